@@ -1,0 +1,191 @@
+#include "report/report_document.h"
+
+#include <cmath>
+
+namespace valdoria {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::string Number(int value) {
+  return std::to_string(value);
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const unsigned char lead = byte(pos);
+    int extra = 0;
+    char32_t code = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++pos;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1, code = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2, code = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3, code = lead & 0x07, minimum = 0x10000;
+    } else {
+      out.push_back(kReplacement);
+      ++pos;
+      continue;
+    }
+    bool ok = pos + extra < text.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const unsigned char next = byte(pos + k);
+      if ((next & 0xC0) != 0x80) {
+        ok = false;
+      } else {
+        code = (code << 6) | (next & 0x3F);
+      }
+    }
+    if (!ok || code < minimum || code > 0x10FFFF) {
+      out.push_back(kReplacement);  // resynchronise at the next byte
+      ++pos;
+      continue;
+    }
+    out.push_back(code);  // a surrogate stays what it is; the writer drops it
+    pos += extra + 1;
+  }
+  return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t code : text) {
+    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = kReplacement;
+    if (code < 0x80) {
+      out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::string Paragraph::Text() const {
+  std::u32string codes;
+  codes.reserve(characters.size());
+  for (const Character& ch : characters) codes.push_back(ch.code);
+  return EncodeUtf8(codes);
+}
+
+ReportDocument::ReportDocument() {
+  paragraphs_.emplace_back();
+  paragraphs_.back().markFormat = format_;
+}
+
+// The mark of the paragraph holding the insertion point follows the insertion point, as an
+// empty paragraph does in a word processor; a paragraph ended by "\r" keeps its mark's format.
+void ReportDocument::SetBold(bool on) {
+  format_.bold = on;
+  Current().markFormat = format_;
+}
+
+void ReportDocument::SetItalic(bool on) {
+  format_.italic = on;
+  Current().markFormat = format_;
+}
+
+void ReportDocument::SetUnderline(bool single) {
+  format_.underline = single;
+  Current().markFormat = format_;
+}
+
+void ReportDocument::SetFontName(std::string_view name) {
+  if (name.empty()) throw ReportError("字体名称不能为空。");
+  format_.fontName = std::string(name);
+  Current().markFormat = format_;
+}
+
+void ReportDocument::SetFontSize(float points) {
+  if (!std::isfinite(points) || points < 1.0f || points > 1638.0f) {
+    throw ReportError("字号必须在1磅到1638磅之间。");
+  }
+  format_.sizePoints = points;
+  Current().markFormat = format_;
+}
+
+void ReportDocument::SetAlignment(Alignment alignment) {
+  Current().alignment = alignment;
+}
+
+void ReportDocument::TypeText(std::string_view utf8) {
+  for (char32_t code : DecodeUtf8(utf8)) {
+    if (code == U'\r') {
+      Current().markFormat = format_;
+      const Alignment alignment = Current().alignment;
+      paragraphs_.emplace_back();
+      Current().alignment = alignment;
+      Current().markFormat = format_;
+    } else {
+      Current().characters.push_back(Character{code, format_});
+    }
+  }
+}
+
+const Paragraph& ReportDocument::paragraph(int n) const {
+  if (n < 1 || n > ParagraphCount()) throw ReportError("文档中没有第" + Number(n) + "段。");
+  return paragraphs_[static_cast<std::size_t>(n - 1)];
+}
+
+int ReportDocument::ParagraphLength(int n) const {
+  return paragraph(n).Length();
+}
+
+CharacterFormat& ReportDocument::FormatAt(int n, int i, const char* purpose) {
+  (void)paragraph(n);  // throws when it does not exist
+  Paragraph& para = paragraphs_[static_cast<std::size_t>(n - 1)];
+  if (i < 1 || i > para.Length()) {
+    throw ReportError("第" + Number(n) + "段没有第" + Number(i) + "个字符，无法" + purpose + "。");
+  }
+  if (i == para.Length()) return para.markFormat;
+  return para.characters[static_cast<std::size_t>(i - 1)].format;
+}
+
+void ReportDocument::SuperscriptCharacter(int n, int i) {
+  FormatAt(n, i, "设为上标").superscript = true;
+}
+
+void ReportDocument::ColorCharacter(int n, int i, std::uint32_t rgb) {
+  FormatAt(n, i, "设为红色").color = rgb;
+}
+
+void ReportDocument::ColorParagraph(int n, std::uint32_t rgb) {
+  (void)paragraph(n);  // throws when it does not exist
+  Paragraph& para = paragraphs_[static_cast<std::size_t>(n - 1)];
+  for (Character& ch : para.characters) ch.format.color = rgb;
+  para.markFormat.color = rgb;
+}
+
+void ReportDocument::SetHeaderText(std::string_view utf8) {
+  header_.present = true;
+  header_.text = std::string(utf8);
+}
+
+void ReportDocument::SetHeaderAlignment(Alignment alignment) {
+  header_.present = true;
+  header_.alignment = alignment;
+}
+
+}  // namespace valdoria

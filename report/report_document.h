@@ -1,0 +1,134 @@
+// The statement document and the report machinery around it.
+//
+// A statement is built in memory as a ReportDocument: plain structs, Document → Paragraph →
+// Character, each character one position and carrying its own formatting. The document is
+// typed like a word processor's insertion point: formatting set on the insertion point applies
+// to the text typed after it, alignment to the current paragraph and those typed after it, and
+// a carriage return ends a paragraph and opens the next with the same formatting.
+//
+// Around it (report_procedure.h) sits the report error policy: every writer operation is one
+// step, a failing step shows its description and the statement goes on. docx_writer.h turns a
+// finished document into a .docx; statement_store.h saves and opens it; valve_sizes.h holds the
+// standard valve sizes and their closing lines.
+//
+// Numbering is the user's: paragraphs and character positions are 1-based; the paragraph mark
+// is the last character of its paragraph, so a paragraph with m characters of text has length
+// m + 1 and position m + 1 addresses the mark.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace valdoria {
+
+// A step of a statement that failed. what() is the description shown to the user, in the
+// program's language, saying what failed, e.g. "文档中没有第20段。".
+class ReportError : public std::runtime_error {
+ public:
+  explicit ReportError(const std::string& description) : std::runtime_error(description) {}
+};
+
+enum class Alignment { Left = 0, Center = 1 };
+
+inline constexpr std::uint32_t kRed = 0xFF0000;  // 0xRRGGBB
+
+struct CharacterFormat {
+  std::string fontName = "宋体";  // UTF-8; the same face for Latin and CJK text
+  float sizePoints = 10.5f;       // points, single precision as typed
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;  // single underline when set
+  bool superscript = false;
+  std::optional<std::uint32_t> color;  // 0xRRGGBB; nullopt: automatic (black)
+
+  bool operator==(const CharacterFormat&) const = default;
+};
+
+struct Character {
+  char32_t code = 0;  // one Unicode code point = one position
+  CharacterFormat format;
+};
+
+struct Paragraph {
+  Alignment alignment = Alignment::Left;
+  std::vector<Character> characters;  // the text, without the paragraph mark
+  CharacterFormat markFormat;         // formatting of the paragraph mark
+
+  // Characters including the paragraph mark.
+  int Length() const { return static_cast<int>(characters.size()) + 1; }
+  // The text as UTF-8 (code points that UTF-8 cannot carry become U+FFFD).
+  std::string Text() const;
+};
+
+struct PageHeader {
+  bool present = false;  // false: the document has no header at all
+  std::string text;      // UTF-8, one paragraph
+  Alignment alignment = Alignment::Left;
+};
+
+// UTF-8 → code points. A well-formed sequence gives its code point; the three-byte form of a
+// surrogate (as broken converters write it) gives that lone surrogate, which the .docx writer
+// drops; any other malformed byte gives U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+std::string EncodeUtf8(std::u32string_view text);
+
+class ReportDocument {
+ public:
+  static constexpr int kUnprotected = -1;
+
+  // A blank document: one empty paragraph holding the insertion point.
+  ReportDocument();
+
+  // Insertion-point formatting, for the text typed next.
+  void SetBold(bool on);
+  void SetItalic(bool on);
+  void SetUnderline(bool single);
+  void SetFontName(std::string_view name);  // ReportError when empty
+  void SetFontSize(float points);           // ReportError outside 1–1638 pt
+  // The paragraph holding the insertion point and the ones typed after it.
+  void SetAlignment(Alignment alignment);
+  const CharacterFormat& insertionFormat() const { return format_; }
+
+  // Types UTF-8 text at the insertion point (always the end of the document); each "\r" ends
+  // the current paragraph and opens a new one with the same formatting.
+  void TypeText(std::string_view utf8);
+
+  int ParagraphCount() const { return static_cast<int>(paragraphs_.size()); }
+  // Paragraph n (1-based), or ReportError "文档中没有第n段。".
+  const Paragraph& paragraph(int n) const;
+  const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
+
+  // Characters of paragraph n, its paragraph mark included.
+  int ParagraphLength(int n) const;
+  // Character i of paragraph n (1 ≤ i ≤ ParagraphLength(n); the mark included) becomes
+  // superscript / red. ReportError when the paragraph or the position does not exist.
+  void SuperscriptCharacter(int n, int i);
+  void ColorCharacter(int n, int i, std::uint32_t rgb = kRed);
+  // Every character of paragraph n, the mark included, becomes red.
+  void ColorParagraph(int n, std::uint32_t rgb = kRed);
+
+  // kUnprotected for a new document; anything else means the document is protected.
+  int protectionType() const { return protection_; }
+  void SetProtectionType(int type) { protection_ = type; }
+
+  // The primary header of the only section. SetHeaderText replaces what the header held (and
+  // creates it); SetHeaderAlignment aligns its paragraph. Callers check protectionType first.
+  void SetHeaderText(std::string_view utf8);
+  void SetHeaderAlignment(Alignment alignment);
+  const PageHeader& header() const { return header_; }
+
+ private:
+  Paragraph& Current() { return paragraphs_.back(); }
+  CharacterFormat& FormatAt(int n, int i, const char* purpose);
+
+  std::vector<Paragraph> paragraphs_;
+  CharacterFormat format_;
+  int protection_ = kUnprotected;
+  PageHeader header_;
+};
+
+}  // namespace valdoria

@@ -1,0 +1,161 @@
+#include "report/report_procedure.h"
+
+#include <chrono>
+
+#include "report/docx_writer.h"
+
+namespace valdoria {
+
+std::vector<CharPos> PosItem::Expand() const {
+  if (first_.fromEnd || last_.fromEnd) return {first_};
+  std::vector<CharPos> out;
+  for (int i = first_.value; i <= last_.value; ++i) out.emplace_back(i);
+  return out;
+}
+
+namespace {
+
+std::string Describe(CharPos pos) {
+  return pos.fromEnd ? "段长减" + std::to_string(pos.value) + "处的字符"
+                     : "第" + std::to_string(pos.value) + "个字符";
+}
+
+}  // namespace
+
+template <class Op>
+void ParagraphRange::Apply(std::initializer_list<PosItem> positions, const char* purpose, Op op) {
+  for (const PosItem& item : positions) {
+    for (CharPos pos : item.Expand()) {
+      writer_->Step([&] {
+        (void)writer_->Doc();
+        if (!fetched_) {
+          throw ReportError("第" + std::to_string(n_) + "段不存在，" + Describe(pos) + "无法" +
+                            purpose + "。");
+        }
+        op(writer_->Resolve(n_, pos));
+      });
+    }
+  }
+}
+
+void ParagraphRange::Superscript(std::initializer_list<PosItem> positions) {
+  Apply(positions, "设为上标", [this](int i) { writer_->Doc().SuperscriptCharacter(n_, i); });
+}
+
+void ParagraphRange::Color(std::initializer_list<PosItem> positions) {
+  Apply(positions, "设为红色", [this](int i) { writer_->Doc().ColorCharacter(n_, i); });
+}
+
+void ParagraphRange::ColorAll() {
+  writer_->Step([&] {
+    (void)writer_->Doc();
+    if (!fetched_) throw ReportError("第" + std::to_string(n_) + "段不存在，无法设为红色。");
+    writer_->Doc().ColorParagraph(n_);
+  });
+}
+
+ReportWriter::ReportWriter(ReportMessages& messages, StatementTarget* target, std::string title)
+    : procedure_(messages), target_(target), title_(std::move(title)) {}
+
+ReportDocument& ReportWriter::Doc() {
+  if (!document_) throw ReportError("计算书文档没有打开。");
+  return *document_;
+}
+
+// Position i of paragraph n; FromEnd(k) counts back from the paragraph mark.
+int ReportWriter::Resolve(int n, CharPos i) {
+  return i.fromEnd ? Doc().ParagraphLength(n) - i.value : i.value;
+}
+
+void ReportWriter::OpenReport() {
+  // An in-memory document cannot fail to start; the three steps are kept so that a statement
+  // has the same shape whatever produces the document.
+  std::optional<ReportDocument> created;
+  Step([&] { created.emplace(); });
+  Step([&] {
+    if (!created) throw ReportError("无法新建计算书文档。");
+    document_ = std::move(created);
+  });
+  Step([&] { (void)Doc(); });
+}
+
+void ReportWriter::SetBold(bool on) {
+  Step([&] { Doc().SetBold(on); });
+}
+void ReportWriter::SetItalic(bool on) {
+  Step([&] { Doc().SetItalic(on); });
+}
+void ReportWriter::SetUnderline(bool single) {
+  Step([&] { Doc().SetUnderline(single); });
+}
+void ReportWriter::SetFontName(std::string_view name) {
+  Step([&] { Doc().SetFontName(name); });
+}
+void ReportWriter::SetFontSize(float points) {
+  Step([&] { Doc().SetFontSize(points); });
+}
+void ReportWriter::SetAlignment(Alignment alignment) {
+  Step([&] { Doc().SetAlignment(alignment); });
+}
+void ReportWriter::TypeText(std::string_view utf8) {
+  Step([&] { Doc().TypeText(utf8); });
+}
+void ReportWriter::TypeParagraph(std::string_view utf8) {
+  Step([&] {
+    ReportDocument& doc = Doc();
+    doc.TypeText(utf8);
+    doc.TypeText("\r");
+  });
+}
+
+std::optional<int> ReportWriter::ParagraphLength(int n) {
+  return procedure_.Evaluate([&] { return Doc().ParagraphLength(n); });
+}
+
+void ReportWriter::SuperscriptCharacter(int n, CharPos i) {
+  Step([&] { Doc().SuperscriptCharacter(n, Resolve(n, i)); });
+}
+void ReportWriter::ColorCharacter(int n, CharPos i) {
+  Step([&] { Doc().ColorCharacter(n, Resolve(n, i)); });
+}
+void ReportWriter::ColorParagraph(int n) {
+  Step([&] { Doc().ColorParagraph(n); });
+}
+
+ParagraphRange ReportWriter::Range(int n) {
+  bool fetched = false;
+  Step([&] {
+    (void)Doc().paragraph(n);
+    fetched = true;
+  });
+  return ParagraphRange(*this, n, fetched);
+}
+
+void ReportWriter::SetPageHeader(std::string_view utf8) {
+  if (Test([&] { return Doc().protectionType() == ReportDocument::kUnprotected; })) {
+    bool obtained = false;
+    Step([&] {
+      (void)Doc();
+      obtained = true;
+    });
+    const auto header = [&]() -> ReportDocument& {
+      if (!obtained) throw ReportError("无法取得页眉。");
+      return Doc();
+    };
+    Step([&] { header().SetHeaderText(utf8); });
+    Step([&] { header().SetHeaderAlignment(Alignment::Center); });
+  }
+}
+
+void ReportWriter::CloseReport() {
+  if (target_ == nullptr) return;
+  std::optional<std::string> path = procedure_.Evaluate([&] {
+    DocxMetadata metadata{title_, std::chrono::system_clock::now()};
+    return target_->Save(title_, DocxBytes(Doc(), metadata));
+  });
+  if (!path) return;  // nothing was written, so there is nothing to open
+  savedPath_ = path;
+  Step([&] { target_->Open(*path); });
+}
+
+}  // namespace valdoria
