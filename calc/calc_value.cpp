@@ -1,0 +1,143 @@
+#include "calc/calc_value.h"
+
+#include <cmath>
+#include <string>
+
+#include "calc/decimal_text.h"
+
+namespace valdoria {
+
+std::string_view DescribeCalcErrorKind(CalcErrorKind kind) {
+  switch (kind) {
+    case CalcErrorKind::TypeMismatch:
+      return "不是有效的数值";
+    case CalcErrorKind::DivisionByZero:
+      return "除数为零";
+    case CalcErrorKind::NegativeRoot:
+      return "负数不能开方";
+    case CalcErrorKind::ZeroToNegativePower:
+      return "零不能取负数次幂";
+    case CalcErrorKind::Overflow:
+      return "数值超出范围";
+    case CalcErrorKind::NoFormula:
+      return "没有适用的计算公式";
+  }
+  return "计算错误";
+}
+
+namespace {
+
+std::string ComposeMessage(CalcErrorKind kind, const Blame& blame) {
+  std::string text = "计算失败：";
+  text += blame.input;
+  text += blame.problem.empty() ? std::string("的值无效") : blame.problem;
+  text += "（";
+  text += DescribeCalcErrorKind(kind);
+  text += "）。";
+  return text;
+}
+
+bool IsDigit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsBlank(char ch) {
+  return ch == ' ' || ch == '\t';
+}
+
+}  // namespace
+
+CalcError::CalcError(CalcErrorKind kind, Blame blame)
+    : std::runtime_error(ComposeMessage(kind, blame)),
+      kind_(kind),
+      blame_(std::move(blame)),
+      message_(ComposeMessage(kind_, blame_)) {}
+
+std::optional<double> StrictNumber(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  std::size_t pos = 0;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+  bool digits = false;
+  bool point = false;
+  for (; pos < text.size(); ++pos) {
+    if (IsDigit(text[pos])) {
+      digits = true;
+    } else if (text[pos] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return std::nullopt;
+  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
+    ++pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    std::size_t first = pos;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    if (pos == first) return std::nullopt;
+  }
+  if (pos != text.size()) return std::nullopt;
+  return DecimalToDouble(text);
+}
+
+std::string NumberTextForm(double value) {
+  if (value == 0 || !std::isfinite(value)) return value == 0 ? "0" : "";
+  SignificantDigits sig = FifteenDigits(std::fabs(value));
+  std::string& digits = sig.digits;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string text = value < 0 ? "-" : "";
+  int e = sig.exponent;
+  if (e >= 15 || e < -4) {
+    text += digits.substr(0, 1);
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    text += e < 0 ? "E-" : "E+";
+    std::string exp = std::to_string(e < 0 ? -e : e);
+    if (exp.size() < 2) exp.insert(0, "0");
+    return text + exp;
+  }
+  if (e < 0) {
+    text += "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + digits;
+  } else if (static_cast<std::size_t>(e) + 1 >= digits.size()) {
+    text += digits + std::string(static_cast<std::size_t>(e) + 1 - digits.size(), '0');
+  } else {
+    text += digits.substr(0, e + 1) + "." + digits.substr(e + 1);
+  }
+  return text;
+}
+
+std::optional<double> CalcValue::TryNumeric() const {
+  switch (kind()) {
+    case Kind::Empty:
+      return 0.0;
+    case Kind::Integer:
+      return static_cast<double>(std::get<std::int16_t>(storage_));
+    case Kind::Number:
+      return std::get<double>(storage_);
+    case Kind::Text:
+      return StrictNumber(std::get<std::string>(storage_));
+  }
+  return std::nullopt;
+}
+
+double CalcValue::Numeric(const Blame& blame) const {
+  std::optional<double> value = TryNumeric();
+  if (!value) throw CalcError(CalcErrorKind::TypeMismatch, blame);
+  if (!std::isfinite(*value)) throw CalcError(CalcErrorKind::Overflow, blame);
+  return *value;
+}
+
+std::string CalcValue::TextForm() const {
+  switch (kind()) {
+    case Kind::Empty:
+      return "";
+    case Kind::Integer:
+      return std::to_string(std::get<std::int16_t>(storage_));
+    case Kind::Number:
+      return NumberTextForm(std::get<double>(storage_));
+    case Kind::Text:
+      return std::get<std::string>(storage_);
+  }
+  return "";
+}
+
+}  // namespace valdoria

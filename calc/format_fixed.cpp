@@ -1,0 +1,78 @@
+#include "calc/format_fixed.h"
+
+#include <cmath>
+
+#include "calc/decimal_text.h"
+
+namespace valdoria {
+
+namespace {
+
+int DecimalsOf(std::string_view pattern) {
+  std::size_t point = pattern.find('.');
+  if (point == std::string_view::npos) return 0;
+  int decimals = 0;
+  for (char ch : pattern.substr(point + 1)) decimals += ch == '0';
+  return decimals;
+}
+
+// Adds one unit in the last place of a digit string; true when it carried out of the front.
+bool Increment(std::string& digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(0, "1");
+  return true;
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, std::string_view pattern) {
+  if (!std::isfinite(value)) return "";
+  const int decimals = DecimalsOf(pattern);
+  std::string scaled;  // the digits; the first `whole` of them stand before the point
+  long whole = 0;
+  if (value != 0) {
+    SignificantDigits sig = FifteenDigits(std::fabs(value));
+    whole = sig.exponent + 1;
+    scaled = sig.digits;
+    if (whole <= 0) {
+      scaled.insert(0, static_cast<std::size_t>(-whole), '0');
+      whole = 0;
+    } else if (whole > static_cast<long>(scaled.size())) {
+      scaled.append(static_cast<std::size_t>(whole) - scaled.size(), '0');
+    }
+  }
+  const std::size_t keep = static_cast<std::size_t>(whole + decimals);
+  if (scaled.size() <= keep) {
+    scaled.append(keep - scaled.size(), '0');
+  } else {
+    const bool up = scaled[keep] >= '5';  // half away from zero on the decimal form
+    scaled.resize(keep);
+    if (up && Increment(scaled)) ++whole;
+  }
+
+  std::string integer = scaled.substr(0, static_cast<std::size_t>(whole));
+  std::size_t lead = integer.find_first_not_of('0');
+  integer = lead == std::string::npos ? "0" : integer.substr(lead);
+  std::string fraction = scaled.substr(static_cast<std::size_t>(whole));
+  const bool zero = integer == "0" && fraction.find_first_not_of('0') == std::string::npos;
+
+  std::string text = value < 0 && !zero ? "-" : "";
+  text += integer;
+  if (decimals > 0) text += "." + fraction;
+  return text;
+}
+
+std::string FormatFixed(const CalcValue& value, std::string_view pattern) {
+  if (value.IsEmpty()) return "";
+  std::optional<double> number = value.TryNumeric();
+  if (!number) return "";
+  return FormatFixed(*number, pattern);
+}
+
+}  // namespace valdoria

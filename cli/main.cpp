@@ -1,0 +1,109 @@
+// valdoria-calc: the calculations and statements of both windows from the command line.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cases.h"
+
+namespace {
+
+using valdoria::cli::CaseOutcome;
+using valdoria::cli::OptionMap;
+using valdoria::cli::UsageError;
+
+constexpr std::string_view kUsage =
+    R"(usage:
+  valdoria-calc gas --medium air|nitrogen|other|steam|liquefied|none
+      [--pressure TEXT] [--temperature TEXT] [--pipe-diameter TEXT] [--velocity TEXT]
+      [--steam-density TEXT] [--compressibility TEXT] [--molar-mass TEXT]
+      [--adiabatic-exponent TEXT] [--standard-density TEXT] [--json] [--report FILE.docx]
+  valdoria-calc liquefied --vessel hemispherical|elliptical|vertical|spherical
+      --insulation none|adequate
+      [--pressure TEXT] [--temperature TEXT] [--length TEXT] [--outer-diameter TEXT]
+      [--molar-mass TEXT] [--adiabatic-exponent TEXT] [--compressibility TEXT]
+      [--latent-heat TEXT] [--environment-factor TEXT] [--liquid-level TEXT]
+      [--insulation-thickness TEXT] [--conductivity TEXT] [--json] [--report FILE.docx]
+  valdoria-calc batch [FILE|-]
+  valdoria-calc --help | --version
+Every TEXT is taken exactly as if typed into the window's box; an omitted option is an empty box.
+Exit status: 0 done, 1 the calculation stopped, 2 usage error.
+)";
+
+struct CommandLine {
+  OptionMap options;
+  bool json = false;
+};
+
+CommandLine ParseOptions(const std::vector<std::string>& args) {
+  CommandLine line;
+  for (std::size_t index = 0; index < args.size(); ++index) {
+    const std::string& arg = args[index];
+    if (arg.rfind("--", 0) != 0 || arg.size() == 2) throw UsageError("unexpected argument " + arg);
+    std::string name = arg.substr(2);
+    if (name == "json") {
+      line.json = true;
+      continue;
+    }
+    std::string value;
+    if (std::size_t eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    } else {
+      if (index + 1 >= args.size()) throw UsageError("--" + name + " needs a value");
+      value = args[++index];
+    }
+    if (line.options.count(name)) throw UsageError("--" + name + " given twice");
+    line.options[name] = value;
+  }
+  return line;
+}
+
+int Print(const CaseOutcome& outcome, bool json) {
+  for (const std::string& failure : outcome.reportFailures) std::cerr << failure << '\n';
+  if (!outcome.computed) {
+    std::cerr << outcome.error << '\n';
+    if (json) std::cout << outcome.json.dump() << '\n';
+    return 1;
+  }
+  if (json) {
+    std::cout << outcome.json.dump() << '\n';
+  } else {
+    std::cout << outcome.human;
+  }
+  return 0;
+}
+
+int Run(const std::vector<std::string>& args) {
+  if (args.empty()) throw UsageError("no command given");
+  const std::string& command = args[0];
+  if (command == "--help" || command == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << "valdoria-calc " VALDORIA_VERSION "\n";
+    return 0;
+  }
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "gas" || command == "liquefied") {
+    CommandLine line = ParseOptions(rest);
+    CaseOutcome outcome = command == "gas" ? valdoria::cli::RunGasCase(line.options)
+                                           : valdoria::cli::RunLiquefiedCase(line.options);
+    return Print(outcome, line.json);
+  }
+  throw UsageError("unknown command " + command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    return Run(args);
+  } catch (const UsageError& error) {
+    std::cerr << "valdoria-calc: " << error.what() << "\n\n" << kUsage;
+    return 2;
+  }
+}

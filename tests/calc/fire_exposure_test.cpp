@@ -1,0 +1,189 @@
+#include "calc/fire_exposure.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "calc/parse_number.h"
+
+namespace valdoria {
+namespace {
+
+// P, t, L, D0, M, k, Z, q, F, h1, δ, λ as typed.
+LiquefiedBoxes Typical() {
+  return {{"1.6", "50", "10", "2", "44", "1.13", "0.9", "350", "1", "", "", ""}};
+}
+
+LiquefiedOptions Vessel(int option, bool insulated = false) {
+  LiquefiedOptions options;
+  options.option1 = option == 1;
+  options.option2 = option == 2;
+  options.option3 = option == 3;
+  options.option4 = option == 4;
+  options.option5 = !insulated;
+  return options;
+}
+
+double Number(const CalcValue& value) {
+  return value.TryNumeric().value();
+}
+
+TEST(FireExposure, EllipticalVesselWithoutInsulation) {
+  LiquefiedVariables vars;
+  LiquefiedResults out = CalculateFireExposure(Typical(), Vessel(2), vars);
+  EXPECT_EQ(out.text13, "22779.797");
+  EXPECT_EQ(out.text14, "1931.167");
+  EXPECT_EQ(out.text15, "49.599");
+  EXPECT_EQ(vars.f, CalcValue::Text("1.0"));
+  EXPECT_EQ(vars.pd, CalcValue::Text("1.860"));
+  EXPECT_EQ(vars.i, CalcValue::Text("0.065"));
+  EXPECT_EQ(vars.fs, CalcValue::Text("0.58"));
+  EXPECT_EQ(vars.a, CalcValue::Text("1931.167"));
+  EXPECT_EQ(vars.dt, CalcValue::Text("49.599"));
+  EXPECT_EQ(vars.p, CalcValue::Number(1.6));
+  EXPECT_EQ(vars.ke, CalcValue::Number(0.65));
+  EXPECT_EQ(vars.po, CalcValue::Number(0.12));
+  EXPECT_EQ(vars.c.kind(), CalcValue::Kind::Text);
+  // Ar and Ws are kept unrounded.
+  EXPECT_DOUBLE_EQ(Number(vars.Ar), 3.14 * 2 * (10 + 0.3 * 2));
+  EXPECT_DOUBLE_EQ(Number(vars.ws), 255000 * 1.0 * std::pow(Number(vars.Ar), 0.82) / 350);
+  EXPECT_NE(vars.ws.TextForm(), out.text13);
+}
+
+TEST(FireExposure, WettedAreaByVesselType) {
+  LiquefiedBoxes boxes = Typical();
+  boxes.text[9] = "3";  // h1, read and stored for every vessel type
+  const double expected[] = {3.14 * 2 * 10, 3.14 * 2 * (10 + 0.6), 3.14 * 2 * 3, 1.57 * 2 * 2};
+  for (int option = 1; option <= 4; ++option) {
+    LiquefiedVariables vars;
+    CalculateFireExposure(boxes, Vessel(option), vars);
+    EXPECT_DOUBLE_EQ(Number(vars.Ar), expected[option - 1]) << "Option" << option;
+    EXPECT_EQ(vars.h1, CalcValue::Number(3));
+  }
+  // A sphere ignores its length.
+  boxes.text[2] = "999";
+  LiquefiedVariables vars;
+  CalculateFireExposure(boxes, Vessel(4), vars);
+  EXPECT_DOUBLE_EQ(Number(vars.Ar), 1.57 * 4);
+}
+
+TEST(FireExposure, EnvironmentFactorHeldToOneDecimal) {
+  for (auto [typed, held] :
+       {std::pair{"1", "1.0"}, {"0.65", "0.7"}, {"0.34", "0.3"}, {"", "0.0"}}) {
+    LiquefiedBoxes boxes = Typical();
+    boxes.text[8] = typed;
+    LiquefiedVariables vars;
+    CalculateFireExposure(boxes, Vessel(2), vars);
+    EXPECT_EQ(vars.f, CalcValue::Text(held));
+    EXPECT_DOUBLE_EQ(Number(vars.ws),
+                     255000 * ParseNumber(held) * std::pow(Number(vars.Ar), 0.82) / 350);
+  }
+}
+
+TEST(FireExposure, InsulatedReliefRateTakesThicknessInMillimetres) {
+  LiquefiedBoxes boxes = Typical();
+  boxes.text[8] = "";
+  boxes.text[10] = "50";   // δ, mm
+  boxes.text[11] = "0.2";  // λ, kJ/(m·h·℃)
+  LiquefiedVariables vars;
+  CalculateFireExposure(boxes, Vessel(2, true), vars);
+  EXPECT_EQ(vars.δ, CalcValue::Number(50));  // kept as typed, for the statement
+  double ar = 3.14 * 2 * 10.6;
+  EXPECT_DOUBLE_EQ(Number(vars.ws), 2.61 * (650 - 50) * 0.2 * std::pow(ar, 0.82) / 0.050 / 350);
+}
+
+TEST(FireExposure, HeldRatiosDecideTheFlow) {
+  struct Case {
+    const char* pressure;
+    const char* k;
+    const char* pd;
+    const char* i;
+    const char* fs;
+    bool critical;
+  };
+  const Case cases[] = {
+      {"1.6", "1.13", "1.860", "0.065", "0.58", true},
+      {"0.05", "1.13", "0.155", "0.774", "0.58", false},
+      // 0.53 ≥ 0.529 held, although the unrounded ratios would make it subcritical.
+      {"0.1155", "1.4", "0.227", "0.529", "0.53", true},
+  };
+  for (const Case& c : cases) {
+    LiquefiedBoxes boxes = Typical();
+    boxes.text[0] = c.pressure;
+    boxes.text[5] = c.k;
+    LiquefiedVariables vars;
+    CalculateFireExposure(boxes, Vessel(2), vars);
+    EXPECT_EQ(vars.pd, CalcValue::Text(c.pd));
+    EXPECT_EQ(vars.i, CalcValue::Text(c.i));
+    EXPECT_EQ(vars.fs, CalcValue::Text(c.fs));
+    const double w = Number(vars.ws), pd = ParseNumber(c.pd), k = ParseNumber(c.k);
+    const double c0 = ParseNumber(vars.c.TextForm()), r = ParseNumber(c.i);
+    const double t = 323, m = 44, z = 0.9;
+    double a = 0;
+    if (c.critical) {
+      a = ParseNumber(vars.ws.TextForm()) / 0.076 / c0 / 0.65 / pd / std::sqrt(m / z / t);
+    } else {
+      double s = k / (k - 1) * (std::pow(r, 2 / k) - std::pow(r, (k + 1) / k));
+      a = w / (55.85 * 0.65 * pd * std::sqrt(m / (t * z) * s));
+    }
+    EXPECT_NEAR(ParseNumber(vars.a.TextForm()), a, 0.0006) << c.pressure;
+  }
+}
+
+TEST(FireExposure, AreaFormulasMeetAtTheCriticalRatio) {
+  auto areaPerRate = [](const char* pressure) {
+    LiquefiedBoxes boxes = Typical();
+    boxes.text[0] = pressure;
+    boxes.text[5] = "1.4";
+    LiquefiedVariables vars;
+    CalculateFireExposure(boxes, Vessel(2), vars);
+    return ParseNumber(vars.a.TextForm()) * ParseNumber(vars.pd.TextForm()) / Number(vars.ws);
+  };
+  EXPECT_NEAR(areaPerRate("0.1145") / areaPerRate("0.1155"), 1.0, 0.005);
+}
+
+TEST(FireExposure, StopsAtTheLimitsNamingTheInput) {
+  struct Case {
+    const char* name;
+    int box;  // 0-based index into Text1–Text12
+    const char* text;
+    bool insulated;
+    CalcErrorKind kind;
+    const char* input;
+  };
+  const Case cases[] = {
+      {"q = 0", 7, "", false, CalcErrorKind::DivisionByZero, "气体汽化潜热q"},
+      {"δ = 0 with insulation", 10, "0", true, CalcErrorKind::DivisionByZero, "保温层厚度δ"},
+      {"k = 1", 5, "1", false, CalcErrorKind::DivisionByZero, "气体绝热系数k"},
+      {"k = -1", 5, "-1", false, CalcErrorKind::DivisionByZero, "气体绝热系数k"},
+      {"k = 0", 5, "0", false, CalcErrorKind::DivisionByZero, "气体绝热系数k"},
+      {"Z = 0", 6, "", false, CalcErrorKind::DivisionByZero, "气体压缩系数Z"},
+      {"(M/Z)/(273+t) = 0", 4, "", false, CalcErrorKind::DivisionByZero,
+       "气体摩尔质量M、压缩系数Z与设计温度t"},
+      {"(M/Z)/(273+t) < 0", 4, "-44", false, CalcErrorKind::NegativeRoot,
+       "气体摩尔质量M、压缩系数Z与设计温度t"},
+      {"t = -273", 1, "-273", false, CalcErrorKind::DivisionByZero, "设计温度t"},
+      {"Pd held as 0", 0, "-0.0909", false, CalcErrorKind::DivisionByZero, "设计压力P"},
+      {"negative wetted area", 3, "-2", false, CalcErrorKind::NegativeRoot, "容器总长L与外直径D0"},
+      {"subcritical with Pd at P0", 0, "0.0182", false, CalcErrorKind::DivisionByZero,
+       "气体绝热系数k与设计压力P"},
+      {"length beyond range", 2, "1e999", false, CalcErrorKind::Overflow, "容器总长L"},
+  };
+  for (const Case& c : cases) {
+    LiquefiedBoxes boxes = Typical();
+    boxes.text[c.box] = c.text;
+    LiquefiedVariables vars;
+    try {
+      CalculateFireExposure(boxes, Vessel(2, c.insulated), vars);
+      ADD_FAILURE() << c.name << ": no failure";
+    } catch (const CalcError& error) {
+      EXPECT_EQ(error.kind(), c.kind) << c.name;
+      EXPECT_EQ(error.input(), c.input) << c.name;
+    }
+    EXPECT_TRUE(vars.a.IsEmpty() && vars.dt.IsEmpty()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace valdoria

@@ -1,0 +1,217 @@
+#include "calc/gas_relief.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "calc/calc_value.h"
+#include "calc/parse_number.h"
+
+namespace valdoria {
+namespace {
+
+GasBoxes Boxes(std::string p, std::string t, std::string d, std::string v) {
+  GasBoxes boxes;
+  boxes.text1 = std::move(p);
+  boxes.text2 = std::move(t);
+  boxes.text3 = std::move(d);
+  boxes.text4 = std::move(v);
+  return boxes;
+}
+
+GasBoxes OtherGas(std::string p, std::string z, std::string m, std::string k, std::string ρ1) {
+  GasBoxes boxes = Boxes(std::move(p), "20", "50", "15");
+  boxes.text9 = std::move(z);
+  boxes.text10 = std::move(m);
+  boxes.text11 = std::move(k);
+  boxes.text12 = std::move(ρ1);
+  return boxes;
+}
+
+TEST(GasRelief, AirAtOneMegapascal) {
+  GasVariables vars;
+  GasResults out = CalculateGasRelief(kMediumAir, Boxes("1.0", "20", "50", "15"), vars);
+  EXPECT_EQ(out.text6, "1534.249");
+  EXPECT_EQ(out.text7, "231.206");
+  EXPECT_EQ(out.text8, "17.162");
+  EXPECT_EQ(vars.pd, CalcValue::Text("1.200"));
+  EXPECT_EQ(vars.i, CalcValue::Text("0.100"));
+  EXPECT_EQ(vars.fs, CalcValue::Text("0.53"));
+  EXPECT_EQ(vars.c, CalcValue::Text("356.060"));
+  EXPECT_EQ(vars.ρ, CalcValue::Text("14.457"));
+  EXPECT_EQ(vars.ke, CalcValue::Number(0.65));
+  EXPECT_EQ(vars.po, CalcValue::Number(0.12));
+  EXPECT_EQ(vars.m, CalcValue::Number(28.96));
+  EXPECT_EQ(vars.z, CalcValue::Integer(1));
+  EXPECT_EQ(vars.k, CalcValue::Number(1.4));
+  EXPECT_EQ(vars.ρ1, CalcValue::Number(1.293));
+  EXPECT_EQ(vars.cj.kind(), CalcValue::Kind::Number);
+  EXPECT_TRUE(vars.Ar.IsEmpty());
+  EXPECT_EQ(vars.Xz, 0.0f);
+}
+
+TEST(GasRelief, NitrogenAtEqualHeldRatiosIsCritical) {
+  GasVariables vars;
+  GasResults out = CalculateGasRelief(kMediumNitrogen, Boxes("0.0909", "", "50", "15"), vars);
+  EXPECT_EQ(vars.pd, CalcValue::Text("0.200"));
+  EXPECT_EQ(vars.i, CalcValue::Text("0.600"));
+  EXPECT_EQ(vars.fs, CalcValue::Text("0.60"));
+  EXPECT_EQ(vars.z, CalcValue::Number(1.01));
+  // Critical formula, by hand: W / (0.076·C·K·Pd·√(M/Z/T)) with the held texts, T = 273.
+  double w = ParseNumber(*out.text6);
+  double c = ParseNumber(vars.c.TextForm());
+  double expected = w / (0.076 * c * 0.65 * 0.2 * std::sqrt(28.013 / 1.01 / 273));
+  EXPECT_NEAR(ParseNumber(*out.text7), expected, 0.0006);
+}
+
+TEST(GasRelief, OtherGasKeepsTheTextsAsTyped) {
+  GasVariables vars;
+  GasResults out =
+      CalculateGasRelief(kMediumOtherGas, OtherGas("1.0", "1", "28.96", "1.4 ", "1.293"), vars);
+  EXPECT_EQ(vars.k, CalcValue::Text("1.4 "));  // a trailing blank is accepted
+  EXPECT_EQ(vars.m, CalcValue::Text("28.96"));
+  EXPECT_EQ(vars.z, CalcValue::Text("1"));
+  EXPECT_EQ(vars.ρ1, CalcValue::Text("1.293"));
+  // The same gas as air gives the same results.
+  EXPECT_EQ(out.text6, "1534.249");
+  EXPECT_EQ(out.text7, "231.206");
+  EXPECT_EQ(out.text8, "17.162");
+}
+
+TEST(GasRelief, SteamFormulaByRelievingPressure) {
+  struct Case {
+    const char* pressure;
+    const char* pd;
+    bool second;
+  };
+  for (const Case& c :
+       {Case{"1", "1.200", false}, Case{"9", "10.000", false}, Case{"12", "13.300", true}}) {
+    GasVariables vars;
+    GasBoxes boxes = Boxes(c.pressure, "", "50", "15");
+    boxes.text5 = "5.1";
+    GasResults out = CalculateGasRelief(kMediumSteam, boxes, vars);
+    EXPECT_EQ(vars.pd, CalcValue::Text(c.pd));
+    EXPECT_EQ(vars.ρ, CalcValue::Text("5.1"));
+    double pd = ParseNumber(c.pd);
+    double w = ParseNumber(*out.text6);
+    EXPECT_EQ(*out.text6, "541.238");  // 50² × 2.83e-3 × 5.1 × 15 = 541.2375
+    double a = w / 5.25 / 0.65 / pd;
+    if (c.second) a *= (229.2 * pd - 7315) / (190.6 * pd - 6895);
+    EXPECT_NEAR(ParseNumber(*out.text7), a, 0.0006) << c.pressure;
+    EXPECT_NEAR(ParseNumber(*out.text8), std::sqrt(ParseNumber(*out.text7) / 0.785), 0.0006);
+    EXPECT_TRUE(vars.cj.IsEmpty());
+  }
+}
+
+TEST(GasRelief, NoMediumTouchesOnlyTheCommonVariables) {
+  for (int medium : {kMediumLiquefied, kMediumNone}) {
+    GasVariables vars;
+    GasResults out = CalculateGasRelief(medium, Boxes("1.0", "20", "50", "15"), vars);
+    EXPECT_FALSE(out.text6 || out.text7 || out.text8);
+    EXPECT_EQ(vars.pd, CalcValue::Text("1.200"));
+    EXPECT_EQ(vars.i, CalcValue::Text("0.100"));
+    EXPECT_EQ(vars.Xz, static_cast<float>(medium));
+    for (const auto& [name, value] : NamedVariables(vars)) {
+      bool common = name == "ke" || name == "po" || name == "pd" || name == "i";
+      EXPECT_EQ(value->IsEmpty(), !common) << name;
+    }
+  }
+}
+
+TEST(GasRelief, SteamAfterAirKeepsTheAirValues) {
+  GasVariables vars;
+  CalculateGasRelief(kMediumAir, Boxes("1.0", "20", "50", "15"), vars);
+  const GasVariables air = vars;
+  GasBoxes steam = Boxes("1", "", "50", "15");
+  steam.text5 = "5.1";
+  CalculateGasRelief(kMediumSteam, steam, vars);
+  EXPECT_EQ(vars.c, air.c);
+  EXPECT_EQ(vars.fs, air.fs);
+  EXPECT_EQ(vars.k, air.k);
+  EXPECT_EQ(vars.m, air.m);
+  EXPECT_EQ(vars.z, air.z);
+  EXPECT_EQ(vars.ρ1, air.ρ1);
+  EXPECT_EQ(vars.cj, air.cj);
+  EXPECT_EQ(vars.ρ, CalcValue::Text("5.1"));
+}
+
+TEST(GasRelief, StopsAtTheLimitsNamingTheInput) {
+  struct Case {
+    const char* name;
+    int medium;
+    GasBoxes boxes;
+    CalcErrorKind kind;
+    const char* input;
+  };
+  GasBoxes steamHigh = Boxes("20", "", "50", "15");
+  steamHigh.text5 = "100";
+  const Case cases[] = {
+      {"k = 1", kMediumOtherGas, OtherGas("1", "1", "29", "1", "1.2"),
+       CalcErrorKind::DivisionByZero, "气体绝热系数k"},
+      {"k = -1", kMediumOtherGas, OtherGas("1", "1", "29", "-1", "1.2"),
+       CalcErrorKind::DivisionByZero, "气体绝热系数k"},
+      {"k typed 1.3x", kMediumOtherGas, OtherGas("1", "1", "29", "1.3x", "1.2"),
+       CalcErrorKind::TypeMismatch, "气体绝热系数k"},
+      {"k blank", kMediumOtherGas, OtherGas("1", "1", "29", "", "1.2"), CalcErrorKind::TypeMismatch,
+       "气体绝热系数k"},
+      {"blank Z, critical", kMediumOtherGas, OtherGas("1", "", "29", "1.4", "1.2"),
+       CalcErrorKind::DivisionByZero, "气体压缩系数Z"},
+      {"blank M, critical", kMediumOtherGas, OtherGas("1", "1", "", "1.4", "1.2"),
+       CalcErrorKind::DivisionByZero, "气体摩尔质量M"},
+      {"blank Z, subcritical", kMediumOtherGas, OtherGas("0.05", "", "29", "1.4", "1.2"),
+       CalcErrorKind::TypeMismatch, "气体压缩系数Z"},
+      {"negative M", kMediumOtherGas, OtherGas("1", "1", "-29", "1.4", "1.2"),
+       CalcErrorKind::NegativeRoot, "气体摩尔质量M、压缩系数Z与设计温度t"},
+      {"t = -273", kMediumAir, Boxes("1", "-273", "50", "15"), CalcErrorKind::DivisionByZero,
+       "设计温度t"},
+      {"Pd held as 0", kMediumAir, Boxes("-0.0909", "20", "50", "15"),
+       CalcErrorKind::DivisionByZero, "设计压力P"},
+      {"steam above 22 MPa", kMediumSteam, steamHigh, CalcErrorKind::NoFormula, "设计压力P"},
+      {"negative area", kMediumAir, Boxes("1", "20", "50", "-15"), CalcErrorKind::NegativeRoot,
+       "最小排放面积A"},
+      {"pressure beyond range", kMediumAir, Boxes("1e400", "20", "50", "15"),
+       CalcErrorKind::Overflow, "设计压力P"},
+  };
+  for (const Case& c : cases) {
+    GasVariables vars;
+    try {
+      CalculateGasRelief(c.medium, c.boxes, vars);
+      ADD_FAILURE() << c.name << ": no failure";
+    } catch (const CalcError& error) {
+      EXPECT_EQ(error.kind(), c.kind) << c.name;
+      EXPECT_EQ(error.input(), c.input) << c.name;
+      EXPECT_NE(error.message().find(c.input), std::string::npos) << c.name;
+    }
+  }
+}
+
+TEST(GasRelief, VariablesBeforeTheFailingStepKeepTheirValues) {
+  GasVariables vars;
+  EXPECT_THROW(CalculateGasRelief(kMediumOtherGas, OtherGas("1", "1", "29", "1.3x", "1.2"), vars),
+               CalcError);
+  EXPECT_EQ(vars.pd, CalcValue::Text("1.200"));
+  EXPECT_EQ(vars.m, CalcValue::Text("29"));
+  EXPECT_EQ(vars.k, CalcValue::Text("1.3x"));
+  EXPECT_TRUE(vars.fs.IsEmpty());
+  EXPECT_TRUE(vars.z.IsEmpty());  // set only after the critical ratio
+}
+
+// The subcritical area takes the pressure function under one square root, so it meets the
+// critical area where the flow changes over (a fourth root would undersize the valve by ~30 %).
+TEST(GasRelief, AreaFormulasMeetAtTheCriticalRatio) {
+  auto areaPerRate = [](const char* pressure, bool expectCritical) {
+    GasVariables vars;
+    GasResults out =
+        CalculateGasRelief(kMediumOtherGas, OtherGas(pressure, "1", "28.96", "1.4", "1.293"), vars);
+    bool critical = ParseNumber(vars.fs.TextForm()) >= ParseNumber(vars.i.TextForm());
+    EXPECT_EQ(critical, expectCritical) << pressure;
+    return vars.cj.TryNumeric().value() * ParseNumber(vars.pd.TextForm()) / ParseNumber(*out.text6);
+  };
+  double critical = areaPerRate("0.1155", true);      // Pd 0.227, P0/Pd 0.529 ≤ 0.53
+  double subcritical = areaPerRate("0.1145", false);  // Pd 0.226, P0/Pd 0.531 > 0.53
+  EXPECT_NEAR(subcritical / critical, 1.0, 0.005);
+}
+
+}  // namespace
+}  // namespace valdoria

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "calc/calc_value.h"
+#include "calc/checked_math.h"
+#include "calc/format_fixed.h"
+#include "calc/parse_number.h"
+
+namespace valdoria {
+namespace {
+
+TEST(ParseNumber, ReadsTheLeadingNumber) {
+  struct Case {
+    std::string text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"1.6", 1.6},
+      {"  2.5 MPa", 2.5},
+      {"1 000", 1000},
+      {"1,5", 1},
+      {".5", 0.5},
+      {"-40", -40},
+      {"3e2", 300},
+      {"abc", 0},
+      {"1.2.3", 1.2},
+      {"2D3", 2000},
+      {"2d-1", 0.2},
+      {"1e", 1},
+      {"1e+", 1},
+      {"-", 0},
+      {".", 0},
+      {"+7", 7},
+      {"4\t2\n", 42},
+      {"1.3x", 1.3},
+      {"1 e 2", 100},
+      {"- 5", -5},
+      {"0.0004", 0.0004},
+      {"1e400", std::numeric_limits<double>::infinity()},
+      {"1e-400", 0},
+      {"12abc34", 12},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(FormatFixed, RoundsHalfAwayFromZeroOnTheDecimalForm) {
+  struct Case {
+    double value;
+    const char* pattern;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, "##0.000", "0.000"},
+      {0.1, "##0.000", "0.100"},
+      {0.05, "##0.0", "0.1"},
+      {0.0004, "##0.000", "0.000"},
+      {-1.5, "##0.00", "-1.50"},
+      {0.528, "##0.00", "0.53"},
+      {0.125, "##0.00", "0.13"},
+      {2.25, "##0.0", "2.3"},
+      {0.285, "##0.00", "0.29"},
+      {2.675, "##0.00", "2.68"},
+      {1.005, "##0.00", "1.01"},
+      {-0.0004, "##0.000", "0.000"},
+      {-0.0005, "##0.000", "-0.001"},
+      {1234567.8915, "##0.000", "1234567.892"},
+      {9.9995, "##0.000", "10.000"},
+      {0.9999, "##0.0", "1.0"},
+      {1e20, "##0.0", "100000000000000000000.0"},
+      {std::nan(""), "##0.000", ""},
+      {INFINITY, "##0.000", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatFixed(c.value, c.pattern), c.expected) << c.value << ' ' << c.pattern;
+  }
+}
+
+TEST(FormatFixed, OfCalcValues) {
+  EXPECT_EQ(FormatFixed(CalcValue(), "##0.000"), "");
+  EXPECT_EQ(FormatFixed(CalcValue::Text(""), "##0.000"), "");
+  EXPECT_EQ(FormatFixed(CalcValue::Text("abc"), "##0.000"), "");
+  EXPECT_EQ(FormatFixed(CalcValue::Text(" 1.25 "), "##0.0"), "1.3");
+  EXPECT_EQ(FormatFixed(CalcValue::Integer(-3), "##0.00"), "-3.00");
+  EXPECT_EQ(FormatFixed(CalcValue::Number(28.96), "##0.000"), "28.960");
+  // What FormatFixed writes, ParseNumber reads back to the rounded value.
+  EXPECT_EQ(ParseNumber(FormatFixed(0.0004, "##0.000")), 0);
+  EXPECT_EQ(ParseNumber(FormatFixed(1534.2494, "##0.000")), 1534.249);
+}
+
+TEST(CalcValue, TextForms) {
+  EXPECT_EQ(CalcValue().TextForm(), "");
+  EXPECT_EQ(CalcValue::Integer(1).TextForm(), "1");
+  EXPECT_EQ(CalcValue::Integer(-32768).TextForm(), "-32768");
+  EXPECT_EQ(CalcValue::Text(" as typed ").TextForm(), " as typed ");
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0.65, "0.65"},
+      {28.96, "28.96"},
+      {1.0103, "1.0103"},
+      {25.0, "25"},
+      {0.1 + 0.2, "0.3"},
+      {1, "1"},
+      {-0.5, "-0.5"},
+      {0, "0"},
+      {1e16, "1E+16"},
+      {1.5e-7, "1.5E-07"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-05"},
+      {999999999999999, "999999999999999"},
+      {1e15, "1E+15"},
+      {-2.5e100, "-2.5E+100"},
+      {123456.789012345678, "123456.789012346"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CalcValue::Number(c.value).TextForm(), c.expected);
+}
+
+TEST(CalcValue, NumericValueIsStrictForTexts) {
+  EXPECT_EQ(CalcValue().TryNumeric(), 0.0);
+  EXPECT_EQ(CalcValue::Integer(7).TryNumeric(), 7.0);
+  EXPECT_EQ(CalcValue::Text("1.3 ").TryNumeric(), 1.3);
+  EXPECT_EQ(CalcValue::Text("  -2.5e1\t").TryNumeric(), -25.0);
+  EXPECT_EQ(CalcValue::Text("5.").TryNumeric(), 5.0);
+  for (const char* bad : {"", " ", "1.3x", "1,5", "1 000", "e5", ".", "1e", "--1", "1.2.3"}) {
+    EXPECT_FALSE(CalcValue::Text(bad).TryNumeric().has_value()) << '"' << bad << '"';
+  }
+  // A blank box used through ParseNumber counts as 0; stored as a Text it cannot be used.
+  EXPECT_EQ(ParseNumber(""), 0);
+  try {
+    CalcValue::Text("").Numeric(Blame{"气体绝热系数k", ""});
+    FAIL() << "an empty Text has no numeric value";
+  } catch (const CalcError& error) {
+    EXPECT_EQ(error.kind(), CalcErrorKind::TypeMismatch);
+    EXPECT_EQ(error.input(), "气体绝热系数k");
+    EXPECT_EQ(error.message(), "计算失败：气体绝热系数k的值无效（不是有效的数值）。");
+  }
+}
+
+TEST(CheckedMath, RaisesOneKindPerLimit) {
+  const Blame blame{"气体绝热系数k", "不能为1"};
+  struct Case {
+    const char* name;
+    double (*op)(const Blame&);
+    CalcErrorKind kind;
+  };
+  const Case cases[] = {
+      {"division by zero", [](const Blame& b) { return Div(1, 0, b); },
+       CalcErrorKind::DivisionByZero},
+      {"root of a negative", [](const Blame& b) { return Sqrt(-1e-9, b); },
+       CalcErrorKind::NegativeRoot},
+      {"fractional power of a negative", [](const Blame& b) { return Pow(-8, 1.0 / 3, b); },
+       CalcErrorKind::NegativeRoot},
+      {"zero to a negative power", [](const Blame& b) { return Pow(0, -1, b); },
+       CalcErrorKind::ZeroToNegativePower},
+      {"overflow of a product", [](const Blame& b) { return Mul(1e200, 1e200, b); },
+       CalcErrorKind::Overflow},
+      {"overflow of a power", [](const Blame& b) { return Pow(10, 400, b); },
+       CalcErrorKind::Overflow},
+      {"infinite input", [](const Blame& b) { return Finite(INFINITY, b); },
+       CalcErrorKind::Overflow},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.op(blame);
+      ADD_FAILURE() << c.name << " did not fail";
+    } catch (const CalcError& error) {
+      EXPECT_EQ(error.kind(), c.kind) << c.name;
+      EXPECT_EQ(error.input(), "气体绝热系数k");
+    }
+  }
+  // Just inside the limits.
+  EXPECT_EQ(Pow(-2, 3, blame), -8);
+  EXPECT_EQ(Pow(0, 0.5, blame), 0);
+  EXPECT_EQ(Sqrt(0, blame), 0);
+  EXPECT_EQ(CalcError(CalcErrorKind::DivisionByZero, blame).message(),
+            "计算失败：气体绝热系数k不能为1（除数为零）。");
+}
+
+}  // namespace
+}  // namespace valdoria
