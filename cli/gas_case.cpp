@@ -1,0 +1,67 @@
+#include "calc/gas_relief.h"
+#include "cli/case_support.h"
+
+namespace valdoria::cli {
+
+namespace {
+
+int MediumIndexOf(const std::string& medium) {
+  static const std::pair<const char*, int> kMedia[] = {{"air", kMediumAir},
+                                                       {"空气", kMediumAir},
+                                                       {"nitrogen", kMediumNitrogen},
+                                                       {"氮气", kMediumNitrogen},
+                                                       {"other", kMediumOtherGas},
+                                                       {"其他气体", kMediumOtherGas},
+                                                       {"steam", kMediumSteam},
+                                                       {"饱和水蒸气", kMediumSteam},
+                                                       {"liquefied", kMediumLiquefied},
+                                                       {"液化气体", kMediumLiquefied},
+                                                       {"none", kMediumNone}};
+  for (const auto& [name, index] : kMedia) {
+    if (medium == name) return index;
+  }
+  throw UsageError(
+      "--medium must be air, nitrogen, other, steam, liquefied or none (or 空气, "
+      "氮气, 其他气体, 饱和水蒸气, 液化气体), not \"" +
+      medium + "\"");
+}
+
+}  // namespace
+
+const std::vector<std::string>& GasOptionNames() {
+  static const std::vector<std::string> kNames = {
+      "medium",        "pressure",        "temperature", "pipe-diameter",      "velocity",
+      "steam-density", "compressibility", "molar-mass",  "adiabatic-exponent", "standard-density"};
+  return kNames;
+}
+
+CaseOutcome RunGasCase(const OptionMap& options) {
+  RejectUnknown(options, GasOptionNames());
+  if (options.count("report")) throw UsageError("--report: statements are not written yet");
+  if (!options.count("medium")) throw UsageError("gas needs --medium");
+  const int medium = MediumIndexOf(Get(options, "medium"));
+  GasBoxes boxes;
+  boxes.text1 = Get(options, "pressure");
+  boxes.text2 = Get(options, "temperature");
+  boxes.text3 = Get(options, "pipe-diameter");
+  boxes.text4 = Get(options, "velocity");
+  boxes.text5 = Get(options, "steam-density");
+  boxes.text9 = Get(options, "compressibility");
+  boxes.text10 = Get(options, "molar-mass");
+  boxes.text11 = Get(options, "adiabatic-exponent");
+  boxes.text12 = Get(options, "standard-density");
+  GasVariables vars;
+  try {
+    GasResults results = CalculateGasRelief(medium, boxes, vars);
+    // The result boxes start empty; a branch that does not reach a box leaves it so.
+    std::string dt = results.text8.value_or("");
+    Json variables = Variables(NamedVariables(vars));
+    variables["Xz"] = NumberTextForm(vars.Xz);
+    return Outcome(results.text6.value_or(""), results.text7.value_or(""), dt, std::move(variables),
+                   CalcValue::Text(dt));
+  } catch (const CalcError& error) {
+    return Stopped(error);
+  }
+}
+
+}  // namespace valdoria::cli
