@@ -1,0 +1,227 @@
+#include "report/report_document.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "report/report_procedure.h"
+
+namespace valdoria {
+namespace {
+
+CharacterFormat Plain(const std::string& font, float points) {
+  CharacterFormat format;
+  format.fontName = font;
+  format.sizePoints = points;
+  return format;
+}
+
+void TitleBlock(ReportWriter& w) {
+  w.OpenReport();
+  w.SetBold(false);
+  w.SetItalic(false);
+  w.SetUnderline(false);
+  w.SetFontName("宋体");
+  w.SetFontSize(25);
+  w.SetAlignment(Alignment::Center);
+  w.TypeText("Valdoria说明书\r");
+  w.TypeText("《GB150附录B》\r");
+}
+
+void BodyBlock(ReportWriter& w, const std::vector<std::string>& slots) {
+  w.SetAlignment(Alignment::Left);
+  w.SetFontSize(15);
+  w.SetFontName("楷体_GB2312");
+  for (const std::string& text : slots) w.TypeParagraph(text);
+}
+
+TEST(ReportDocument, TitleBlockLeavesParagraph3EmptyHoldingTheInsertionPoint) {
+  CollectedMessages messages;
+  ReportWriter w(messages);
+  TitleBlock(w);
+  const ReportDocument& doc = *w.document();
+  ASSERT_EQ(doc.ParagraphCount(), 3);
+  EXPECT_EQ(doc.paragraph(1).Text(), "Valdoria说明书");
+  EXPECT_EQ(doc.paragraph(2).Text(), "《GB150附录B》");
+  EXPECT_EQ(doc.ParagraphLength(3), 1);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(doc.paragraph(n).alignment, Alignment::Center);
+  for (const Character& ch : doc.paragraph(1).characters) {
+    EXPECT_EQ(ch.format, Plain("宋体", 25));
+  }
+
+  // The body formatting lands on paragraph 3, which then takes the first body text.
+  BodyBlock(w, {"一、参数数据："});
+  EXPECT_EQ(doc.paragraph(1).alignment, Alignment::Center);
+  EXPECT_EQ(doc.paragraph(3).alignment, Alignment::Left);
+  EXPECT_EQ(doc.paragraph(3).Text(), "一、参数数据：");
+  EXPECT_EQ(doc.paragraph(3).characters.front().format, Plain("楷体_GB2312", 15));
+  EXPECT_EQ(doc.paragraph(4).alignment, Alignment::Left);
+  EXPECT_EQ(doc.paragraph(4).markFormat.fontName, "楷体_GB2312");
+  EXPECT_EQ(w.failures(), 0);
+}
+
+TEST(ReportDocument, EmptySlotKeepsTheNumbersOfLaterParagraphs) {
+  CollectedMessages messages;
+  ReportWriter w(messages);
+  TitleBlock(w);
+  BodyBlock(w, {"一、参数数据：", "", "", "二、计算数据："});
+  const ReportDocument& doc = *w.document();
+  EXPECT_EQ(doc.paragraph(4).Text(), "");
+  EXPECT_EQ(doc.paragraph(5).Text(), "");
+  EXPECT_EQ(doc.paragraph(6).Text(), "二、计算数据：");
+  EXPECT_EQ(doc.ParagraphCount(), 7);
+}
+
+TEST(ReportDocument, EveryTypedCodePointIsOnePosition) {
+  struct Case {
+    std::string utf8;
+    std::u32string codes;
+  };
+  const std::vector<Case> cases = {
+      {"×·≤λ＞℃", U"×·≤λ＞℃"},
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       U"a\U0001F600b"},
+      {"a\xFF"
+       "b",
+       U"a\uFFFDb"},  // a byte that never starts a sequence
+      {"a\xE4\xB8"
+       "b",
+       U"a\uFFFD\uFFFDb"},  // a truncated sequence
+      {"a\xC0\xAF"
+       "b",
+       U"a\uFFFD\uFFFDb"},  // an overlong form
+      {"a\xED\xA0\x80"
+       "b",
+       U"a\xD800"
+       "b"},  // an encoded lone surrogate stays one position
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.utf8), c.codes) << c.utf8;
+
+  ReportDocument doc;
+  doc.TypeText("安全的喉径：dt=（A/0.785）1/2=\r");
+  EXPECT_EQ(doc.ParagraphLength(1), 23);
+}
+
+TEST(ReportDocument, LastVisibleCharacterIsParagraphLengthMinusOne) {
+  CollectedMessages messages;
+  ReportWriter w(messages);
+  w.OpenReport();
+  w.TypeParagraph("空气密度：ρ=1234.567Kg/m3");  // 20 characters
+  const ReportDocument& doc = *w.document();
+  ASSERT_EQ(w.ParagraphLength(1), 21);
+  w.Range(1).Superscript({FromEnd(1)});
+  const Paragraph& para = doc.paragraph(1);
+  for (int i = 1; i <= 20; ++i) {
+    EXPECT_EQ(para.characters[i - 1].format.superscript, i == 20) << i;
+  }
+  EXPECT_FALSE(para.markFormat.superscript);
+  EXPECT_EQ(w.failures(), 0);
+}
+
+TEST(ReportDocument, ColorParagraphColoursEveryCharacterColorCharacterOne) {
+  ReportDocument doc;
+  doc.TypeText("介质：用户自己输入\r安全阀的喉径do超出标准范围\r");
+  doc.ColorCharacter(1, 4);
+  doc.ColorParagraph(2);
+  const Paragraph& one = doc.paragraph(1);
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(one.characters[i - 1].format.color.has_value(), i == 4);
+  EXPECT_FALSE(one.markFormat.color);
+  for (const Character& ch : doc.paragraph(2).characters) EXPECT_EQ(ch.format.color, kRed);
+  EXPECT_EQ(doc.paragraph(2).markFormat.color, kRed);
+  EXPECT_FALSE(doc.paragraph(3).markFormat.color);
+}
+
+// Positions past the paragraph fail one by one; the mark itself can be addressed.
+TEST(ReportDocument, PositionBeyondParagraphFailsAsOneStepAndThePassGoesOn) {
+  CollectedMessages messages;
+  ReportWriter w(messages);
+  w.OpenReport();
+  w.TypeParagraph("判断：P0/Pd=≤(2/(k+1))k/(k-1)=");  // 27 characters, length 28
+  w.Range(1).Superscript({Span(25, 31)});
+  w.Range(1).Color({0, 2});
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{
+                                "第1段没有第29个字符，无法设为上标。",
+                                "第1段没有第30个字符，无法设为上标。",
+                                "第1段没有第31个字符，无法设为上标。",
+                                "第1段没有第0个字符，无法设为红色。",
+                            }));
+  const Paragraph& para = w.document()->paragraph(1);
+  for (int i = 25; i <= 27; ++i) EXPECT_TRUE(para.characters[i - 1].format.superscript);
+  EXPECT_FALSE(para.characters[23].format.superscript);
+  EXPECT_TRUE(para.markFormat.superscript);
+  EXPECT_EQ(para.characters[1].format.color, kRed);  // the step after the failure ran
+}
+
+TEST(ReportDocument, MissingParagraphFailsTheFetchAndEachPosition) {
+  CollectedMessages messages;
+  ReportWriter w(messages);
+  w.OpenReport();
+  w.TypeParagraph("一");
+  w.Range(20).Superscript({FromEnd(1), 3});
+  w.SuperscriptCharacter(1, 1);
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{
+                                "文档中没有第20段。",
+                                "第20段不存在，段长减1处的字符无法设为上标。",
+                                "第20段不存在，第3个字符无法设为上标。",
+                            }));
+  EXPECT_TRUE(w.document()->paragraph(1).characters[0].format.superscript);
+}
+
+TEST(ReportProcedure, FailingTestIsReportedAndRunsItsBranch) {
+  CollectedMessages messages;
+  ReportProcedure procedure(messages);
+  EXPECT_TRUE(procedure.Test([]() -> bool { throw std::runtime_error("类型不匹配"); }));
+  EXPECT_FALSE(procedure.Test([] { return false; }));
+  procedure.Step([] { throw ReportError("第一步失败。"); });
+  bool ran = false;
+  procedure.Step([&] { ran = true; });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(messages.shown, (std::vector<std::string>{"类型不匹配", "第一步失败。"}));
+  EXPECT_EQ(procedure.failures(), 2);
+}
+
+TEST(ReportDocument, PageHeaderOnlyOnAnUnprotectedDocument) {
+  struct Case {
+    bool open;
+    int protection;
+    bool header;
+    int failures;
+  };
+  // Without a document the protection test fails and its three guarded steps fail too.
+  for (const Case& c : {Case{true, ReportDocument::kUnprotected, true, 0}, Case{true, 3, false, 0},
+                        Case{false, 0, false, 4}}) {
+    CollectedMessages messages;
+    ReportWriter w(messages);
+    if (c.open) {
+      w.OpenReport();
+      w.document()->SetProtectionType(c.protection);
+    }
+    w.SetPageHeader("ValdoriaV2.0");
+    EXPECT_EQ(w.failures(), c.failures) << c.protection;
+    if (!c.open) continue;
+    const PageHeader& header = w.document()->header();
+    EXPECT_EQ(header.present, c.header);
+    if (c.header) {
+      EXPECT_EQ(header.text, "ValdoriaV2.0");
+      EXPECT_EQ(header.alignment, Alignment::Center);
+    }
+  }
+}
+
+TEST(ReportDocument, InvalidFormattingFailsAndKeepsTheFormat) {
+  CollectedMessages messages;
+  ReportWriter w(messages);
+  w.OpenReport();
+  w.SetFontSize(15);
+  w.SetFontSize(0);
+  w.SetFontName("");
+  w.TypeText("a");
+  EXPECT_EQ(w.failures(), 2);
+  EXPECT_EQ(w.document()->paragraph(1).characters[0].format, Plain("宋体", 15));
+}
+
+}  // namespace
+}  // namespace valdoria
