@@ -129,7 +129,7 @@ QByteArray Xml(Body body) {
   return bytes;
 }
 
-QByteArray DocumentPart(const ReportDocument& document) {
+QByteArray DocumentXmlBytes(const ReportDocument& document) {
   return Xml([&](QXmlStreamWriter& xml) {
     xml.writeStartElement("w:document");
     xml.writeAttribute("xmlns:w", kW);
@@ -159,7 +159,7 @@ QByteArray DocumentPart(const ReportDocument& document) {
   });
 }
 
-QByteArray HeaderPart(const PageHeader& header) {
+QByteArray HeaderXml(const PageHeader& header) {
   return Xml([&](QXmlStreamWriter& xml) {
     xml.writeStartElement("w:hdr");
     xml.writeAttribute("xmlns:w", kW);
@@ -174,7 +174,7 @@ QByteArray HeaderPart(const PageHeader& header) {
   });
 }
 
-QByteArray StylesPart() {
+QByteArray StylesXml() {
   return Xml([&](QXmlStreamWriter& xml) {
     const CharacterFormat defaults;
     xml.writeStartElement("w:styles");
@@ -196,7 +196,7 @@ QByteArray StylesPart() {
   });
 }
 
-QByteArray CorePart(const DocxMetadata& metadata) {
+QByteArray CoreXml(const DocxMetadata& metadata) {
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(metadata.created.time_since_epoch()).count();
   const QString created = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate);
@@ -225,7 +225,7 @@ struct Relationship {
   QString target;
 };
 
-QByteArray RelationshipsPart(const std::vector<Relationship>& relationships) {
+QByteArray RelationshipsXml(const std::vector<Relationship>& relationships) {
   return Xml([&](QXmlStreamWriter& xml) {
     xml.writeStartElement("Relationships");
     xml.writeAttribute("xmlns", "http://schemas.openxmlformats.org/package/2006/relationships");
@@ -239,13 +239,13 @@ QByteArray RelationshipsPart(const std::vector<Relationship>& relationships) {
   });
 }
 
-struct Part {
+struct PackageFile {
   QString name;         // without the leading "/"
-  QString contentType;  // empty: covered by a default (the .rels parts)
+  QString contentType;  // empty: covered by a default (the .rels files)
   QByteArray data;
 };
 
-QByteArray ContentTypesPart(const std::vector<Part>& parts) {
+QByteArray ContentTypesXml(const std::vector<PackageFile>& files) {
   return Xml([&](QXmlStreamWriter& xml) {
     xml.writeStartElement("Types");
     xml.writeAttribute("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
@@ -255,40 +255,40 @@ QByteArray ContentTypesPart(const std::vector<Part>& parts) {
     xml.writeEmptyElement("Default");
     xml.writeAttribute("Extension", "xml");
     xml.writeAttribute("ContentType", "application/xml");
-    for (const Part& part : parts) {
-      if (part.contentType.isEmpty()) continue;
+    for (const PackageFile& file : files) {
+      if (file.contentType.isEmpty()) continue;
       xml.writeEmptyElement("Override");
-      xml.writeAttribute("PartName", "/" + part.name);
-      xml.writeAttribute("ContentType", part.contentType);
+      xml.writeAttribute("PartName", "/" + file.name);
+      xml.writeAttribute("ContentType", file.contentType);
     }
     xml.writeEndElement();
   });
 }
 
-std::vector<Part> Package(const ReportDocument& document, const DocxMetadata& metadata) {
+std::vector<PackageFile> Package(const ReportDocument& document, const DocxMetadata& metadata) {
   const QString wml = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
-  std::vector<Part> parts;
-  parts.push_back({"word/document.xml", wml + "document.main+xml", DocumentPart(document)});
-  parts.push_back({"word/styles.xml", wml + "styles+xml", StylesPart()});
+  std::vector<PackageFile> files;
+  files.push_back({"word/document.xml", wml + "document.main+xml", DocumentXmlBytes(document)});
+  files.push_back({"word/styles.xml", wml + "styles+xml", StylesXml()});
   std::vector<Relationship> documentRels{{"rId1", QString(kRelTypes) + "styles", "styles.xml"}};
   if (document.header().present) {
-    parts.push_back({"word/header1.xml", wml + "header+xml", HeaderPart(document.header())});
+    files.push_back({"word/header1.xml", wml + "header+xml", HeaderXml(document.header())});
     documentRels.push_back({kHeaderId, QString(kRelTypes) + "header", "header1.xml"});
   }
-  parts.push_back({"docProps/core.xml",
+  files.push_back({"docProps/core.xml",
                    "application/vnd.openxmlformats-package.core-properties+xml",
-                   CorePart(metadata)});
-  parts.push_back({"word/_rels/document.xml.rels", {}, RelationshipsPart(documentRels)});
-  parts.push_back(
+                   CoreXml(metadata)});
+  files.push_back({"word/_rels/document.xml.rels", {}, RelationshipsXml(documentRels)});
+  files.push_back(
       {"_rels/.rels",
        {},
-       RelationshipsPart({{"rId1", QString(kRelTypes) + "officeDocument", "word/document.xml"},
-                          {"rId2",
-                           "http://schemas.openxmlformats.org/package/2006/relationships/"
-                           "metadata/core-properties",
-                           "docProps/core.xml"}})});
-  parts.insert(parts.begin(), Part{"[Content_Types].xml", {}, ContentTypesPart(parts)});
-  return parts;
+       RelationshipsXml({{"rId1", QString(kRelTypes) + "officeDocument", "word/document.xml"},
+                         {"rId2",
+                          "http://schemas.openxmlformats.org/package/2006/relationships/"
+                          "metadata/core-properties",
+                          "docProps/core.xml"}})});
+  files.insert(files.begin(), PackageFile{"[Content_Types].xml", {}, ContentTypesXml(files)});
+  return files;
 }
 
 [[noreturn]] void ZipFailure(const char* what, const char* detail) {
@@ -368,13 +368,13 @@ class MemoryZip {
 }  // namespace
 
 std::string DocumentXml(const ReportDocument& document) {
-  return DocumentPart(document).toStdString();
+  return DocumentXmlBytes(document).toStdString();
 }
 
 std::string DocxBytes(const ReportDocument& document, const DocxMetadata& metadata) {
-  const std::vector<Part> parts = Package(document, metadata);
+  const std::vector<PackageFile> files = Package(document, metadata);
   MemoryZip zip;
-  for (const Part& part : parts) zip.Add(part.name, part.data);
+  for (const PackageFile& file : files) zip.Add(file.name, file.data);
   return zip.Finish();
 }
 
