@@ -144,6 +144,11 @@ void ReportDocument::TypeText(std::string_view utf8) {
   }
 }
 
+void ReportDocument::TypeParagraph(std::string_view utf8) {
+  for (char32_t code : DecodeUtf8(utf8)) Current().characters.push_back(Character{code, format_});
+  TypeText("\r");
+}
+
 const Paragraph& ReportDocument::paragraph(int n) const {
   if (n < 1 || n > ParagraphCount()) throw ReportError("文档中没有第" + Number(n) + "段。");
   return paragraphs_[static_cast<std::size_t>(n - 1)];

@@ -96,6 +96,9 @@ class ReportDocument {
   // Types UTF-8 text at the insertion point (always the end of the document); each "\r" ends
   // the current paragraph and opens a new one with the same formatting.
   void TypeText(std::string_view utf8);
+  // Types the text as one paragraph and ends it: a "\r" inside the text (typed into a box) is
+  // kept as a character, which the .docx writer drops, so it cannot move later paragraphs.
+  void TypeParagraph(std::string_view utf8);
 
   int ParagraphCount() const { return static_cast<int>(paragraphs_.size()); }
   // Paragraph n (1-based), or ReportError "文档中没有第n段。".

@@ -101,11 +101,7 @@ void ReportWriter::TypeText(std::string_view utf8) {
   Step([&] { Doc().TypeText(utf8); });
 }
 void ReportWriter::TypeParagraph(std::string_view utf8) {
-  Step([&] {
-    ReportDocument& doc = Doc();
-    doc.TypeText(utf8);
-    doc.TypeText("\r");
-  });
+  Step([&] { Doc().TypeParagraph(utf8); });
 }
 
 std::optional<int> ReportWriter::ParagraphLength(int n) {

@@ -11,7 +11,8 @@
 //   ReportWriter w(messages, &store, "气体计算书");
 //   w.OpenReport();
 //   w.SetBold(false); ... w.SetAlignment(Alignment::Center);
-//   w.TypeParagraph("Valdoria说明书");                 // TypeText(text + "\r")
+//   w.TypeText("Valdoria说明书\r");
+//   w.TypeParagraph(slot);                              // one paragraph, whatever slot holds
 //   ...
 //   ValveSizeLines lines = SelectValveSize(dt, w.procedure());
 //   ...
@@ -199,7 +200,8 @@ class ReportWriter {
   void SetFontSize(float points);
   void SetAlignment(Alignment alignment);
   void TypeText(std::string_view utf8);
-  // TypeText(text + "\r"): one step, one paragraph.
+  // TypeText(text + "\r") as one step, except that a "\r" inside text does not end the
+  // paragraph (see ReportDocument::TypeParagraph): one call, exactly one paragraph.
   void TypeParagraph(std::string_view utf8);
   std::optional<int> ParagraphLength(int n);
   // Single operations, one step each (the formatting pass uses Range instead).

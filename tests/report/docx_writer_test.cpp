@@ -205,6 +205,7 @@ TEST(DocxWriter, HostileTextSurvivesOrIsDropped) {
        "vt",
        "bellnul-lessescvt"},
       {"lf\ncr-less", "lfcr-less"},
+      {"cr\rinside", "crinside"},
       {"tab\tkept", "tab\tkept"},
       {"surrogate\xED\xB0\x80"
        "dropped",
@@ -219,7 +220,7 @@ TEST(DocxWriter, HostileTextSurvivesOrIsDropped) {
       {"emoji\xF0\x9F\x98\x80", "emoji\xF0\x9F\x98\x80"},
   };
   ReportDocument doc;
-  for (const Case& c : cases) doc.TypeText(c.typed + "\r");
+  for (const Case& c : cases) doc.TypeParagraph(c.typed);
   doc.SetHeaderText("hdr<&\x01>");
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -62,14 +62,14 @@ TEST(ReportDocument, TitleBlockLeavesParagraph3EmptyHoldingTheInsertionPoint) {
   EXPECT_EQ(w.failures(), 0);
 }
 
-TEST(ReportDocument, EmptySlotKeepsTheNumbersOfLaterParagraphs) {
+TEST(ReportDocument, EmptyOrOddSlotKeepsTheNumbersOfLaterParagraphs) {
   CollectedMessages messages;
   ReportWriter w(messages);
   TitleBlock(w);
-  BodyBlock(w, {"一、参数数据：", "", "", "二、计算数据："});
+  BodyBlock(w, {"一、参数数据：", "", "typed\rinto a box", "二、计算数据："});
   const ReportDocument& doc = *w.document();
   EXPECT_EQ(doc.paragraph(4).Text(), "");
-  EXPECT_EQ(doc.paragraph(5).Text(), "");
+  EXPECT_EQ(doc.paragraph(5).Text(), "typed\rinto a box");
   EXPECT_EQ(doc.paragraph(6).Text(), "二、计算数据：");
   EXPECT_EQ(doc.ParagraphCount(), 7);
 }
