@@ -1,5 +1,9 @@
+#include <utility>
+
 #include "calc/fire_exposure.h"
 #include "cli/case_support.h"
+#include "report/liquefied_statement.h"
+#include "report/statement_store.h"
 
 namespace valdoria::cli {
 
@@ -23,7 +27,6 @@ const std::vector<std::string>& LiquefiedOptionNames() {
 
 CaseOutcome RunLiquefiedCase(const OptionMap& options) {
   RejectUnknown(options, LiquefiedOptionNames());
-  if (options.count("report")) throw UsageError("--report: statements are not written yet");
   LiquefiedOptions choice;
   const std::string vessel = Get(options, "vessel");
   choice.option2 = false;
@@ -56,8 +59,17 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
   LiquefiedVariables vars;
   try {
     LiquefiedResults results = CalculateFireExposure(boxes, choice, vars);
-    return Outcome(results.text13, results.text14, results.text15, Variables(NamedVariables(vars)),
-                   vars.dt);
+    CaseOutcome outcome = Outcome(results.text13, results.text14, results.text15,
+                                  Variables(NamedVariables(vars)), vars.dt);
+    if (options.count("report")) {
+      // The window's statement, written to the given file; its failures go to the caller.
+      StatementFile file(Get(options, "report"));
+      CollectedMessages messages;
+      ReportWriter writer(messages, &file, kLiquefiedStatementTitle);
+      WriteLiquefiedStatement(vars, {choice.option3, choice.option5, !choice.option5}, writer);
+      outcome.reportFailures = std::move(messages.shown);
+    }
+    return outcome;
   } catch (const CalcError& error) {
     return Stopped(error);
   }

@@ -1,0 +1,33 @@
+// The liquefied-gas window's calculation statement (计算书).
+//
+// Nineteen paragraphs whatever the branches: the title block (1–2), the parameters (3–11), the
+// calculation with each formula and its value (12–17) and the recommended standard valve
+// (18–19). Every number is a module variable as the last calculation left it; the statement
+// computes nothing but its choices of sentence (environment factor, flow test, valve size),
+// and reads the three option buttons as they stand when it is made. Every step runs under the
+// report error policy, so a statement made before any calculation still comes out whole.
+#pragma once
+
+#include <functional>
+
+#include "calc/fire_exposure.h"
+#include "report/report_procedure.h"
+
+namespace valdoria {
+
+inline constexpr char kLiquefiedStatementTitle[] = "液化气体计算书";
+
+// The option buttons the statement reads, as they stand when it is made.
+struct LiquefiedStatementOptions {
+  bool option3 = false;  // vertical vessel
+  bool option5 = true;   // no adequate insulation
+  bool option6 = false;  // adequate insulation
+};
+
+// Writes the statement through w, from OpenReport to CloseReport. takeFocus runs right after
+// the document is opened, so that the calculator window keeps the keyboard focus.
+void WriteLiquefiedStatement(const LiquefiedVariables& vars,
+                             const LiquefiedStatementOptions& options, ReportWriter& w,
+                             const std::function<void()>& takeFocus = {});
+
+}  // namespace valdoria
