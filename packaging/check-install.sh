@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix and checks what a desktop expects to find there:
+# the programs, the desktop entry, the icons, the AppStream metainfo and the man page.
+# usage: check-install.sh BUILD_DIR CONFIG APP_ID [PROGRAM...]
+set -euo pipefail
+
+build=$1 config=$2 id=$3
+shift 3
+programs=("$@")
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/valdoria-install.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+cmake --install "$build" --config "$config" --prefix "$prefix" >/dev/null
+
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+man=$prefix/share/man/man1/valdoria-calc.1
+for program in "${programs[@]}"; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
+done
+for file in "$desktop" "$metainfo" "$man" \
+  "$prefix/share/icons/hicolor/64x64/apps/$id.png" \
+  "$prefix/share/icons/hicolor/scalable/apps/$id.svg"; do
+  [ -s "$file" ] || fail "${file#"$prefix"/} is not installed"
+done
+
+png=$prefix/share/icons/hicolor/64x64/apps/$id.png
+if command -v file >/dev/null; then
+  file -b "$png" | grep -q 'PNG image data, 64 x 64' || fail "the 64x64 icon is not a 64 x 64 PNG: $(file -b "$png")"
+else
+  echo "skipped: icon size check (no 'file')"
+fi
+
+if [ -f "$desktop" ]; then
+  grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
+  grep -qx "Exec=valdoria" "$desktop" || fail "the desktop entry does not start valdoria"
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+  else
+    echo "skipped: desktop entry validation (no desktop-file-validate)"
+  fi
+fi
+
+if [ -f "$metainfo" ]; then
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+  else
+    echo "skipped: metainfo validation (no appstreamcli)"
+  fi
+fi
+
+if [ -f "$man" ]; then
+  if command -v groff >/dev/null; then
+    warnings=$(LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z "$man" 2>&1) || fail "groff cannot format the man page"
+    [ -z "$warnings" ] || fail "groff warns about the man page: $warnings"
+    LC_ALL=C.UTF-8 groff -k -man -Tutf8 -P-cbou "$man" 2>/dev/null | grep -q 'EXIT STATUS' ||
+      fail "the man page has no EXIT STATUS section"
+  else
+    echo "skipped: man page formatting (no groff)"
+  fi
+fi
+
+if [ -x "$prefix/bin/valdoria-calc" ]; then
+  version=$("$prefix/bin/valdoria-calc" --version) || fail "the installed valdoria-calc --version fails"
+  case $version in
+    *" $(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n1)") ;;
+    *) fail "valdoria-calc --version ($version) differs from the metainfo's latest release" ;;
+  esac
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "installed and validated: $prefix"
