@@ -1,0 +1,40 @@
+#include "app/app_context.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <utility>
+
+#include "app/form1.h"
+
+namespace valdoria::app {
+
+AppContext::AppContext(Prompter& prompter, EndAction endProgram)
+    : prompter_(prompter), endProgram_(std::move(endProgram)) {
+  if (!endProgram_) endProgram_ = [] { QCoreApplication::quit(); };
+}
+
+AppContext::~AppContext() {
+  delete form1_.data();
+}
+
+Form1* AppContext::form1() const {
+  return form1_.data();
+}
+
+Form1& AppContext::EnsureForm1() {
+  if (!form1_) form1_ = new Form1(*this);
+  return *form1_;
+}
+
+void AppContext::OnForm1Closed(Form1* closing) {
+  if (form1_ == closing) form1_ = nullptr;
+  if (gasWindow_) gasWindow_->show();
+}
+
+void AppContext::EndProgram() {
+  // Form1 deletes itself once closed; if the program ends first, the destructor deletes it.
+  if (form1_) form1_->CloseWithoutAsking();
+  endProgram_();
+}
+
+}  // namespace valdoria::app

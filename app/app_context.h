@@ -1,0 +1,59 @@
+// What outlives the liquefied-gas window: the prompter, Form1's module variables (Part 2.3:
+// they survive closing and re-opening the window) and the window itself, created on demand.
+//
+// Switching (Overview, Part 1.1): Form2 asks for Form1 on the first pick in its list; a
+// confirmed close of Form1 shows Form2 again and destroys Form1, which the context then
+// forgets so that the next pick creates a fresh one; a confirmed close of Form2 ends the
+// program, closing Form1 without its question.
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "calc/fire_exposure.h"
+
+class QWidget;
+
+namespace valdoria::app {
+
+class Form1;
+class Prompter;
+
+class AppContext {
+ public:
+  using EndAction = std::function<void()>;
+
+  // endProgram runs when the program is to end; by default it quits the application's event
+  // loop. Tests pass their own to see the request.
+  explicit AppContext(Prompter& prompter, EndAction endProgram = {});
+  ~AppContext();
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  Prompter& prompter() { return prompter_; }
+  LiquefiedVariables& liquefiedVariables() { return liquefiedVariables_; }
+
+  // The gas window; Form2 registers itself.
+  void SetGasWindow(QWidget* form2) { gasWindow_ = form2; }
+  QWidget* gasWindow() const { return gasWindow_; }
+
+  // The liquefied-gas window if it exists, else nullptr.
+  Form1* form1() const;
+  // The liquefied-gas window, created in its initial state (hidden) if it does not exist.
+  Form1& EnsureForm1();
+
+  // Form1's confirmed close: shows the gas window as it was and forgets `closing`.
+  void OnForm1Closed(Form1* closing);
+
+  // Form2's confirmed close: closes Form1, shown or hidden, without its question, then ends.
+  void EndProgram();
+
+ private:
+  Prompter& prompter_;
+  EndAction endProgram_;
+  LiquefiedVariables liquefiedVariables_;
+  QPointer<QWidget> gasWindow_;
+  QPointer<Form1> form1_;
+};
+
+}  // namespace valdoria::app

@@ -1,0 +1,19 @@
+// valdoria: the desktop program. Shows the gas window and does nothing else at start.
+#include <QApplication>
+
+#include "app/app_context.h"
+#include "app/fonts.h"
+#include "app/form2.h"
+#include "app/prompter.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Valdoria"));
+  valdoria::app::RegisterFontSubstitutions();
+
+  valdoria::app::MessageBoxPrompter prompter;
+  valdoria::app::AppContext context(prompter);
+  valdoria::app::Form2 form2(context);
+  form2.show();
+  return application.exec();
+}

@@ -1,0 +1,57 @@
+#include "app/prompter.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <utility>
+
+namespace valdoria::app {
+
+bool MessageBoxPrompter::AskYesNo(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void MessageBoxPrompter::ShowMessage(QWidget* parent, const QString& title, const QString& text) {
+  const QString caption = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+  box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+  box.exec();
+}
+
+ScriptedPrompter::ScriptedPrompter()
+    : ScriptedPrompter([](const Prompt& prompt) {
+        qFatal("ScriptedPrompter: no scripted answer for the question \"%s\" (title \"%s\")",
+               qPrintable(prompt.text), qPrintable(prompt.title));
+      }) {}
+
+ScriptedPrompter::ScriptedPrompter(UnscriptedHandler onUnscripted)
+    : onUnscripted_(std::move(onUnscripted)) {}
+
+std::size_t ScriptedPrompter::CountOf(Kind kind) const {
+  return static_cast<std::size_t>(std::count_if(
+      prompts_.begin(), prompts_.end(), [kind](const Prompt& p) { return p.kind == kind; }));
+}
+
+bool ScriptedPrompter::AskYesNo(QWidget*, const QString& title, const QString& text) {
+  prompts_.push_back({Kind::Question, title, text});
+  if (answers_.empty()) {
+    onUnscripted_(prompts_.back());
+    return false;
+  }
+  const bool yes = answers_.front();
+  answers_.pop_front();
+  return yes;
+}
+
+void ScriptedPrompter::ShowMessage(QWidget*, const QString& title, const QString& text) {
+  const QString caption = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+  prompts_.push_back({Kind::Message, caption, text});
+}
+
+}  // namespace valdoria::app

@@ -1,0 +1,256 @@
+// The gas window (Part 1.1), driven through its controls.
+#include <QGroupBox>
+
+#include "tests/app/app_test_support.h"
+
+namespace valdoria::app::testing {
+namespace {
+
+const char* const kInputBoxes[] = {"Text1", "Text2", "Text3", "Text4",  "Text5",  "Text6",
+                                   "Text7", "Text8", "Text9", "Text10", "Text11", "Text12"};
+
+// The controls that Part 1.1's table shows or hides per MediumIndex.
+const char* const kSteamDensity[] = {"Label6", "Text5"};
+const char* const kStandardDensity[] = {"Label13", "Text12"};
+const char* const kDensityUnit[] = {"Label19", "Label26"};
+const char* const kOtherGasRows[] = {"Label10", "Text9",   "Label11", "Text10",
+                                     "Label20", "Label12", "Text11"};
+
+using Form2Test = AppTest;
+
+TEST_F(Form2Test, FreshWindowShowsEveryRowWithTheStandardDensityOnTopAndFocusInTheList) {
+  EXPECT_EQ(form2_->windowTitle(), QStringLiteral("Valdoria软件V2.0"));
+  EXPECT_EQ(context_.form1(), nullptr) << "Form1 exists only after the first pick";
+
+  const QList<QWidget*> controls = ControlsOf(form2_.get());
+  EXPECT_EQ(controls.size(), 2 + 1 + 12 + 25 + 3) << "frames, list, boxes, labels, buttons";
+  for (QWidget* control : controls)
+    EXPECT_TRUE(Shown(control)) << control->objectName().toStdString();
+  for (const char* name : kInputBoxes) EXPECT_EQ(F2<QLineEdit>(name)->text(), QString()) << name;
+
+  // At the shared place of the density rows the standard density lies on top.
+  QWidget* frame = F2("参数数据");
+  QLabel* label13 = F2<QLabel>("Label13");
+  QLineEdit* text12 = F2<QLineEdit>("Text12");
+  EXPECT_EQ(F2("Label6")->geometry().topLeft(), label13->geometry().topLeft());
+  EXPECT_EQ(F2("Text5")->geometry(), text12->geometry());
+  EXPECT_EQ(frame->childAt(label13->geometry().topLeft() + QPoint(4, 4)), label13);
+  EXPECT_EQ(frame->childAt(text12->geometry().center()), text12);
+  EXPECT_EQ(label13->text(), QStringLiteral("气体标况下密度ρ"));
+
+  QComboBox* combo = Combo1();
+  EXPECT_TRUE(combo->isEditable());
+  EXPECT_EQ(combo->currentIndex(), -1);
+  EXPECT_EQ(combo->currentText(), QString());
+  ASSERT_EQ(combo->count(), 5);
+  const QStringList entries = {QStringLiteral("空气"), QStringLiteral("氮气"),
+                               QStringLiteral("其他气体"), QStringLiteral("饱和水蒸气"),
+                               QStringLiteral("液化气体")};
+  for (int n = 0; n < 5; ++n) EXPECT_EQ(combo->itemText(n), entries[n]);
+  EXPECT_EQ(form2_->MediumIndex(), -1);
+  EXPECT_EQ(form2_->focusWidget(), combo);
+}
+
+TEST_F(Form2Test, TabVisitsTheControlsInThePartsOrderSkippingHiddenOnes) {
+  form2_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form2_.get()));
+  EXPECT_EQ(TabOrder(17),
+            "Combo1 Text1 Text2 Text3 Text4 Text5 Text6 Text7 Text8 Command1 Command2 Command3 "
+            "Text9 Text10 Text11 Text12 Combo1");
+
+  PickMedium(kAir);
+  Combo1()->setFocus();
+  EXPECT_EQ(TabOrder(12),
+            "Combo1 Text1 Text2 Text3 Text4 Text6 Text7 Text8 Command1 Command2 Command3 Combo1");
+}
+
+struct MediumRows {
+  int mediumIndex;
+  bool steamDensity, standardDensity, densityUnit, otherGasRows;
+};
+
+std::string MediumName(const MediumRows& rows) {
+  static const char* const kNames[] = {"Air", "Nitrogen", "OtherGas", "Steam", "LiquefiedGas"};
+  return kNames[rows.mediumIndex];
+}
+
+void PrintTo(const MediumRows& rows, std::ostream* out) {
+  *out << MediumName(rows);
+}
+
+class Form2MediumTest : public AppTest, public ::testing::WithParamInterface<MediumRows> {};
+
+TEST_P(Form2MediumTest, PickShowsTheRowsOfTheMedium) {
+  const MediumRows rows = GetParam();
+  PickMedium(rows.mediumIndex);
+  EXPECT_EQ(form2_->MediumIndex(), rows.mediumIndex);
+  EXPECT_EQ(form2_->variables().Xz, static_cast<float>(rows.mediumIndex));
+  for (const char* name : kSteamDensity) EXPECT_EQ(Shown(F2(name)), rows.steamDensity) << name;
+  for (const char* name : kStandardDensity)
+    EXPECT_EQ(Shown(F2(name)), rows.standardDensity) << name;
+  for (const char* name : kDensityUnit) EXPECT_EQ(Shown(F2(name)), rows.densityUnit) << name;
+  for (const char* name : kOtherGasRows) EXPECT_EQ(Shown(F2(name)), rows.otherGasRows) << name;
+  for (const char* name : {"Label1", "Combo1", "Label2", "Text1", "Label15", "Text4", "Text6",
+                           "Text7", "Text8", "Command1", "Command2", "Command3", "Label14"}) {
+    EXPECT_TRUE(Shown(F2(name))) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMedium, Form2MediumTest,
+                         ::testing::Values(MediumRows{kAir, false, false, false, false},
+                                           MediumRows{kNitrogen, false, false, false, false},
+                                           MediumRows{kOtherGas, false, true, true, true},
+                                           MediumRows{kSteam, true, false, true, false},
+                                           MediumRows{kLiquefied, false, true, true, true}),
+                         [](const ::testing::TestParamInfo<MediumRows>& info) {
+                           return MediumName(info.param);
+                         });
+
+TEST_F(Form2Test, HiddenRowsKeepTheirTextsAcrossPicks) {
+  PickMedium(kOtherGas);
+  Type(F2<QLineEdit>("Text9"), "0.98");
+  Type(F2<QLineEdit>("Text10"), "16.04");
+  Type(F2<QLineEdit>("Text11"), "1.31");
+  Type(F2<QLineEdit>("Text12"), "0.717");
+  Type(F2<QLineEdit>("Text6"), "kept");
+
+  PickMedium(kAir);
+  for (const char* name : {"Text9", "Text10", "Text11", "Text12"}) EXPECT_FALSE(Shown(F2(name)));
+  PickMedium(kOtherGas);
+  EXPECT_EQ(F2<QLineEdit>("Text9")->text(), QStringLiteral("0.98"));
+  EXPECT_EQ(F2<QLineEdit>("Text10")->text(), QStringLiteral("16.04"));
+  EXPECT_EQ(F2<QLineEdit>("Text11")->text(), QStringLiteral("1.31"));
+  EXPECT_EQ(F2<QLineEdit>("Text12")->text(), QStringLiteral("0.717"));
+  EXPECT_EQ(F2<QLineEdit>("Text6")->text(), QStringLiteral("kept"));
+  for (const char* name : {"Text9", "Text10", "Text11", "Text12"}) EXPECT_TRUE(Shown(F2(name)));
+}
+
+TEST_F(Form2Test, SteamAfterAirShowsTheSteamDensityInKilogramsPerCubicMetre) {
+  PickMedium(kAir);
+  PickMedium(kSteam);
+  for (const char* name : {"Label6", "Text5", "Label19", "Label26"})
+    EXPECT_TRUE(Shown(F2(name))) << name;
+  for (const char* name : {"Label13", "Text12"}) EXPECT_FALSE(Shown(F2(name))) << name;
+  QWidget* frame = F2("参数数据");
+  EXPECT_EQ(frame->childAt(F2("Text5")->geometry().center()), F2("Text5"));
+  EXPECT_EQ(F2<QLabel>("Label19")->text() + F2<QLabel>("Label26")->text(), QStringLiteral("kg/m3"));
+}
+
+TEST_F(Form2Test, ClearEmptiesHiddenBoxesAndResultsAndKeepsTheSelection) {
+  PickMedium(kOtherGas);
+  for (const char* name : kInputBoxes) {
+    if (std::string_view(name) != "Text5") Type(F2<QLineEdit>(name), "7");
+  }
+  PickMedium(kSteam);
+  Type(F2<QLineEdit>("Text5"), "7");
+  PickMedium(kAir);  // Text5 and Text9–Text12 hidden now
+
+  Click(F2("Command2"));
+
+  for (const char* name : kInputBoxes) EXPECT_EQ(F2<QLineEdit>(name)->text(), QString()) << name;
+  EXPECT_EQ(Combo1()->currentIndex(), kAir);
+  EXPECT_EQ(Combo1()->currentText(), QStringLiteral("空气"));
+  EXPECT_FALSE(Shown(F2("Text9")));
+  EXPECT_TRUE(Shown(F2("Text1")));
+  EXPECT_EQ(Messages(), 0u);
+}
+
+TEST_F(Form2Test, NoToTheExitQuestionChangesNothing) {
+  PickMedium(kOtherGas);
+  Type(F2<QLineEdit>("Text1"), "1.0");
+  prompter_.QueueAnswer(false);
+
+  EXPECT_FALSE(form2_->close());
+
+  ASSERT_EQ(prompter_.prompts().size(), 1u);
+  EXPECT_EQ(prompter_.prompts()[0].kind, ScriptedPrompter::Kind::Question);
+  EXPECT_EQ(prompter_.prompts()[0].title, QStringLiteral("退出程序"));
+  EXPECT_EQ(prompter_.prompts()[0].text, QStringLiteral("确实要退出程序吗？"));
+  EXPECT_TRUE(form2_->isVisible());
+  EXPECT_EQ(endRequests_, 0);
+  EXPECT_EQ(F2<QLineEdit>("Text1")->text(), QStringLiteral("1.0"));
+  EXPECT_EQ(Combo1()->currentIndex(), kOtherGas);
+  EXPECT_TRUE(Shown(F2("Text9")));
+  ASSERT_NE(context_.form1(), nullptr);
+  EXPECT_FALSE(context_.form1()->isVisible());
+}
+
+TEST_F(Form2Test, YesToTheExitQuestionEndsTheProgram) {
+  prompter_.QueueAnswer(true);
+  EXPECT_TRUE(form2_->close());
+  EXPECT_EQ(Questions(), 1u);
+  EXPECT_EQ(endRequests_, 1);
+  EXPECT_FALSE(form2_->isVisible());
+}
+
+TEST_F(Form2Test, YesEndsTheProgramClosingAHiddenForm1WithoutItsQuestion) {
+  PickMedium(kAir);
+  QPointer<Form1> form1 = context_.form1();
+  ASSERT_FALSE(form1.isNull()) << "the first pick creates Form1";
+  EXPECT_FALSE(form1->isVisible());
+  prompter_.QueueAnswer(true);
+
+  EXPECT_TRUE(form2_->close());
+  ProcessDeferredDeletes();
+
+  EXPECT_EQ(Questions(), 1u) << "Form1's own question must not be asked";
+  EXPECT_EQ(endRequests_, 1);
+  EXPECT_TRUE(form1.isNull()) << "Form1 is closed with the program";
+  EXPECT_EQ(context_.form1(), nullptr);
+}
+
+TEST_F(Form2Test, ComputeWritesTheThreeResultBoxes) {
+  PickMedium(kAir);
+  Type(F2<QLineEdit>("Text1"), "1.0");
+  Type(F2<QLineEdit>("Text2"), "20");
+  Type(F2<QLineEdit>("Text3"), "50");
+  Type(F2<QLineEdit>("Text4"), "15");
+
+  Click(F2("Command1"));
+
+  EXPECT_EQ(Messages(), 0u);
+  EXPECT_EQ(F2<QLineEdit>("Text6")->text(), QStringLiteral("1534.249"));
+  EXPECT_EQ(F2<QLineEdit>("Text7")->text(), QStringLiteral("231.206"));
+  EXPECT_EQ(F2<QLineEdit>("Text8")->text(), QStringLiteral("17.162"));
+  EXPECT_EQ(form2_->variables().pd.TextForm(), "1.200");
+}
+
+TEST_F(Form2Test, ComputeWithoutAPickLeavesTheResultBoxes) {
+  Type(F2<QLineEdit>("Text1"), "1.0");
+  Type(F2<QLineEdit>("Text6"), "a");
+  Click(F2("Command1"));
+  EXPECT_EQ(Messages(), 0u);
+  EXPECT_EQ(F2<QLineEdit>("Text6")->text(), QStringLiteral("a"));
+  EXPECT_EQ(F2<QLineEdit>("Text7")->text(), QString());
+  EXPECT_EQ(F2<QLineEdit>("Text8")->text(), QString());
+}
+
+TEST_F(Form2Test, FailingComputeShowsOneMessageAndLeavesTheResultBoxes) {
+  PickMedium(kOtherGas);
+  Type(F2<QLineEdit>("Text1"), "1.0");
+  Type(F2<QLineEdit>("Text2"), "20");
+  Type(F2<QLineEdit>("Text3"), "50");
+  Type(F2<QLineEdit>("Text4"), "15");
+  Type(F2<QLineEdit>("Text9"), "1");
+  Type(F2<QLineEdit>("Text10"), "28.96");
+  Type(F2<QLineEdit>("Text11"), "1");
+  Type(F2<QLineEdit>("Text12"), "1.293");
+  Type(F2<QLineEdit>("Text6"), "w");
+  Type(F2<QLineEdit>("Text7"), "a");
+  Type(F2<QLineEdit>("Text8"), "d");
+
+  Click(F2("Command1"));
+
+  ASSERT_EQ(prompter_.prompts().size(), 1u);
+  const ScriptedPrompter::Prompt& message = prompter_.prompts()[0];
+  EXPECT_EQ(message.kind, ScriptedPrompter::Kind::Message);
+  EXPECT_EQ(message.title, QStringLiteral("Valdoria软件V2.0"));
+  EXPECT_TRUE(message.text.startsWith(QStringLiteral("计算失败："))) << message.text.toStdString();
+  EXPECT_TRUE(message.text.contains(QStringLiteral("k"))) << message.text.toStdString();
+  EXPECT_EQ(F2<QLineEdit>("Text6")->text(), QStringLiteral("w"));
+  EXPECT_EQ(F2<QLineEdit>("Text7")->text(), QStringLiteral("a"));
+  EXPECT_EQ(F2<QLineEdit>("Text8")->text(), QStringLiteral("d"));
+}
+
+}  // namespace
+}  // namespace valdoria::app::testing
