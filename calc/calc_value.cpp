@@ -1,5 +1,6 @@
 #include "calc/calc_value.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -80,8 +81,47 @@ std::optional<double> StrictNumber(std::string_view text) {
   return DecimalToDouble(text);
 }
 
+namespace {
+
+// A value that is, to a few parts in 10¹⁶, a decimal of at most 15 digits with few decimals is
+// that decimal: it lies well within half a unit of its 15th digit. nullopt: not such a value.
+std::optional<std::string> ShortDecimalForm(double value) {
+  static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return std::nullopt;
+  for (int decimals = 0; decimals <= 8; ++decimals) {
+    const double scaled = magnitude * kPowers[decimals];
+    if (!(scaled < 1e15)) return std::nullopt;
+    const double units = std::round(scaled);
+    if (std::fabs(scaled - units) > 3e-16 * scaled) continue;
+    char digits[24];
+    auto [end, ec] =
+        std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long long>(units));
+    (void)ec;
+    std::string text = value < 0 ? "-" : "";
+    const auto length = static_cast<int>(end - digits);
+    if (length <= decimals) {
+      text += "0.";
+      text.append(static_cast<std::size_t>(decimals - length), '0');
+      text.append(digits, end);
+    } else {
+      text.append(digits, end - decimals);
+      if (decimals > 0) text.append(".").append(end - decimals, end);
+    }
+    if (decimals > 0) {
+      text.erase(text.find_last_not_of('0') + 1);
+      if (text.back() == '.') text.pop_back();
+    }
+    return text;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string NumberTextForm(double value) {
   if (value == 0 || !std::isfinite(value)) return value == 0 ? "0" : "";
+  if (std::optional<std::string> quick = ShortDecimalForm(value)) return *quick;
   SignificantDigits sig = FifteenDigits(std::fabs(value));
   std::string& digits = sig.digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -51,15 +50,38 @@ double DecimalToDouble(std::string_view number) {
 }
 
 SignificantDigits FifteenDigits(double magnitude) {
+  // d.ddde±XX, independent of the C locale. The shortest form that reads back to the value is
+  // quick to find; when it has at most 15 digits it is the 15-digit rounding itself (every
+  // decimal of 15 digits survives a round trip through a double). Otherwise round exactly.
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", magnitude);
-  // buffer: d.dddddddddddddde±XXX — the C locale may use another point character, so skip it
-  // by position rather than by value.
+  if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+    // A whole number of at most 15 digits is its own 15-digit form.
+    auto whole =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned long long>(magnitude));
+    SignificantDigits result;
+    result.digits.assign(buffer, whole.ptr);
+    result.exponent = static_cast<int>(result.digits.size()) - 1;
+    result.digits.resize(15, '0');
+    return result;
+  }
+  std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  const char* mark = std::find(buffer, written.ptr, 'e');
+  const std::ptrdiff_t shortestDigits = mark - buffer - (mark - buffer > 1 ? 1 : 0);
+  if (written.ec != std::errc() || shortestDigits > 15) {
+    written =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+  }
+  char* end = written.ptr;
   SignificantDigits result;
+  result.digits.reserve(15);
   result.digits.push_back(buffer[0]);
-  const char* p = buffer + 2;
+  const char* p = buffer[1] == 'e' ? buffer + 1 : buffer + 2;
   while (*p >= '0' && *p <= '9') result.digits.push_back(*p++);
-  result.exponent = std::atoi(p + 1);
+  result.digits.resize(15, '0');
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+  result.exponent = exponent;
   return result;
 }
 

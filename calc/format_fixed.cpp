@@ -1,6 +1,9 @@
 #include "calc/format_fixed.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "calc/decimal_text.h"
 
@@ -31,9 +34,48 @@ bool Increment(std::string& digits) {
 
 }  // namespace
 
+namespace {
+
+// Scaled to its decimals, a value that does not lie next to a half rounds the same way from
+// its binary form as from its 15-digit decimal form (they differ by at most 5·10⁻¹⁵ of it),
+// and integer arithmetic finishes the job. nullopt: let the decimal form decide.
+std::optional<std::string> FormatQuickly(double value, int decimals) {
+  static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  if (decimals < 0 || decimals > 8) return std::nullopt;
+  const double scaled = std::fabs(value) * kPowers[decimals];
+  if (!(scaled < 4e15)) return std::nullopt;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) <= 1e-13 * std::max(scaled, 1.0)) return std::nullopt;
+  const auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units);
+  (void)ec;
+  std::string text;
+  text.reserve(24);
+  if (value < 0 && units != 0) text.push_back('-');
+  const auto length = static_cast<int>(end - digits);
+  if (length <= decimals) {
+    text += "0.";
+    text.append(static_cast<std::size_t>(decimals - length), '0');
+    text.append(digits, end);
+  } else {
+    text.append(digits, end - decimals);
+    if (decimals > 0) {
+      text.push_back('.');
+      text.append(end - decimals, end);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string FormatFixed(double value, std::string_view pattern) {
   if (!std::isfinite(value)) return "";
   const int decimals = DecimalsOf(pattern);
+  if (std::optional<std::string> quick = FormatQuickly(value, decimals)) return *quick;
   std::string scaled;  // the digits; the first `whole` of them stand before the point
   long whole = 0;
   if (value != 0) {

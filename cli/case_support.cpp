@@ -21,43 +21,38 @@ void RejectUnknown(const OptionMap& options, const std::vector<std::string>& all
   }
 }
 
-Json Variables(const std::vector<std::pair<std::string_view, const CalcValue*>>& named) {
-  Json out = Json::object();
+VariableTexts Variables(const std::vector<std::pair<std::string_view, const CalcValue*>>& named) {
+  VariableTexts out;
+  out.reserve(named.size() + 1);
   for (const auto& [name, value] : named) {
-    out[std::string(name)] = value->IsEmpty() ? Json(nullptr) : Json(value->TextForm());
+    out.emplace_back(name, value->IsEmpty() ? std::nullopt : std::optional(value->TextForm()));
   }
   return out;
 }
 
-namespace {
-
-// The recommendation the statement would close with, for the dt shown.
-Json Valve(const CalcValue& dt) {
-  std::optional<double> value = dt.TryNumeric();
-  std::optional<StandardValveSize> size;
-  if (value) size = FindStandardValveSize(*value);
-  if (!size) return Json{{"outOfRange", true}};
-  return Json{{"do", size->doMm}, {"DN", size->dn}};
-}
-
-}  // namespace
-
 CaseOutcome Outcome(const std::string& ws, const std::string& a, const std::string& dt,
-                    Json variables, const CalcValue& dtForValve) {
+                    VariableTexts variables, const CalcValue& dtForValve) {
   CaseOutcome outcome;
   outcome.computed = true;
-  outcome.json = Json{{"Ws", ws}, {"A", a}, {"dt", dt}};
-  outcome.json["variables"] = std::move(variables);
-  outcome.json["valve"] = Valve(dtForValve);
-  outcome.human =
-      "安全泄放量Ws = " + ws + " kg/h\n最小排放面积A = " + a + " mm²\n安全喉径dt = " + dt + " mm\n";
+  outcome.ws = ws;
+  outcome.a = a;
+  outcome.dt = dt;
+  outcome.variables = std::move(variables);
+  // The recommendation the statement would close with, for the dt shown.
+  std::optional<double> value = dtForValve.TryNumeric();
+  std::optional<StandardValveSize> size;
+  if (value) size = FindStandardValveSize(*value);
+  outcome.valveOutOfRange = !size;
+  if (size) {
+    outcome.valveDo = size->doMm;
+    outcome.valveDn = size->dn;
+  }
   return outcome;
 }
 
 CaseOutcome Stopped(const CalcError& error) {
   CaseOutcome outcome;
   outcome.error = error.message();
-  outcome.json = Json{{"error", error.message()}};
   return outcome;
 }
 

@@ -11,17 +11,15 @@
 
 namespace valdoria::cli {
 
-using Json = nlohmann::ordered_json;
-
 // The text of an option, empty when it was not given (an empty box).
 std::string Get(const OptionMap& options, const std::string& name);
 // UsageError for an option the window does not have ("report" is always allowed).
 void RejectUnknown(const OptionMap& options, const std::vector<std::string>& allowed);
-// Every module variable under its name: its text form, or null when Empty.
-Json Variables(const std::vector<std::pair<std::string_view, const CalcValue*>>& named);
+// Every module variable under its name: its text form, or nullopt when Empty.
+VariableTexts Variables(const std::vector<std::pair<std::string_view, const CalcValue*>>& named);
 // The result of a finished calculation, for --json and for people.
 CaseOutcome Outcome(const std::string& ws, const std::string& a, const std::string& dt,
-                    Json variables, const CalcValue& dtForValve);
+                    VariableTexts variables, const CalcValue& dtForValve);
 // The result of a stopped calculation.
 CaseOutcome Stopped(const CalcError& error);
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <map>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace valdoria::cli {
@@ -19,13 +21,29 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A module variable's text form, nullopt when it is Empty.
+using VariableTexts = std::vector<std::pair<std::string_view, std::optional<std::string>>>;
+
 struct CaseOutcome {
-  bool computed = false;                    // false: the calculation stopped
-  nlohmann::ordered_json json;              // the --json object (or {"error": …})
-  std::string human;                        // the results as a person reads them
+  bool computed = false;  // false: the calculation stopped
+  std::string ws;         // the result boxes' texts, as the window shows them
+  std::string a;
+  std::string dt;
+  VariableTexts variables;
+  bool valveOutOfRange = false;             // else the recommended standard valve:
+  int valveDo = 0;                          //   throat diameter do, mm
+  int valveDn = 0;                          //   nominal size DN
   std::string error;                        // the message of a stopped calculation
   std::vector<std::string> reportFailures;  // error-policy messages of a written statement
 };
+
+// The results as a person reads them, one a line, with units.
+std::string HumanText(const CaseOutcome& outcome);
+// Appends the --json object of the outcome (with "line" first when line > 0), or
+// {"error": …} for a stopped calculation. Texts that are not valid UTF-8 are repaired.
+void AppendJson(std::string& out, const CaseOutcome& outcome, long line = 0);
+// Appends {"line": N, "error": "…"}.
+void AppendErrorJson(std::string& out, long line, std::string_view message);
 
 // The window a case belongs to: "gas" or "liquefied".
 CaseOutcome RunGasCase(const OptionMap& options);

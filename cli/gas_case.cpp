@@ -55,8 +55,8 @@ CaseOutcome RunGasCase(const OptionMap& options) {
     GasResults results = CalculateGasRelief(medium, boxes, vars);
     // The result boxes start empty; a branch that does not reach a box leaves it so.
     std::string dt = results.text8.value_or("");
-    Json variables = Variables(NamedVariables(vars));
-    variables["Xz"] = NumberTextForm(vars.Xz);
+    VariableTexts variables = Variables(NamedVariables(vars));
+    variables.emplace_back("Xz", NumberTextForm(vars.Xz));
     return Outcome(results.text6.value_or(""), results.text7.value_or(""), dt, std::move(variables),
                    CalcValue::Text(dt));
   } catch (const CalcError& error) {

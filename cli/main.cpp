@@ -1,10 +1,12 @@
 // valdoria-calc: the calculations and statements of both windows from the command line.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/cases.h"
 
 namespace {
@@ -62,17 +64,15 @@ CommandLine ParseOptions(const std::vector<std::string>& args) {
 
 int Print(const CaseOutcome& outcome, bool json) {
   for (const std::string& failure : outcome.reportFailures) std::cerr << failure << '\n';
-  if (!outcome.computed) {
-    std::cerr << outcome.error << '\n';
-    if (json) std::cout << outcome.json.dump() << '\n';
-    return 1;
-  }
+  if (!outcome.computed) std::cerr << outcome.error << '\n';
   if (json) {
-    std::cout << outcome.json.dump() << '\n';
-  } else {
-    std::cout << outcome.human;
+    std::string text;
+    valdoria::cli::AppendJson(text, outcome);
+    std::cout << text << '\n';
+  } else if (outcome.computed) {
+    std::cout << valdoria::cli::HumanText(outcome);
   }
-  return 0;
+  return outcome.computed ? 0 : 1;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -93,12 +93,20 @@ int Run(const std::vector<std::string>& args) {
                                            : valdoria::cli::RunLiquefiedCase(line.options);
     return Print(outcome, line.json);
   }
+  if (command == "batch") {
+    if (rest.size() > 1) throw UsageError("batch takes one FILE or -");
+    if (rest.empty() || rest[0] == "-") return valdoria::cli::RunBatch(std::cin, std::cout);
+    std::ifstream file(rest[0], std::ios::binary);
+    if (!file) throw UsageError("cannot read " + rest[0]);
+    return valdoria::cli::RunBatch(file, std::cout);
+  }
   throw UsageError("unknown command " + command);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     return Run(args);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "calc/calc_value.h"
 #include "calc/checked_math.h"
+#include "calc/decimal_text.h"
 #include "calc/format_fixed.h"
 #include "calc/parse_number.h"
 
@@ -180,6 +184,129 @@ TEST(CheckedMath, RaisesOneKindPerLimit) {
   EXPECT_EQ(Sqrt(0, blame), 0);
   EXPECT_EQ(CalcError(CalcErrorKind::DivisionByZero, blame).message(),
             "计算失败：气体绝热系数k不能为1（除数为零）。");
+}
+
+}  // namespace
+}  // namespace valdoria
+
+namespace valdoria {
+namespace {
+
+// The quick path of the 15-digit form (the shortest round-trip digits) must agree with exact
+// rounding, which printf's %.14e performs.
+TEST(FifteenDigits, AgreesWithExactRounding) {
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  std::uniform_int_distribution<int> decimals(0, 6);
+  for (int n = 0; n < 200000; ++n) {
+    double value = mantissa(random) * std::pow(10.0, exponent(random));
+    if (n % 2 == 0) {  // short decimals, as typed into a box
+      double scale = std::pow(10.0, decimals(random));
+      value = std::round(value * scale) / scale;
+      if (value == 0) continue;
+    }
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    std::string expected = std::string(1, buffer[0]) + std::string(buffer + 2, buffer + 16);
+    SignificantDigits digits = FifteenDigits(value);
+    ASSERT_EQ(digits.digits, expected) << buffer;
+    ASSERT_EQ(digits.exponent, std::atoi(buffer + 17)) << buffer;
+  }
+}
+
+}  // namespace
+}  // namespace valdoria
+
+namespace valdoria {
+namespace {
+
+// Reference: the 15-significant-digit decimal form from printf, rounded half away from zero by
+// hand on its digits.
+std::string ReferenceFixed(double value, int decimals) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+  std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, buffer + 16);
+  int point = std::atoi(buffer + 17) + 1;  // digits before the decimal point
+  if (value == 0) point = 1, digits = "0";
+  if (point <= 0) digits.insert(0, static_cast<std::size_t>(1 - point), '0'), point = 1;
+  if (point > static_cast<int>(digits.size())) digits.append(point - digits.size(), '0');
+  std::size_t keep = static_cast<std::size_t>(point + decimals);
+  if (digits.size() < keep) digits.append(keep - digits.size(), '0');
+  bool up = digits.size() > keep && digits[keep] >= '5';
+  digits.resize(keep);
+  for (std::size_t i = keep; up && i-- > 0;) {
+    if (digits[i] == '9') {
+      digits[i] = '0';
+    } else {
+      ++digits[i];
+      up = false;
+    }
+  }
+  if (up) digits.insert(0, "1"), ++point;
+  std::string integer = digits.substr(0, point);
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
+  std::string text = integer + (decimals ? "." + digits.substr(point) : "");
+  bool zero = text.find_first_not_of("0.") == std::string::npos;
+  return (value < 0 && !zero ? "-" : "") + text;
+}
+
+TEST(FormatFixed, AgreesWithRoundingTheDecimalFormByHand) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-6, 12);
+  std::uniform_int_distribution<int> halves(0, 3);
+  const char* patterns[] = {"##0.0", "##0.00", "##0.000"};
+  for (int n = 0; n < 300000; ++n) {
+    int decimals = n % 3 + 1;
+    double value = mantissa(random) * std::pow(10.0, exponent(random));
+    if (halves(random) == 0) {  // a decimal half in its binary form: 0.285, 2.675, …
+      double scale = std::pow(10.0, decimals);
+      value = (std::trunc(value * scale) + 0.5) / scale;
+    }
+    ASSERT_EQ(FormatFixed(value, patterns[decimals - 1]), ReferenceFixed(value, decimals))
+        << std::hexfloat << value;
+  }
+}
+
+}  // namespace
+}  // namespace valdoria
+
+namespace valdoria {
+namespace {
+
+TEST(CalcValue, TextFormAgreesWithTheFifteenDigitFormByHand) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-6, 16);
+  std::uniform_int_distribution<int> decimals(0, 9);
+  for (int n = 0; n < 300000; ++n) {
+    double value = mantissa(random) * std::pow(10.0, exponent(random));
+    if (n % 2 == 0) {  // as typed: few decimals
+      double scale = std::pow(10.0, decimals(random));
+      value = std::round(value * scale) / scale;
+    }
+    if (n % 3 == 0) value = -value;
+    if (value == 0) continue;
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, buffer + 16);
+    const int e = std::atoi(buffer + 17);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    std::string expected = value < 0 ? "-" : "";
+    if (e >= 15 || e < -4) {
+      char exp[8];
+      std::snprintf(exp, sizeof exp, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
+      expected += digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + exp;
+    } else if (e < 0) {
+      expected += "0." + std::string(-e - 1, '0') + digits;
+    } else if (static_cast<int>(digits.size()) <= e + 1) {
+      expected += digits + std::string(e + 1 - digits.size(), '0');
+    } else {
+      expected += digits.substr(0, e + 1) + "." + digits.substr(e + 1);
+    }
+    ASSERT_EQ(NumberTextForm(value), expected) << buffer;
+  }
 }
 
 }  // namespace
