@@ -13,7 +13,7 @@ VALDORIA_PACKAGES=(
   python3 python3-docx
   xvfb xauth
   clang-14 libclang-rt-14-dev
-  desktop-file-utils appstream
+  desktop-file-utils appstream groff-base
   dpkg-dev file
 )
 
