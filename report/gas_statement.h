@@ -1,0 +1,41 @@
+// The gas window's calculation statement (计算书).
+//
+// Two body layouts after the title block (1–2): the gas layout, paragraphs 3–18, for air,
+// nitrogen and the other gas (and, all sixteen empty, for no medium chosen), and the steam
+// layout, paragraphs 3–16, for saturated steam (and, with 3–14 empty, for liquefied gas still
+// chosen). Every value is a box's text or a module variable as the last calculation left it;
+// the statement computes nothing but its choices of sentence (pressure-ratio test, steam range,
+// valve size). Every step runs under the report error policy, so a statement made before any
+// calculation, or for no medium, still comes out whole.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "calc/gas_relief.h"
+#include "report/report_procedure.h"
+
+namespace valdoria {
+
+inline constexpr char kGasStatementTitle[] = "气体计算书";
+
+// What the statement reads from the gas window, as it stands when the button is pressed.
+struct GasStatementSources {
+  int mediumIndex = kMediumNone;  // Combo1's selected entry, −1 when none
+  std::string comboItemText;      // the text of that entry ("空气", "氮气", …)
+  std::string text1;              // design pressure P, as typed
+  std::string text2;              // design temperature t
+  std::string text3;              // inlet pipe inner diameter d
+  std::string text4;              // inlet velocity v
+  std::string text6;              // result box Ws
+  std::string text7;              // result box A
+  std::string text8;              // result box dt
+};
+
+// Writes the statement through w, from OpenReport to CloseReport. Sets vars.Xz to the medium
+// index (the only variable the statement writes). takeFocus runs right after the document is
+// opened, so that the calculator window keeps the keyboard focus.
+void WriteGasStatement(const GasStatementSources& sources, GasVariables& vars, ReportWriter& w,
+                       const std::function<void()>& takeFocus = {});
+
+}  // namespace valdoria
