@@ -104,7 +104,7 @@ int RunBatch(std::istream& in, std::ostream& out) {
     if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
     try {
       CaseOutcome outcome = RunCase(text);
-      if (!outcome.computed) status = 1;
+      if (!outcome.computed || (outcome.reportRequested && !outcome.reportSaved)) status = 1;
       AppendJson(buffer, outcome, number);
     } catch (const std::exception& error) {
       AppendErrorJson(buffer, number, error.what());

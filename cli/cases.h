@@ -35,6 +35,8 @@ struct CaseOutcome {
   int valveDn = 0;                          //   nominal size DN
   std::string error;                        // the message of a stopped calculation
   std::vector<std::string> reportFailures;  // error-policy messages of a written statement
+  bool reportRequested = false;             // a statement was asked for …
+  bool reportSaved = false;                 // … and its file was written
 };
 
 // The results as a person reads them, one a line, with units.

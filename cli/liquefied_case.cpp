@@ -68,6 +68,8 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
       ReportWriter writer(messages, &file, kLiquefiedStatementTitle);
       WriteLiquefiedStatement(vars, {choice.option3, choice.option5, !choice.option5}, writer);
       outcome.reportFailures = std::move(messages.shown);
+      outcome.reportRequested = true;
+      outcome.reportSaved = writer.savedPath().has_value();
     }
     return outcome;
   } catch (const CalcError& error) {

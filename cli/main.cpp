@@ -72,6 +72,10 @@ int Print(const CaseOutcome& outcome, bool json) {
   } else if (outcome.computed) {
     std::cout << valdoria::cli::HumanText(outcome);
   }
+  if (outcome.reportRequested && !outcome.reportSaved) {
+    std::cerr << "valdoria-calc: the statement was not written\n";
+    return 1;
+  }
   return outcome.computed ? 0 : 1;
 }
 

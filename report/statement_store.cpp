@@ -24,6 +24,25 @@ bool Taken(const QString& path) {
   return info.exists() || info.isSymLink();
 }
 
+// Writes a new file at path; false when the name is already taken.
+bool ClaimAndWrite(const QString& path, const std::string& docxBytes) {
+  // Claim the name with an exclusive create: an existing file is never replaced, and whoever
+  // loses a race finds the name taken.
+  QFile claim(path);
+  if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (Taken(path)) return false;
+    throw ReportError("无法保存计算书“" + U(path) + "”：" + U(claim.errorString()) + "。");
+  }
+  claim.close();
+  try {
+    WriteFileAtomically(U(path), docxBytes);
+  } catch (...) {
+    QFile::remove(path);  // the empty claim; the failed write left nothing else
+    throw;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string DefaultStatementFolder() {
@@ -69,21 +88,7 @@ std::string StatementStore::Save(const std::string& title, const std::string& do
         stem + (copy == 1 ? QString() : "-" + QString::number(copy)) + QStringLiteral(".docx");
     const QString path = dir.filePath(name);
     if (Taken(path)) continue;
-    // Claim the name with an exclusive create; whoever loses the race moves on to the next.
-    QFile claim(path);
-    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-      if (Taken(path)) continue;
-      throw ReportError("无法在文件夹“" + folder_ + "”中保存计算书：" + U(claim.errorString()) +
-                        "。");
-    }
-    claim.close();
-    try {
-      WriteFileAtomically(U(path), docxBytes);
-    } catch (...) {
-      QFile::remove(path);  // the empty claim; the failed write left nothing else
-      throw;
-    }
-    return U(path);
+    if (ClaimAndWrite(path, docxBytes)) return U(path);
   }
   throw ReportError("文件夹“" + folder_ + "”中同名的计算书太多，无法保存。");
 }
@@ -93,7 +98,9 @@ void StatementStore::Open(const std::string& path) {
 }
 
 std::string StatementFile::Save(const std::string&, const std::string& docxBytes) {
-  WriteFileAtomically(path_, docxBytes);
+  if (Taken(Q(path_)) || !ClaimAndWrite(Q(path_), docxBytes)) {
+    throw ReportError("文件“" + path_ + "”已存在：计算书不覆盖已有的文件，请换一个文件名。");
+  }
   return path_;
 }
 

@@ -57,7 +57,8 @@ class StatementStore : public StatementTarget {
   Clock clock_;
 };
 
-// One given file, replaced atomically; nothing is opened (the command line's --report).
+// One given file, written atomically and only when nothing stands at its path yet (a
+// statement never replaces a file); nothing is opened (the command line's --report).
 class StatementFile : public StatementTarget {
  public:
   explicit StatementFile(std::string path) : path_(std::move(path)) {}

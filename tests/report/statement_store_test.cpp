@@ -120,5 +120,34 @@ TEST(StatementStore, OpenFailureIsReportedWithThePath) {
   EXPECT_EQ(shown.shown, std::vector<std::string>{"无法打开计算书“" + *path + "”。"});
 }
 
+// The command line names the file itself: a new name is written, an existing file is left as
+// it was and the save is one reported failure.
+TEST(StatementFile, WritesANewFileButNeverReplacesOne) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string fresh = dir.filePath("fresh.docx").toStdString();
+  const QString existing = dir.filePath("existing.docx");
+  {
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+  }
+  StatementFile freshFile(fresh);
+  CollectedMessages shown;
+  std::optional<std::string> path;
+  WriteStatement(freshFile, "气体计算书", shown, path);
+  EXPECT_EQ(path, fresh);
+  EXPECT_TRUE(shown.shown.empty());
+  EXPECT_EQ(ReadAll(QString::fromStdString(fresh)).substr(0, 2), "PK");
+
+  StatementFile existingFile(existing.toStdString());
+  WriteStatement(existingFile, "气体计算书", shown, path);
+  EXPECT_FALSE(path);
+  ASSERT_EQ(shown.shown.size(), 1u);
+  EXPECT_NE(shown.shown[0].find("已存在"), std::string::npos);
+  EXPECT_EQ(ReadAll(existing), "keep me");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
 }  // namespace
 }  // namespace valdoria
