@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/form1.h"
+#include "app/statement_support.h"
 
 namespace valdoria::app {
 
@@ -24,6 +25,12 @@ Form1* AppContext::form1() const {
 Form1& AppContext::EnsureForm1() {
   if (!form1_) form1_ = new Form1(*this);
   return *form1_;
+}
+
+StatementTarget& AppContext::statementTarget() {
+  if (statementTarget_ != nullptr) return *statementTarget_;
+  if (!desktopStatements_) desktopStatements_ = MakeDesktopStatementTarget();
+  return *desktopStatements_;
 }
 
 void AppContext::OnForm1Closed(Form1* closing) {

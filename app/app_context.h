@@ -9,8 +9,10 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "calc/fire_exposure.h"
+#include "report/report_procedure.h"
 
 class QWidget;
 
@@ -33,6 +35,13 @@ class AppContext {
   Prompter& prompter() { return prompter_; }
   LiquefiedVariables& liquefiedVariables() { return liquefiedVariables_; }
 
+  // Where the windows' statements are saved and how they are shown: by default the documents
+  // folder's 计算书, opened with the desktop's application for .docx (created on first use).
+  StatementTarget& statementTarget();
+  // Replaces the target (tests: a StatementStore on a temporary folder with a
+  // RecordingOpener); not owned, and it must outlive its use. nullptr restores the default.
+  void SetStatementTarget(StatementTarget* target) { statementTarget_ = target; }
+
   // The gas window; Form2 registers itself.
   void SetGasWindow(QWidget* form2) { gasWindow_ = form2; }
   QWidget* gasWindow() const { return gasWindow_; }
@@ -52,6 +61,8 @@ class AppContext {
   Prompter& prompter_;
   EndAction endProgram_;
   LiquefiedVariables liquefiedVariables_;
+  StatementTarget* statementTarget_ = nullptr;
+  std::unique_ptr<StatementTarget> desktopStatements_;
   QPointer<QWidget> gasWindow_;
   QPointer<Form1> form1_;
 };

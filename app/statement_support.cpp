@@ -1,0 +1,58 @@
+#include "app/statement_support.h"
+
+#include <QDesktopServices>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include "app/app_context.h"
+#include "app/prompter.h"
+
+namespace valdoria::app {
+
+namespace {
+
+// Keeps the opener alive as long as the store that points at it.
+class DesktopStatementTarget final : public StatementTarget {
+ public:
+  DesktopStatementTarget() : store_(DefaultStatementFolder(), &opener_) {}
+  std::string Save(const std::string& title, const std::string& docxBytes) override {
+    return store_.Save(title, docxBytes);
+  }
+  void Open(const std::string& path) override { store_.Open(path); }
+
+ private:
+  DesktopOpener opener_;
+  StatementStore store_;
+};
+
+}  // namespace
+
+void PrompterMessages::ShowFailure(const std::string& description) {
+  prompter_.ShowMessage(parent_, QString(), QString::fromStdString(description));
+}
+
+void DesktopOpener::Open(const std::string& path) {
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) {
+    throw ReportError("计算书已保存为“" + path + "”，但无法打开它：没有找到打开.docx文件的程序。");
+  }
+}
+
+std::unique_ptr<StatementTarget> MakeDesktopStatementTarget() {
+  return std::make_unique<DesktopStatementTarget>();
+}
+
+void TakeFocus(QWidget& window) {
+  // Activating the window gives the keyboard back to the control that had it (the pressed
+  // button), as a form's SetFocus does.
+  window.activateWindow();
+}
+
+void RunStatement(AppContext& context, QWidget& window, const std::string& title,
+                  const StatementBody& write) {
+  PrompterMessages messages(context.prompter(), &window);
+  ReportWriter w(messages, &context.statementTarget(), title);
+  write(w, [&window] { TakeFocus(window); });
+}
+
+}  // namespace valdoria::app
