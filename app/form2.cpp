@@ -14,8 +14,10 @@
 #include "app/fonts.h"
 #include "app/form1.h"
 #include "app/prompter.h"
+#include "app/statement_support.h"
 #include "app/window_icon.h"
 #include "calc/calc_value.h"
+#include "report/gas_statement.h"
 
 namespace valdoria::app {
 namespace {
@@ -219,7 +221,22 @@ void Form2::onCommand2Clicked() {
 }
 
 void Form2::onCommand3Clicked() {
-  // The gas calculation statement (Part 3.3) is written here.
+  const int mediumIndex = MediumIndex();
+  GasStatementSources sources;
+  sources.mediumIndex = mediumIndex;
+  sources.comboItemText =
+      mediumIndex == kMediumNone ? std::string() : Combo1->itemText(mediumIndex).toStdString();
+  sources.text1 = ToUtf8(Text1);
+  sources.text2 = ToUtf8(Text2);
+  sources.text3 = ToUtf8(Text3);
+  sources.text4 = ToUtf8(Text4);
+  sources.text6 = ToUtf8(Text6);
+  sources.text7 = ToUtf8(Text7);
+  sources.text8 = ToUtf8(Text8);
+  RunStatement(context_, *this, kGasStatementTitle,
+               [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+                 WriteGasStatement(sources, vars_, w, takeFocus);
+               });
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,99 @@
+// The gas window's 生成计算书 (Part 3.3) end to end: typed inputs, 计算, then the statement
+// saved into a temporary folder, handed to the opener and read back by python-docx.
+#include <QDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "report/statement_store.h"
+#include "tests/app/app_test_support.h"
+#include "tests/report/read_docx.h"
+
+namespace valdoria::app::testing {
+namespace {
+
+class Form2StatementTest : public AppTest {
+ protected:
+  Form2StatementTest() : store_(folder_.path().toStdString(), &opener_) {
+    context_.SetStatementTarget(&store_);
+  }
+  ~Form2StatementTest() override { context_.SetStatementTarget(nullptr); }
+
+  QStringList Statements() const {
+    return QDir(folder_.path()).entryList({QStringLiteral("*.docx")}, QDir::Files);
+  }
+
+  QTemporaryDir folder_;
+  RecordingOpener opener_;
+  StatementStore store_;
+};
+
+TEST_F(Form2StatementTest, AirStatementIsSavedOpenedAndReadsBack) {
+  ASSERT_TRUE(folder_.isValid());
+  PickMedium(kAir);
+  Type(F2<QLineEdit>("Text1"), QStringLiteral("1.0"));
+  Type(F2<QLineEdit>("Text2"), QStringLiteral("20"));
+  Type(F2<QLineEdit>("Text3"), QStringLiteral("50"));
+  Type(F2<QLineEdit>("Text4"), QStringLiteral("15"));
+  Click(F2("Command1"));
+  EXPECT_EQ(F2<QLineEdit>("Text8")->text(), QStringLiteral("17.162"));
+  Click(F2("Command3"));
+  EXPECT_EQ(Messages(), 0u);
+
+  const QStringList files = Statements();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^气体计算书-\\d{8}-\\d{6}\\.docx$"))
+                  .match(files[0])
+                  .hasMatch())
+      << files[0].toStdString();
+  const std::string path = QDir(folder_.path()).filePath(files[0]).toStdString();
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{path});
+
+  const nlohmann::json read = test::ReadDocx(path);
+  ASSERT_TRUE(read.contains("paragraphs"));
+  std::vector<std::string> texts;
+  for (const auto& paragraph : read["paragraphs"]) texts.push_back(paragraph["text"]);
+  const std::vector<std::string> expected = {
+      "Valdoria说明书",
+      "《GB150附录B》",
+      "一、参数数据：",
+      "设计压力：P=1.00MPa      设计温度：t=20℃",
+      "介质：空气               气体特征系数：C=356.060",
+      "进口管内径：d=50mm       进口管流速：v=15m/s",
+      "空气绝热系数：k=1.40     空气摩尔质量：M=28.96Kg/Kmol",
+      "空气压缩系数：Z=1.0      安全阀出口侧压力：P0=0.12MPa",
+      "二、计算数据：",
+      "安全阀泄放压力：Pd=1.1P+0.1=1.200MPa",
+      "空气密度：ρ=[273ρ'(10×Pd)]÷(273+T)=14.457Kg/m3",
+      "（标准大气压下  ρ'=1.293Kg/m3）",
+      "安全泄放量:Ws=2.83×10-3ρvd2=1534.249Kg/h",
+      "判断：P0/Pd=0.100≤(2/(k+1))k/(k-1)=0.53",
+      "最小排放面积：A=Ws/[7.6×10-2CKPd（M/ZT）1/2]=231.206mm2",
+      "安全的喉径：dt=（A/0.785）1/2=17.162mm",
+      "参考选用安全阀的喉径do=20mm",
+      "参考选用的安全阀的公称直径：DN=32mm",
+      "",
+  };
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(read["header"]["paragraphs"][0]["text"], "ValdoriaV2.0");
+  EXPECT_EQ(form2_->variables().Xz, 0.0f);
+}
+
+// Before any calculation: every failed step is one OK box with the default caption, and the
+// statement is still saved and opened.
+TEST_F(Form2StatementTest, FailuresBeforeAnyCalculationAreOkBoxes) {
+  PickMedium(kAir);
+  Click(F2("Command3"));
+  ASSERT_EQ(Messages(), 5u);  // the size selection (2) and paragraph 14 (3)
+  for (const ScriptedPrompter::Prompt& prompt : prompter_.prompts()) {
+    EXPECT_EQ(prompt.kind, ScriptedPrompter::Kind::Message);
+    EXPECT_EQ(prompt.title, QGuiApplication::applicationDisplayName());
+  }
+  EXPECT_EQ(prompter_.prompts()[0].text,
+            QStringLiteral("安全阀的喉径dt“”不是数值，无法与20比较（类型不匹配）。"));
+  EXPECT_EQ(Statements().size(), 1);
+  EXPECT_EQ(opener_.opened.size(), 1u);
+}
+
+}  // namespace
+}  // namespace valdoria::app::testing
