@@ -6,14 +6,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 #include "app/app_context.h"
 #include "app/controls.h"
 #include "app/fonts.h"
 #include "app/prompter.h"
+#include "app/statement_support.h"
 #include "app/window_icon.h"
 #include "calc/calc_value.h"
 #include "calc/fire_exposure.h"
+#include "report/liquefied_statement.h"
 
 namespace valdoria::app {
 namespace {
@@ -231,7 +234,15 @@ void Form1::onCommand2Clicked() {
 }
 
 void Form1::onCommand3Clicked() {
-  // The liquefied-gas calculation statement (Part 3.4) is written here.
+  // The option buttons as they stand now, the values of the last calculation (which may have
+  // been made in an earlier Form1).
+  const LiquefiedStatementOptions options{Option3->isChecked(), Option5->isChecked(),
+                                          Option6->isChecked()};
+  const LiquefiedVariables& vars = context_.liquefiedVariables();
+  RunStatement(context_, *this, kLiquefiedStatementTitle,
+               [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+                 WriteLiquefiedStatement(vars, options, w, takeFocus);
+               });
 }
 
 void Form1::CloseWithoutAsking() {
