@@ -1,5 +1,7 @@
 #include "calc/gas_relief.h"
 #include "cli/case_support.h"
+#include "report/gas_statement.h"
+#include "report/statement_store.h"
 
 namespace valdoria::cli {
 
@@ -26,6 +28,12 @@ int MediumIndexOf(const std::string& medium) {
       medium + "\"");
 }
 
+// The text of Combo1's entry for a MediumIndex; "" for none.
+std::string ItemTextOf(int medium) {
+  static const char* const kEntries[] = {"空气", "氮气", "其他气体", "饱和水蒸气", "液化气体"};
+  return medium >= kMediumAir && medium <= kMediumLiquefied ? kEntries[medium] : "";
+}
+
 }  // namespace
 
 const std::vector<std::string>& GasOptionNames() {
@@ -37,7 +45,6 @@ const std::vector<std::string>& GasOptionNames() {
 
 CaseOutcome RunGasCase(const OptionMap& options) {
   RejectUnknown(options, GasOptionNames());
-  if (options.count("report")) throw UsageError("--report: statements are not written yet");
   if (!options.count("medium")) throw UsageError("gas needs --medium");
   const int medium = MediumIndexOf(Get(options, "medium"));
   GasBoxes boxes;
@@ -57,8 +64,22 @@ CaseOutcome RunGasCase(const OptionMap& options) {
     std::string dt = results.text8.value_or("");
     VariableTexts variables = Variables(NamedVariables(vars));
     variables.emplace_back("Xz", NumberTextForm(vars.Xz));
-    return Outcome(results.text6.value_or(""), results.text7.value_or(""), dt, std::move(variables),
-                   CalcValue::Text(dt));
+    CaseOutcome outcome = Outcome(results.text6.value_or(""), results.text7.value_or(""), dt,
+                                  std::move(variables), CalcValue::Text(dt));
+    if (options.count("report")) {
+      // The window's statement, written to the given file; its failures go to the caller.
+      const GasStatementSources sources{medium,      ItemTextOf(medium), boxes.text1,
+                                        boxes.text2, boxes.text3,        boxes.text4,
+                                        outcome.ws,  outcome.a,          outcome.dt};
+      StatementFile file(Get(options, "report"));
+      CollectedMessages messages;
+      ReportWriter writer(messages, &file, kGasStatementTitle);
+      WriteGasStatement(sources, vars, writer);
+      outcome.reportFailures = std::move(messages.shown);
+      outcome.reportRequested = true;
+      outcome.reportSaved = writer.savedPath().has_value();
+    }
+    return outcome;
   } catch (const CalcError& error) {
     return Stopped(error);
   }
