@@ -9,6 +9,8 @@
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Valdoria"));
+  // Ties the windows to the desktop entry and its icon (Wayland).
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.valdoria.Valdoria"));
   valdoria::app::RegisterFontSubstitutions();
 
   valdoria::app::MessageBoxPrompter prompter;

@@ -27,9 +27,21 @@ for program in "${programs[@]}"; do
 done
 for file in "$desktop" "$metainfo" "$man" \
   "$prefix/share/icons/hicolor/64x64/apps/$id.png" \
-  "$prefix/share/icons/hicolor/scalable/apps/$id.svg"; do
+  "$prefix/share/icons/hicolor/scalable/apps/$id.svg" \
+  "$prefix/share/fontconfig/conf.avail/65-valdoria-cjk-aliases.conf"; do
   [ -s "$file" ] || fail "${file#"$prefix"/} is not installed"
 done
+
+aliases=$prefix/share/fontconfig/conf.avail/65-valdoria-cjk-aliases.conf
+if command -v fc-match >/dev/null && fc-list | grep "AR PL UMing" >/dev/null && fc-list | grep "AR PL UKai" >/dev/null; then
+  conf=$(mktemp)
+  printf '<?xml version="1.0"?>\n<fontconfig><include ignore_missing="yes">/etc/fonts/fonts.conf</include><include>%s</include></fontconfig>\n' "$aliases" >"$conf"
+  FONTCONFIG_FILE=$conf fc-match -f '%{family}' 宋体 | grep -q "UMing" || fail "宋体 does not resolve to a Song face"
+  FONTCONFIG_FILE=$conf fc-match -f '%{family}' 楷体_GB2312 | grep -q "UKai" || fail "楷体_GB2312 does not resolve to a Kai face"
+  rm -f "$conf"
+else
+  echo "skipped: font alias check (fc-match or the AR PL fonts missing)"
+fi
 
 png=$prefix/share/icons/hicolor/64x64/apps/$id.png
 if command -v file >/dev/null; then
