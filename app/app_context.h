@@ -1,7 +1,7 @@
-// What outlives the liquefied-gas window: the prompter, Form1's module variables (Part 2.3:
-// they survive closing and re-opening the window) and the window itself, created on demand.
+// What outlives the liquefied-gas window: the prompter, Form1's module variables (they
+// survive closing and re-opening the window) and the window itself, created on demand.
 //
-// Switching (Overview, Part 1.1): Form2 asks for Form1 on the first pick in its list; a
+// Switching: Form2 asks for Form1 on the first pick in its list; a
 // confirmed close of Form1 shows Form2 again and destroys Form1, which the context then
 // forgets so that the next pick creates a fresh one; a confirmed close of Form2 ends the
 // program, closing Form1 without its question.

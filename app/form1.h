@@ -1,5 +1,5 @@
-// Form1, the liquefied-gas window (Part 1.2): a liquefied-gas vessel exposed to fire
-// (Part 2.3). Reached only from Form2's list. Its module variables belong to the AppContext,
+// Form1, the liquefied-gas window : a liquefied-gas vessel exposed to fire.
+// Reached only from Form2's list. Its module variables belong to the AppContext,
 // so they survive the window, which a confirmed close destroys.
 #pragma once
 

@@ -1,5 +1,5 @@
-// Form2, the gas window (Part 1.1): the program's main window. Air, nitrogen, another gas and
-// saturated steam are computed here (Part 2.2); the list's fifth entry switches to Form1.
+// Form2, the gas window: the program's main window. Air, nitrogen, another gas and
+// saturated steam are computed here; the list's fifth entry switches to Form1.
 #pragma once
 
 #include <QWidget>

@@ -47,7 +47,7 @@ class DesktopOpener final : public StatementOpener {
 // desktop.
 std::unique_ptr<StatementTarget> MakeDesktopStatementTarget();
 
-// The window takes the keyboard focus back (Part 3.1: SetFocus of the form that owns the
+// The window takes the keyboard focus back (SetFocus of the form that owns the
 // pressed button).
 void TakeFocus(QWidget& window);
 

@@ -37,7 +37,7 @@ bool CriticalFlow(const GasVariables& vars) {
   return ParseNumber(vars.i.TextForm()) <= ParseNumber(vars.fs.TextForm());
 }
 
-// The first steam formula applies up to Pd = 10; pd compared under the rules of Part 3.2
+// The first steam formula applies up to Pd = 10; pd compared as the valve sizes compare dt
 // (Empty 0, a Text that is not a number cannot be compared).
 bool FirstSteamRange(const CalcValue& pd) {
   const std::optional<double> value = pd.TryNumeric();

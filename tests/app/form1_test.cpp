@@ -1,5 +1,4 @@
-// The liquefied-gas window (Part 1.2) and the switching between the two windows (Overview,
-// Part 1.1 step 2), driven through the controls.
+// The liquefied-gas window and the switching between the two windows, driven through the controls.
 #include <QTimer>
 
 #include "tests/app/app_test_support.h"

@@ -1,4 +1,4 @@
-// The gas window's 生成计算书 (Part 3.3) end to end: typed inputs, 计算, then the statement
+// The gas window's 生成计算书 end to end: typed inputs, 计算, then the statement
 // saved into a temporary folder, handed to the opener and read back by python-docx.
 #include <QDir>
 #include <QGuiApplication>

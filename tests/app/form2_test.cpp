@@ -1,4 +1,4 @@
-// The gas window (Part 1.1), driven through its controls.
+// The gas window, driven through its controls.
 #include <QGroupBox>
 
 #include "tests/app/app_test_support.h"
@@ -9,7 +9,7 @@ namespace {
 const char* const kInputBoxes[] = {"Text1", "Text2", "Text3", "Text4",  "Text5",  "Text6",
                                    "Text7", "Text8", "Text9", "Text10", "Text11", "Text12"};
 
-// The controls that Part 1.1's table shows or hides per MediumIndex.
+// The controls that the medium list shows or hides per MediumIndex.
 const char* const kSteamDensity[] = {"Label6", "Text5"};
 const char* const kStandardDensity[] = {"Label13", "Text12"};
 const char* const kDensityUnit[] = {"Label19", "Label26"};

@@ -1,4 +1,4 @@
-# The gas statement (Part 3.3): built in memory after a real calculation, and read back once by
+# The gas statement: built in memory after a real calculation, and read back once by
 # python-docx.
 add_executable(gas_statement_tests gas_statement_test.cpp read_docx.cpp)
 target_link_libraries(gas_statement_tests PRIVATE report Qt6::Core nlohmann_json::nlohmann_json
