@@ -82,6 +82,11 @@ SignificantDigits FifteenDigits(double magnitude) {
   int exponent = 0;
   std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
   result.exponent = exponent;
+  // Next to the largest double, rounding to 15 digits can leave the double range
+  // (1.79769313486232E+308 reads back as an infinity): keep the largest 15-digit form within it.
+  if (result.exponent == 308 && result.digits > "179769313486231") {
+    result.digits = "179769313486231";
+  }
   return result;
 }
 

@@ -1,0 +1,39 @@
+// The liquefied-gas window's calculation fed any box texts and option states, one press after
+// another on the same module variables: it returns three finite three-decimal texts or stops
+// with a CalcError, and never leaves NaN or an infinity in a variable. State byte modulo 8:
+// vessel type (Option1–Option4) by its value modulo 4, Option5 (no insulation) below 4.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "calc/fire_exposure.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace valdoria;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  LiquefiedVariables vars;
+  std::vector<std::string> typed;  // every box text so far
+  for (const fuzz::Record& record : fuzz::SplitRecords(input, 12)) {
+    const int state = record.state % 8;
+    LiquefiedOptions options;
+    options.option1 = state % 4 == 0;
+    options.option2 = state % 4 == 1;
+    options.option3 = state % 4 == 2;
+    options.option4 = state % 4 == 3;
+    options.option5 = state < 4;
+    LiquefiedBoxes boxes;
+    for (std::size_t box = 0; box < boxes.text.size(); ++box) boxes.text[box] = record.boxes[box];
+    try {
+      LiquefiedResults results = CalculateFireExposure(boxes, options, vars);
+      fuzz::CheckResultText(results.text13, "Text13", input);
+      fuzz::CheckResultText(results.text14, "Text14", input);
+      fuzz::CheckResultText(results.text15, "Text15", input);
+    } catch (const CalcError& error) {
+      if (error.message().empty()) fuzz::Broken("a CalcError has a message", input, "");
+    }
+    typed.insert(typed.end(), record.boxes.begin(), record.boxes.end());
+    fuzz::CheckVariables(NamedVariables(vars), typed, input);
+  }
+  return 0;
+}
