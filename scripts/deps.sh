@@ -12,6 +12,7 @@ VALDORIA_PACKAGES=(
   fonts-arphic-ukai fonts-arphic-uming
   python3 python3-docx
   xvfb xauth
+  libx11-dev unzip
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream groff-base
   dpkg-dev file

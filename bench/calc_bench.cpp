@@ -1,0 +1,66 @@
+// The two calculations on typical inputs: the gas window for each medium, the liquefied-gas
+// window for each vessel type, with and without adequate insulation.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "calc/fire_exposure.h"
+#include "calc/gas_relief.h"
+
+namespace valdoria {
+namespace {
+
+GasBoxes TypicalGas(int medium) {
+  GasBoxes boxes;
+  boxes.text1 = "1.0";
+  boxes.text2 = "20";
+  boxes.text3 = "50";
+  boxes.text4 = "15";
+  if (medium == kMediumSteam) boxes.text5 = "5.15";
+  if (medium == kMediumOtherGas) {
+    boxes.text9 = "0.95";
+    boxes.text10 = "44";
+    boxes.text11 = "1.3";
+    boxes.text12 = "1.977";
+  }
+  return boxes;
+}
+
+void GasRelief(benchmark::State& state, int medium) {
+  const GasBoxes boxes = TypicalGas(medium);
+  for (auto _ : state) {
+    GasVariables vars;
+    GasResults results = CalculateGasRelief(medium, boxes, vars);
+    benchmark::DoNotOptimize(results);
+  }
+}
+
+// P, t, L, D0, M, k, Z, q, F, h1, δ (mm), λ.
+void FireExposure(benchmark::State& state, int vessel, bool insulated) {
+  const LiquefiedBoxes boxes{{"1.6", "50", "10", "2", "44", "1.13", "0.9", "350",
+                              insulated ? "" : "1", "1.5", "100", "0.2"}};
+  LiquefiedOptions options;
+  options.option1 = vessel == 1;
+  options.option2 = vessel == 2;
+  options.option3 = vessel == 3;
+  options.option4 = vessel == 4;
+  options.option5 = !insulated;
+  for (auto _ : state) {
+    LiquefiedVariables vars;
+    LiquefiedResults results = CalculateFireExposure(boxes, options, vars);
+    benchmark::DoNotOptimize(results);
+  }
+}
+
+BENCHMARK_CAPTURE(GasRelief, air, kMediumAir);
+BENCHMARK_CAPTURE(GasRelief, nitrogen, kMediumNitrogen);
+BENCHMARK_CAPTURE(GasRelief, other_gas, kMediumOtherGas);
+BENCHMARK_CAPTURE(GasRelief, steam, kMediumSteam);
+BENCHMARK_CAPTURE(FireExposure, hemispherical, 1, false);
+BENCHMARK_CAPTURE(FireExposure, elliptical, 2, false);
+BENCHMARK_CAPTURE(FireExposure, vertical, 3, false);
+BENCHMARK_CAPTURE(FireExposure, spherical, 4, false);
+BENCHMARK_CAPTURE(FireExposure, elliptical_insulated, 2, true);
+
+}  // namespace
+}  // namespace valdoria

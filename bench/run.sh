@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Measures the program's whole-command figures in one run and prints them as a table:
+#   - start-up of valdoria to its first mapped window under Xvfb, against a minimal Qt Widgets
+#     program (one window, one label);
+#   - valdoria-calc batch on 100 000 generated cases (cases per second) and its peak memory,
+#     against 10 000 cases;
+#   - one statement through valdoria-calc --report, against zipping the same XML parts with
+#     libzip alone.
+# Each figure is the median of repeated runs, the two sides of a comparison interleaved.
+#
+# usage: bench/run.sh [--micro]     (--micro also runs the Google Benchmark programs)
+# Environment: VALDORIA_BENCH_BUILD (build/bench), STARTUP_RUNS (15), BATCH_RUNS (5),
+# STATEMENT_RUNS (15).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+valdoria_install_deps
+
+micro=false
+if [ "${1:-}" = "--micro" ]; then micro=true; fi
+build=${VALDORIA_BENCH_BUILD:-build/bench}
+startup_runs=${STARTUP_RUNS:-15}
+batch_runs=${BATCH_RUNS:-5}
+statement_runs=${STATEMENT_RUNS:-15}
+
+echo "building (Release) in $build ..." >&2
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVALDORIA_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target valdoria valdoria-calc minimal_qt \
+  zip_parts run_timer first_map calc_bench statement_bench >/dev/null
+
+calc=$build/cli/valdoria-calc
+app=$build/app/valdoria
+tools=$build/bench
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+load_before=$(load)
+
+# --- start-up -------------------------------------------------------------------------------
+echo "start-up: $startup_runs runs each ..." >&2
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+unset WAYLAND_DISPLAY
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# One run each first, so that both find the font and shader caches warm.
+"$tools/first_map" "$app" >/dev/null
+"$tools/first_map" "$tools/minimal_qt" >/dev/null
+for _ in $(seq "$startup_runs"); do
+  "$tools/first_map" "$app" >>"$work/startup.app"
+  "$tools/first_map" "$tools/minimal_qt" >>"$work/startup.qt"
+done
+startup_app=$(median <"$work/startup.app")
+startup_qt=$(median <"$work/startup.qt")
+
+# --- batch ----------------------------------------------------------------------------------
+echo "batch: $batch_runs runs each of 100 000 and 10 000 cases ..." >&2
+python3 bench/make_cases.py 100000 >"$work/cases-100k.jsonl"
+python3 bench/make_cases.py 10000 >"$work/cases-10k.jsonl"
+# Every generated case computes, and comes out once.
+"$tools/run_timer" -i "$work/cases-100k.jsonl" -o "$work/out-100k.jsonl" "$calc" batch >"$work/check"
+read -r _ _ _ status <"$work/check"
+lines=$(wc -l <"$work/out-100k.jsonl")
+if [ "$status" != 0 ] || [ "$lines" != 100000 ]; then
+  echo "valdoria-calc batch: exit $status, $lines lines out of 100000" >&2
+  exit 1
+fi
+for _ in $(seq "$batch_runs"); do
+  "$tools/run_timer" -i "$work/cases-100k.jsonl" "$calc" batch >>"$work/batch.100k"
+  "$tools/run_timer" -i "$work/cases-10k.jsonl" "$calc" batch >>"$work/batch.10k"
+done
+batch_wall=$(awk '{ print $1 }' "$work/batch.100k" | median)
+batch_cpu=$(awk '{ print $2 }' "$work/batch.100k" | median)
+rss_100k=$(awk '{ print $3 }' "$work/batch.100k" | median)
+rss_10k=$(awk '{ print $3 }' "$work/batch.10k" | median)
+
+# --- statement ------------------------------------------------------------------------------
+echo "statements: $statement_runs runs each ..." >&2
+gas_args=(gas --medium air --pressure 1.0 --temperature 20 --pipe-diameter 50 --velocity 15)
+liquefied_args=(liquefied --vessel elliptical --insulation none --pressure 1.6 --temperature 50
+  --length 10 --outer-diameter 2 --molar-mass 44 --adiabatic-exponent 1.13 --compressibility 0.9
+  --latent-heat 350 --environment-factor 1 --liquid-level 1.5)
+statement_ratio() {  # name, then the valdoria-calc arguments; prints "<calc s> <zip s>"
+  local name=$1
+  shift
+  local parts=$work/$name-parts
+  "$calc" "$@" --report "$work/$name.docx" >/dev/null
+  mkdir "$parts"
+  unzip -q "$work/$name.docx" -d "$parts"
+  mapfile -t names < <(unzip -Z1 "$work/$name.docx")
+  "$tools/zip_parts" "$work/$name-zip.docx" "$parts" "${names[@]}"
+  for _ in $(seq "$statement_runs"); do
+    rm -f "$work/$name-run.docx"
+    "$tools/run_timer" "$calc" "$@" --report "$work/$name-run.docx" >>"$work/$name.calc"
+    "$tools/run_timer" "$tools/zip_parts" "$work/$name-zip.docx" "$parts" "${names[@]}" \
+      >>"$work/$name.zip"
+  done
+  if awk '$4 != 0 { bad = 1 } END { exit !bad }' "$work/$name.calc" "$work/$name.zip"; then
+    echo "$name statement: a run failed" >&2
+    exit 1
+  fi
+  echo "$(awk '{ print $1 }' "$work/$name.calc" | median) $(awk '{ print $1 }' "$work/$name.zip" | median)"
+}
+read -r gas_calc gas_zip < <(statement_ratio gas "${gas_args[@]}")
+read -r liq_calc liq_zip < <(statement_ratio liquefied "${liquefied_args[@]}")
+load_after=$(load)
+
+# --- the table ------------------------------------------------------------------------------
+awk -v sa="$startup_app" -v sq="$startup_qt" -v bw="$batch_wall" -v bc="$batch_cpu" \
+  -v r1="$rss_100k" -v r2="$rss_10k" -v gc="$gas_calc" -v gz="$gas_zip" \
+  -v lc="$liq_calc" -v lz="$liq_zip" -v sr="$startup_runs" -v br="$batch_runs" \
+  -v tr="$statement_runs" 'function verdict(ok) { return ok ? "met" : "MISSED" }
+BEGIN {
+  line = "%-34s %-22s %-24s %-8s %-10s %s\n"
+  printf line, "figure (medians)", "valdoria", "baseline", "ratio", "target", ""
+  printf line, "start-up to first window (" sr "x)", sprintf("%.1f ms", sa * 1000),
+    sprintf("minimal Qt %.1f ms", sq * 1000), sprintf("%.2fx", sa / sq), "<= 1.3x",
+    verdict(sa / sq <= 1.3)
+  printf line, "batch, 100 000 cases (" br "x)", sprintf("%.0f cases/s", 100000 / bw),
+    sprintf("CPU: %.0f cases/s", 100000 / bc), "", ">= 100000", verdict(100000 / bw >= 100000)
+  printf line, "peak memory, 100 000 cases", sprintf("%.1f MiB", r1 / 1024),
+    sprintf("10 000 cases %.1f MiB", r2 / 1024), sprintf("%.2fx", r1 / r2), "<= 1.1x",
+    verdict(r1 / r2 <= 1.1)
+  printf line, "gas statement --report (" tr "x)", sprintf("%.2f ms", gc * 1000),
+    sprintf("libzip alone %.2f ms", gz * 1000), sprintf("%.2fx", gc / gz), "<= 2x",
+    verdict(gc / gz <= 2)
+  printf line, "liquefied statement --report", sprintf("%.2f ms", lc * 1000),
+    sprintf("libzip alone %.2f ms", lz * 1000), sprintf("%.2fx", lc / lz), "<= 2x",
+    verdict(lc / lz <= 2)
+}'
+echo "load average (1, 5, 15 min): before $load_before, after $load_after; $(nproc) CPUs visible"
+
+if $micro; then
+  "$tools/calc_bench"
+  "$tools/statement_bench"
+fi
