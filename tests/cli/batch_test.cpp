@@ -1,0 +1,241 @@
+// valdoria-calc batch, run as the executable: cases of both windows in order, lines that are
+// not cases or whose calculation stops, numbers given for texts, per-case statements, and the
+// exit status. A computed line must be exactly what the single-case command prints.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "read_docx.h"
+
+namespace valdoria {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Output {
+  int status = -1;
+  std::vector<std::string> lines;  // stdout, one entry a line
+  std::string err;
+};
+
+Output Calc(const QStringList& args, const std::string& input = "") {
+  QProcess process;
+  process.start(QStringLiteral(VALDORIA_CALC), args);
+  process.write(input.data(), static_cast<qint64>(input.size()));
+  process.closeWriteChannel();
+  const bool finished = process.waitForFinished(60000);
+  EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit);
+  Output run;
+  run.status = process.exitCode();
+  run.err = process.readAllStandardError().toStdString();
+  const QString out = QString::fromUtf8(process.readAllStandardOutput());
+  for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+    run.lines.push_back(line.toStdString());
+  }
+  return run;
+}
+
+Output Batch(const std::vector<std::string>& lines) {
+  std::string input;
+  for (const std::string& line : lines) input += line + "\n";
+  return Calc({QStringLiteral("batch")}, input);
+}
+
+// The single-case command line of a batch case: the window, then --name value for the rest.
+QStringList CommandOf(const Json& batchCase) {
+  QStringList args{QString::fromStdString(batchCase.at("window").get<std::string>())};
+  for (const auto& [name, value] : batchCase.items()) {
+    if (name == "window") continue;
+    args << QString::fromStdString("--" + name)
+         << QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
+  }
+  return args;
+}
+
+// What `valdoria-calc <window> … --json` prints for the case.
+Json SingleJson(const Json& batchCase) {
+  Output run = Calc(CommandOf(batchCase) << QStringLiteral("--json"));
+  EXPECT_EQ(run.lines.size(), 1u) << run.err;
+  return run.lines.empty() ? Json() : Json::parse(run.lines[0]);
+}
+
+std::vector<Json> Parsed(const Output& run) {
+  std::vector<Json> out;
+  for (const std::string& line : run.lines) out.push_back(Json::parse(line));
+  return out;
+}
+
+const Json kAir = {{"window", "gas"},     {"medium", "air"},       {"pressure", "1.0"},
+                   {"temperature", "20"}, {"pipe-diameter", "50"}, {"velocity", "15"}};
+const Json kSteam = {{"window", "gas"},       {"medium", "饱和水蒸气"}, {"pressure", "1"},
+                     {"pipe-diameter", "50"}, {"velocity", "15"},       {"steam-density", "5.15"}};
+const Json kOtherGasK1 = {{"window", "gas"},           {"medium", "other"},
+                          {"pressure", "1"},           {"temperature", "20"},
+                          {"pipe-diameter", "50"},     {"velocity", "15"},
+                          {"compressibility", "1"},    {"molar-mass", "29"},
+                          {"adiabatic-exponent", "1"}, {"standard-density", "1.2"}};
+const Json kElliptical = {
+    {"window", "liquefied"},    {"vessel", "elliptical"}, {"insulation", "none"},
+    {"pressure", "1.6"},        {"temperature", "50"},    {"length", "10"},
+    {"outer-diameter", "2"},    {"molar-mass", "44"},     {"adiabatic-exponent", "1.13"},
+    {"compressibility", "0.9"}, {"latent-heat", "350"},   {"environment-factor", "1"}};
+const Json kSphericalInsulated = {
+    {"window", "liquefied"},    {"vessel", "spherical"}, {"insulation", "adequate"},
+    {"pressure", "1.6"},        {"temperature", "50"},   {"length", "10"},
+    {"outer-diameter", "2"},    {"molar-mass", "44"},    {"adiabatic-exponent", "1.13"},
+    {"compressibility", "0.9"}, {"latent-heat", "350"},  {"insulation-thickness", "100"},
+    {"conductivity", "0.2"}};
+
+TEST(Batch, MixedCasesInOrderWithFailuresInTheMiddle) {
+  const Output run = Batch({kAir.dump(), kElliptical.dump(), R"({"window": "gas", "medium": )",
+                            kOtherGasK1.dump(), "", kSteam.dump(), kSphericalInsulated.dump()});
+  EXPECT_EQ(run.status, 1);
+  const std::vector<Json> out = Parsed(run);
+  ASSERT_EQ(out.size(), 6u) << run.err;  // the blank line 5 gives none
+
+  // The malformed line and the stopped calculation, each with its line number only.
+  EXPECT_EQ(out[2].size(), 2u);
+  EXPECT_EQ(out[2].at("line"), 3);
+  EXPECT_FALSE(out[2].at("error").get<std::string>().empty());
+  EXPECT_EQ(out[3], (Json{{"line", 4}, {"error", "计算失败：气体绝热系数k不能为1（除数为零）。"}}));
+
+  // Every computed line is the single-case --json object plus its line number.
+  const struct {
+    std::size_t index;
+    int line;
+    const Json& batchCase;
+  } computed[] = {{0, 1, kAir}, {1, 2, kElliptical}, {4, 6, kSteam}, {5, 7, kSphericalInsulated}};
+  for (const auto& [index, line, batchCase] : computed) {
+    Json expected = SingleJson(batchCase);
+    expected["line"] = line;
+    EXPECT_EQ(out[index], expected) << "line " << line;
+  }
+  // Worked values of the air and elliptical-vessel cases.
+  EXPECT_EQ(out[0].at("Ws"), "1534.249");
+  EXPECT_EQ(out[0].at("dt"), "17.162");
+  EXPECT_EQ(out[1].at("Ws"), "22779.797");
+  EXPECT_EQ(out[1].at("dt"), "49.599");
+}
+
+TEST(Batch, ExitStatus) {
+  const QTemporaryDir dir;
+  Json unwritable = kAir;
+  unwritable["report"] = dir.filePath(QStringLiteral("missing/gas.docx")).toStdString();
+  Json unknownOption = kElliptical;
+  unknownOption["medium"] = "air";
+  struct Row {
+    const char* name;
+    std::vector<std::string> lines;
+    int status;
+  };
+  const Row rows[] = {
+      {"every line computed", {kAir.dump(), kElliptical.dump(), kSteam.dump()}, 0},
+      {"no lines", {}, 0},
+      {"a malformed line", {kAir.dump(), "{\"window\": \"gas\",,}"}, 1},
+      {"not an object", {"[1, 2]", kAir.dump()}, 1},
+      {"a calculation that stops", {kOtherGasK1.dump(), kAir.dump()}, 1},
+      {"an unknown window", {R"({"window": "steam"})", kAir.dump()}, 1},
+      {"an option the window lacks", {unknownOption.dump()}, 1},
+      {"a statement that cannot be written", {kAir.dump(), unwritable.dump()}, 1},
+  };
+  for (const Row& row : rows) {
+    const Output run = Batch(row.lines);
+    EXPECT_EQ(run.status, row.status) << row.name;
+    EXPECT_EQ(run.lines.size(), row.lines.size()) << row.name;
+  }
+}
+
+// A number stands for the shortest text that reads back to it; a text is taken as typed. The
+// steam density is kept as typed in ρ, so it shows which text the case carried.
+TEST(Batch, NumbersBecomeTheirShortestText) {
+  struct Row {
+    Json density;
+    const char* ρ;
+  };
+  const Row rows[] = {{"5.0", "5.0"},  {5.0, "5"},         {5, "5"},      {0.1, "0.1"},
+                      {2.5e3, "2500"}, {"2.5e3", "2.5e3"}, {5.15, "5.15"}};
+  std::vector<std::string> lines;
+  for (const Row& row : rows) {
+    Json steam = kSteam;
+    steam["steam-density"] = row.density;
+    lines.push_back(steam.dump());
+  }
+  // 1.0 and 15 as numbers compute what the texts "1" and "15" compute.
+  Json numbers = kAir;
+  numbers["pressure"] = 1.0;
+  numbers["velocity"] = 15;
+  Json texts = kAir;
+  texts["pressure"] = "1";
+  lines.push_back(numbers.dump());
+  lines.push_back(texts.dump());
+
+  const Output run = Batch(lines);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<Json> out = Parsed(run);
+  ASSERT_EQ(out.size(), lines.size());
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_EQ(out[i].at("variables").at("ρ"), rows[i].ρ) << rows[i].density.dump();
+  }
+  Json fromNumbers = out[out.size() - 2];
+  Json fromTexts = out.back();
+  fromNumbers.erase("line");
+  fromTexts.erase("line");
+  EXPECT_EQ(fromNumbers, fromTexts);
+}
+
+std::vector<std::string> ParagraphTexts(const std::string& path) {
+  std::vector<std::string> texts;
+  for (const Json& paragraph : test::ReadDocx(path).value("paragraphs", Json::array())) {
+    texts.push_back(paragraph.at("text").get<std::string>());
+  }
+  return texts;
+}
+
+bool AnyContains(const std::vector<std::string>& texts, const std::string& part) {
+  for (const std::string& text : texts) {
+    if (text.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A case's "report" writes that case's statement, the one the single-case command writes.
+TEST(Batch, ReportPathWritesThatCasesStatement) {
+  const QTemporaryDir dir;
+  const auto path = [&](const char* name) {
+    return dir.filePath(QString::fromUtf8(name)).toStdString();
+  };
+  Json air = kAir;
+  air["report"] = path("气体.docx");
+  Json elliptical = kElliptical;
+  elliptical["report"] = path("liquefied.docx");
+  const Output run = Batch({air.dump(), kSteam.dump(), elliptical.dump()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+
+  const std::pair<const Json*, const char*> written[] = {{&air, "gas-single.docx"},
+                                                         {&elliptical, "liquefied-single.docx"}};
+  const std::vector<Json> out = Parsed(run);
+  for (const auto& [batchCase, single] : written) {
+    const std::string batchFile = batchCase->at("report").get<std::string>();
+    Json singleCase = *batchCase;
+    singleCase["report"] = path(single);
+    ASSERT_EQ(Calc(CommandOf(singleCase)).status, 0);
+
+    const std::vector<std::string> texts = ParagraphTexts(batchFile);
+    ASSERT_FALSE(texts.empty()) << batchFile;
+    EXPECT_EQ(texts.front(), "Valdoria说明书");
+    EXPECT_EQ(texts, ParagraphTexts(path(single))) << batchFile;
+    const Json& result = batchCase == &air ? out[0] : out[2];
+    EXPECT_TRUE(AnyContains(texts, result.at("Ws").get<std::string>())) << batchFile;
+    EXPECT_TRUE(AnyContains(texts, result.at("dt").get<std::string>())) << batchFile;
+  }
+}
+
+}  // namespace
+}  // namespace valdoria
