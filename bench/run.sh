@@ -8,16 +8,26 @@
 #     libzip alone.
 # Each figure is the median of repeated runs, the two sides of a comparison interleaved.
 #
-# usage: bench/run.sh [--micro]     (--micro also runs the Google Benchmark programs)
+# usage: bench/run.sh [--micro] [--profile]
+#   --micro    also runs the Google Benchmark programs
+#   --profile  also counts the instructions of a 10 000-case batch with callgrind (repeatable on
+#              a busy machine) and lists the functions that take the most
 # Environment: VALDORIA_BENCH_BUILD (build/bench), STARTUP_RUNS (15), BATCH_RUNS (5),
 # STATEMENT_RUNS (15).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-valdoria_install_deps
 
 micro=false
-if [ "${1:-}" = "--micro" ]; then micro=true; fi
+profile=false
+for arg in "$@"; do
+  case $arg in
+    --micro) micro=true ;;
+    --profile) profile=true ;;
+    *) echo "usage: bench/run.sh [--micro] [--profile]" >&2; exit 2 ;;
+  esac
+done
+if $profile; then valdoria_install_deps valgrind; else valdoria_install_deps; fi
 build=${VALDORIA_BENCH_BUILD:-build/bench}
 startup_runs=${STARTUP_RUNS:-15}
 batch_runs=${BATCH_RUNS:-5}
@@ -139,6 +149,18 @@ BEGIN {
 }'
 echo "load average (1, 5, 15 min): before $load_before, after $load_after; $(nproc) CPUs visible"
 
+if $profile; then
+  echo "callgrind: valdoria-calc batch on 10 000 cases ..." >&2
+  valgrind --tool=callgrind --callgrind-out-file="$work/batch.callgrind" \
+    "$calc" batch "$work/cases-10k.jsonl" >/dev/null 2>"$work/callgrind.log"
+  total=$(sed -n 's/.*I *refs: *//p' "$work/callgrind.log" | tr -d ,)
+  echo
+  echo "batch profile: $((total / 10000)) instructions a case; the largest shares (inclusive):"
+  callgrind_annotate --inclusive=yes "$work/batch.callgrind" 2>/dev/null |
+    grep -E '^ *[0-9,]+ +\( *[0-9.]+%\) +[^ ]*(valdoria::|nlohmann::|malloc|free|operator)' |
+    perl -pe 's/^ *[0-9,]+ +\( *([0-9.]+%)\) +[^:]*:(.*) \[[^]]*\]$/$1  $2/; s/\[abi:cxx11\]//g;
+              s/<(?:[^<>]++|(?R))*>/<>/g; s/\((?:[^()]++|(?R))*\)(?= const|$)/()/g' | head -20
+fi
 if $micro; then
   "$tools/calc_bench"
   "$tools/statement_bench"
