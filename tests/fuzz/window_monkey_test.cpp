@@ -1,0 +1,257 @@
+// A monkey at the real windows (offscreen): thousands of random actions — typing random text
+// into random boxes, picking media, clicking options and the three buttons, closing either
+// window and answering the question at random. Nothing may crash, no box may ever show NaN or
+// an infinity, at most one window is visible at any time, and every statement asked for is
+// saved (to a temporary folder, through a recording opener) and reads back with python-docx.
+// The seed is printed; VALDORIA_MONKEY_SEED and VALDORIA_MONKEY_ACTIONS replay or lengthen a
+// run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "../app/app_test_support.h"
+#include "app/app_context.h"
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/prompter.h"
+#include "read_docx.h"
+#include "report/statement_store.h"
+
+namespace valdoria::app::testing {
+namespace {
+
+unsigned long EnvironmentNumber(const char* name, unsigned long fallback) {
+  const QByteArray value = qgetenv(name);
+  bool ok = false;
+  const unsigned long number = value.toULong(&ok);
+  return ok ? number : fallback;
+}
+
+// Pieces of typed text. No letter of "nan" or "inf" is among them, so a box that shows either
+// word got it from the program.
+const char* const kPieces[] = {
+    "0",       "1",     "2",      "5",     "9",
+    ".",       "-",     "+",      "e",     "E",
+    "D",       " ",     ",",      "x",     "<",
+    "&",       "中",    "1.6",    "0.05",  "-273",
+    "-0.0909", "1e308", "1e-320", "1e400", "99999999999999999999",
+    "0.0182",  "22",    "1.4",    "1.13",
+};
+
+class Monkey {
+ public:
+  explicit Monkey(unsigned long seed)
+      : random_(seed),
+        prompter_([this](const ScriptedPrompter::Prompt& prompt) {
+          ADD_FAILURE() << "unscripted question at action " << action_ << ": "
+                        << prompt.text.toStdString();
+        }),
+        store_(folder_.path().toStdString(), &opener_) {
+    StartProgram();
+  }
+
+  ~Monkey() {
+    form2_.reset();
+    context_.reset();
+    ProcessDeferredDeletes();
+  }
+
+  void Act(int action) {
+    action_ = action;
+    QWidget* window = VisibleWindow();
+    ASSERT_NE(window, nullptr) << "no window visible at action " << action;
+    switch (Pick(10)) {
+      case 0:
+      case 1:
+      case 2:
+        TypeIntoABox(window);
+        break;
+      case 3:
+        if (window == form2_.get()) {
+          PickEntry(window->findChild<QComboBox*>(QStringLiteral("Combo1")), Pick(5));
+        } else {
+          ClickAnOption(window);
+        }
+        break;
+      case 4:
+        if (window == form2_.get()) {
+          TypeIntoTheList(window);
+        } else {
+          ClickAnOption(window);
+        }
+        break;
+      case 5:
+      case 6:
+        Click(Find<QPushButton>(window, QStringLiteral("Command1")));
+        break;
+      case 7:
+        Click(Find<QPushButton>(window, QStringLiteral("Command2")));
+        break;
+      case 8:
+        Click(Find<QPushButton>(window, QStringLiteral("Command3")));
+        ++statementsAsked_;
+        break;
+      case 9:
+        CloseWindow(window);
+        break;
+    }
+    CheckState();
+  }
+
+  // Reads a few of the saved statements back with python-docx.
+  void ReadSomeStatements() {
+    EXPECT_EQ(opener_.opened.size(), statementsAsked_) << "a statement asked for was not saved";
+    for (std::size_t n = 0; n < opener_.opened.size(); n += opener_.opened.size() / 5 + 1) {
+      const nlohmann::json read = valdoria::test::ReadDocx(opener_.opened[n]);
+      EXPECT_TRUE(read.contains("paragraphs")) << opener_.opened[n];
+    }
+  }
+
+  std::size_t statements() const { return opener_.opened.size(); }
+  std::size_t messages() const { return prompter_.CountOf(ScriptedPrompter::Kind::Message); }
+  int restarts() const { return restarts_; }
+
+ private:
+  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+
+  void StartProgram() {
+    form2_.reset();
+    context_.reset();
+    ProcessDeferredDeletes();
+    context_ = std::make_unique<AppContext>(prompter_, [this] { ended_ = true; });
+    context_->SetStatementTarget(&store_);
+    form2_ = std::make_unique<Form2>(*context_);
+    form2_->show();
+    ended_ = false;
+  }
+
+  QWidget* VisibleWindow() const {
+    if (form2_ && form2_->isVisible()) return form2_.get();
+    Form1* form1 = context_->form1();
+    return form1 && form1->isVisible() ? form1 : nullptr;
+  }
+
+  QString RandomText() {
+    QString text;
+    const int pieces = Pick(6);
+    for (int n = 0; n < pieces; ++n) text += QString::fromUtf8(kPieces[Pick(std::size(kPieces))]);
+    return text;
+  }
+
+  void TypeIntoABox(QWidget* window) {
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+      if (box->objectName().startsWith(QLatin1String("Text")) && box->isVisible()) boxes << box;
+    }
+    ASSERT_FALSE(boxes.isEmpty());
+    TypeText(boxes[Pick(boxes.size())], RandomText());
+  }
+
+  // Replaces the box's text by typing it, as Type does; characters beyond ASCII arrive as an
+  // input method delivers them, a key event carrying the text.
+  static void TypeText(QLineEdit* box, const QString& text) {
+    Type(box, QString());
+    for (QChar ch : text) {
+      if (ch.unicode() < 0x80) {
+        QTest::keyClick(box, ch.toLatin1());
+      } else {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+      }
+    }
+  }
+
+  void TypeIntoTheList(QWidget* window) {
+    QComboBox* combo = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(combo->lineEdit(), nullptr);
+    TypeText(combo->lineEdit(), Pick(2) ? RandomText() : combo->itemText(Pick(combo->count())));
+  }
+
+  void ClickAnOption(QWidget* window) {
+    QList<QRadioButton*> options = window->findChildren<QRadioButton*>();
+    ASSERT_FALSE(options.isEmpty());
+    Click(options[Pick(options.size())]);
+  }
+
+  void CloseWindow(QWidget* window) {
+    const bool yes = Pick(2) == 0;
+    prompter_.QueueAnswer(yes);
+    const bool closed = window->close();
+    ProcessDeferredDeletes();
+    EXPECT_EQ(closed, yes) << "close answered " << (yes ? "Yes" : "No") << " at action " << action_;
+    EXPECT_EQ(prompter_.PendingAnswers(), 0u) << "closing asked no question";
+    if (ended_) {
+      EXPECT_EQ(VisibleWindow(), nullptr) << "the program ended with a window shown";
+      ++restarts_;
+      StartProgram();
+    }
+  }
+
+  void CheckState() {
+    int visible = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible() && (qobject_cast<Form1*>(top) || qobject_cast<Form2*>(top))) ++visible;
+    }
+    EXPECT_LE(visible, 1) << "windows visible at action " << action_;
+    QList<QWidget*> windows{form2_.get()};
+    if (context_->form1()) windows << context_->form1();
+    for (QWidget* window : windows) {
+      for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        const QString text = box->text();
+        if (text.contains(QLatin1String("nan"), Qt::CaseInsensitive) ||
+            text.contains(QLatin1String("inf"), Qt::CaseInsensitive)) {
+          ADD_FAILURE() << window->objectName().toStdString() << " "
+                        << box->objectName().toStdString() << " shows \"" << text.toStdString()
+                        << "\" at action " << action_;
+        }
+      }
+    }
+    const auto& prompts = prompter_.prompts();
+    for (std::size_t n = checkedPrompts_; n < prompts.size(); ++n) {
+      EXPECT_FALSE(prompts[n].text.contains(QLatin1String("nan"), Qt::CaseInsensitive) ||
+                   prompts[n].text.contains(QLatin1String("inf"), Qt::CaseInsensitive))
+          << prompts[n].text.toStdString();
+    }
+    checkedPrompts_ = prompts.size();
+  }
+
+  std::mt19937 random_;
+  QTemporaryDir folder_;
+  ScriptedPrompter prompter_;
+  RecordingOpener opener_;
+  StatementStore store_;
+  std::unique_ptr<AppContext> context_;
+  std::unique_ptr<Form2> form2_;
+  bool ended_ = false;
+  int action_ = 0;
+  int restarts_ = 0;
+  std::size_t statementsAsked_ = 0;
+  std::size_t checkedPrompts_ = 0;
+};
+
+TEST(WindowMonkeyTest, RandomActionsNeverCrashOrShowNonFiniteNumbers) {
+  const unsigned long seed = EnvironmentNumber("VALDORIA_MONKEY_SEED", 20240609);
+  const int actions = static_cast<int>(EnvironmentNumber("VALDORIA_MONKEY_ACTIONS", 3000));
+  std::printf("monkey seed %lu, %d actions (VALDORIA_MONKEY_SEED=%lu repeats this run)\n", seed,
+              actions, seed);
+  Monkey monkey(seed);
+  for (int action = 0; action < actions && !::testing::Test::HasFatalFailure(); ++action) {
+    monkey.Act(action);
+  }
+  monkey.ReadSomeStatements();
+  std::printf("%zu statements, %zu messages, %d program restarts\n", monkey.statements(),
+              monkey.messages(), monkey.restarts());
+}
+
+}  // namespace
+}  // namespace valdoria::app::testing
