@@ -4,7 +4,7 @@
 #     program (one window, one label);
 #   - valdoria-calc batch on 100 000 generated cases (cases per second) and its peak memory,
 #     against 10 000 cases;
-#   - one statement through valdoria-calc --report, against zipping the same XML parts with
+#   - one statement through valdoria-calc --report, against zipping the same XML files with
 #     libzip alone.
 # Each figure is the median of repeated runs, the two sides of a comparison interleaved.
 #
@@ -36,7 +36,7 @@ statement_runs=${STATEMENT_RUNS:-15}
 echo "building (Release) in $build ..." >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVALDORIA_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target valdoria valdoria-calc minimal_qt \
-  zip_parts run_timer first_map calc_bench statement_bench >/dev/null
+  zip_files run_timer first_map calc_bench statement_bench >/dev/null
 
 calc=$build/cli/valdoria-calc
 app=$build/app/valdoria
@@ -102,16 +102,16 @@ liquefied_args=(liquefied --vessel elliptical --insulation none --pressure 1.6 -
 statement_ratio() {  # name, then the valdoria-calc arguments; prints "<calc s> <zip s>"
   local name=$1
   shift
-  local parts=$work/$name-parts
+  local files=$work/$name-files
   "$calc" "$@" --report "$work/$name.docx" >/dev/null
-  mkdir "$parts"
-  unzip -q "$work/$name.docx" -d "$parts"
+  mkdir "$files"
+  unzip -q "$work/$name.docx" -d "$files"
   mapfile -t names < <(unzip -Z1 "$work/$name.docx")
-  "$tools/zip_parts" "$work/$name-zip.docx" "$parts" "${names[@]}"
+  "$tools/zip_files" "$work/$name-zip.docx" "$files" "${names[@]}"
   for _ in $(seq "$statement_runs"); do
     rm -f "$work/$name-run.docx"
     "$tools/run_timer" "$calc" "$@" --report "$work/$name-run.docx" >>"$work/$name.calc"
-    "$tools/run_timer" "$tools/zip_parts" "$work/$name-zip.docx" "$parts" "${names[@]}" \
+    "$tools/run_timer" "$tools/zip_files" "$work/$name-zip.docx" "$files" "${names[@]}" \
       >>"$work/$name.zip"
   done
   if awk '$4 != 0 { bad = 1 } END { exit !bad }' "$work/$name.calc" "$work/$name.zip"; then
@@ -120,8 +120,10 @@ statement_ratio() {  # name, then the valdoria-calc arguments; prints "<calc s> 
   fi
   echo "$(awk '{ print $1 }' "$work/$name.calc" | median) $(awk '{ print $1 }' "$work/$name.zip" | median)"
 }
-read -r gas_calc gas_zip < <(statement_ratio gas "${gas_args[@]}")
-read -r liq_calc liq_zip < <(statement_ratio liquefied "${liquefied_args[@]}")
+statement_ratio gas "${gas_args[@]}" >"$work/gas.medians"
+statement_ratio liquefied "${liquefied_args[@]}" >"$work/liquefied.medians"
+read -r gas_calc gas_zip <"$work/gas.medians"
+read -r liq_calc liq_zip <"$work/liquefied.medians"
 load_after=$(load)
 
 # --- the table ------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
-// zip_parts OUT.zip DIR NAME…: writes the files DIR/NAME, in the order given, into a new
+// zip_files OUT.zip DIR NAME…: writes the files DIR/NAME, in the order given, into a new
 // OUT.zip under their NAMEs, deflated, with libzip alone. bench/run.sh times it against
-// valdoria-calc --report on the XML parts of the same statement.
+// valdoria-calc --report on the XML files of the same statement.
 #include <zip.h>
 
 #include <cstdio>
@@ -12,7 +12,7 @@
 namespace {
 
 int Fail(const std::string& what, const char* detail) {
-  std::fprintf(stderr, "zip_parts: %s: %s\n", what.c_str(), detail);
+  std::fprintf(stderr, "zip_files: %s: %s\n", what.c_str(), detail);
   return 1;
 }
 
@@ -20,7 +20,7 @@ int Fail(const std::string& what, const char* detail) {
 
 int main(int argc, char* argv[]) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: zip_parts OUT.zip DIR NAME...\n");
+    std::fprintf(stderr, "usage: zip_files OUT.zip DIR NAME...\n");
     return 2;
   }
   const std::string dir = argv[2];
