@@ -31,7 +31,7 @@ namespace {
 std::string ComposeMessage(CalcErrorKind kind, const Blame& blame) {
   std::string text = "计算失败：";
   text += blame.input;
-  text += blame.problem.empty() ? std::string("的值无效") : blame.problem;
+  text += blame.problem.empty() ? std::string_view("的值无效") : blame.problem;
   text += "（";
   text += DescribeCalcErrorKind(kind);
   text += "）。";
@@ -50,8 +50,9 @@ bool IsBlank(char ch) {
 CalcError::CalcError(CalcErrorKind kind, Blame blame)
     : std::runtime_error(ComposeMessage(kind, blame)),
       kind_(kind),
-      blame_(std::move(blame)),
-      message_(ComposeMessage(kind_, blame_)) {}
+      input_(blame.input),
+      problem_(blame.problem),
+      message_(ComposeMessage(kind, blame)) {}
 
 std::optional<double> StrictNumber(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);

@@ -29,24 +29,26 @@ enum class CalcErrorKind {
 std::string_view DescribeCalcErrorKind(CalcErrorKind kind);
 
 // Which input a failing step concerns and, optionally, what is wrong with it.
-// input: "气体绝热系数k"; problem: "不能为1". An empty problem reads "的值无效".
+// input: "气体绝热系数k"; problem: "不能为1". An empty problem reads "的值无效". The texts are
+// literals (a blame is made at every step and used only when the step fails): views suffice.
 struct Blame {
-  std::string input;
-  std::string problem;
+  std::string_view input;
+  std::string_view problem;
 };
 
 class CalcError : public std::runtime_error {
  public:
   CalcError(CalcErrorKind kind, Blame blame);
   CalcErrorKind kind() const { return kind_; }
-  const std::string& input() const { return blame_.input; }
-  const std::string& problem() const { return blame_.problem; }
+  const std::string& input() const { return input_; }
+  const std::string& problem() const { return problem_; }
   // "计算失败：" + input + problem + "（" + reason + "）。"; what() returns the same text.
   const std::string& message() const { return message_; }
 
  private:
   CalcErrorKind kind_;
-  Blame blame_;
+  std::string input_;
+  std::string problem_;
   std::string message_;
 };
 

@@ -27,7 +27,7 @@ constexpr std::string_view kCaptions[12] = {"设计压力P",      "设计温度t
                                             "容器最高液位h1", "保温层厚度δ",   "绝热材料导热系数λ"};
 
 double Read(const LiquefiedBoxes& boxes, int index) {
-  return Finite(ParseNumber(boxes.text[index]), Blame{std::string(kCaptions[index]), ""});
+  return Finite(ParseNumber(boxes.text[index]), Blame{kCaptions[index], ""});
 }
 
 Blame AreaBlame(const LiquefiedOptions& options) {

@@ -7,7 +7,7 @@
 
 namespace valdoria::cli {
 
-std::string Get(const OptionMap& options, const std::string& name) {
+std::string Get(const OptionMap& options, std::string_view name) {
   auto it = options.find(name);
   return it == options.end() ? std::string() : it->second;
 }

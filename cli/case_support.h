@@ -12,7 +12,7 @@
 namespace valdoria::cli {
 
 // The text of an option, empty when it was not given (an empty box).
-std::string Get(const OptionMap& options, const std::string& name);
+std::string Get(const OptionMap& options, std::string_view name);
 // UsageError for an option the window does not have ("report" is always allowed).
 void RejectUnknown(const OptionMap& options, const std::vector<std::string>& allowed);
 // Every module variable under its name: its text form, or nullopt when Empty.

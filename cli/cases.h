@@ -2,6 +2,7 @@
 // shared by the single-case commands and the batch.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -13,7 +14,7 @@
 namespace valdoria::cli {
 
 // Option name without "--" → its text, exactly as if typed into the box.
-using OptionMap = std::map<std::string, std::string>;
+using OptionMap = std::map<std::string, std::string, std::less<>>;
 
 // A command line or a batch case that does not say what the contract allows.
 class UsageError : public std::runtime_error {

@@ -1,5 +1,6 @@
 // The command line's JSON and plain-text output, written directly: the objects are flat and
 // their shape fixed, so no document tree is built per case.
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -43,12 +44,13 @@ void AppendString(std::string& out, std::string_view text) {
   out.push_back('"');
   for (std::size_t i = 0; i < text.size();) {
     // Plain characters go over in one piece.
+    static constexpr auto kPlain = [] {
+      std::array<bool, 256> plain{};
+      for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+      return plain;
+    }();
     std::size_t plain = i;
-    while (plain < text.size()) {
-      const unsigned char c = static_cast<unsigned char>(text[plain]);
-      if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
-      ++plain;
-    }
+    while (plain < text.size() && kPlain[static_cast<unsigned char>(text[plain])]) ++plain;
     if (plain > i) {
       out.append(text, i, plain - i);
       i = plain;
