@@ -150,6 +150,9 @@ void Form2::CreateControls() {
 
 void Form2::ConnectControls() {
   connect(Combo1, &QComboBox::activated, this, &Form2::onCombo1Clicked);
+  // Only a pick from the list is a Click: Qt's combo box also takes an entry's text typed into
+  // the list as an activation once the text loses the focus.
+  disconnect(Combo1->lineEdit(), &QLineEdit::editingFinished, Combo1, nullptr);
   connect(Command1, &QPushButton::clicked, this, &Form2::onCommand1Clicked);
   connect(Command2, &QPushButton::clicked, this, &Form2::onCommand2Clicked);
   connect(Command3, &QPushButton::clicked, this, &Form2::onCommand3Clicked);

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <random>
 #include <string>
@@ -70,6 +71,10 @@ class Monkey {
     action_ = action;
     QWidget* window = VisibleWindow();
     ASSERT_NE(window, nullptr) << "no window visible at action " << action;
+    const bool inForm2 = window == form2_.get();
+    const std::string where = inForm2 ? "Form2 " : "Form1 ";
+    // A popup left open by typing (the list's completer) closes at the next click elsewhere.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     switch (Pick(10)) {
       case 0:
       case 1:
@@ -77,14 +82,16 @@ class Monkey {
         TypeIntoABox(window);
         break;
       case 3:
-        if (window == form2_.get()) {
-          PickEntry(window->findChild<QComboBox*>(QStringLiteral("Combo1")), Pick(5));
+        if (inForm2) {
+          const int entry = Pick(5);
+          Note(where + "picks entry " + std::to_string(entry));
+          PickEntry(window->findChild<QComboBox*>(QStringLiteral("Combo1")), entry);
         } else {
           ClickAnOption(window);
         }
         break;
       case 4:
-        if (window == form2_.get()) {
+        if (inForm2) {
           TypeIntoTheList(window);
         } else {
           ClickAnOption(window);
@@ -92,12 +99,15 @@ class Monkey {
         break;
       case 5:
       case 6:
+        Note(where + "Command1");
         Click(Find<QPushButton>(window, QStringLiteral("Command1")));
         break;
       case 7:
+        Note(where + "Command2");
         Click(Find<QPushButton>(window, QStringLiteral("Command2")));
         break;
       case 8:
+        Note(where + "Command3");
         Click(Find<QPushButton>(window, QStringLiteral("Command3")));
         ++statementsAsked_;
         break;
@@ -106,6 +116,10 @@ class Monkey {
         break;
     }
     CheckState();
+    if (::testing::Test::HasFailure()) {
+      std::printf("the last actions, up to action %d:\n", action_);
+      for (const std::string& line : history_) std::printf("  %s\n", line.c_str());
+    }
   }
 
   // Reads a few of the saved statements back with python-docx.
@@ -122,6 +136,11 @@ class Monkey {
   int restarts() const { return restarts_; }
 
  private:
+  void Note(std::string line) {
+    history_.push_back(std::to_string(action_) + ": " + std::move(line));
+    if (history_.size() > 12) history_.pop_front();
+  }
+
   int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
 
   void StartProgram() {
@@ -154,7 +173,11 @@ class Monkey {
       if (box->objectName().startsWith(QLatin1String("Text")) && box->isVisible()) boxes << box;
     }
     ASSERT_FALSE(boxes.isEmpty());
-    TypeText(boxes[Pick(boxes.size())], RandomText());
+    QLineEdit* box = boxes[Pick(boxes.size())];
+    const QString text = RandomText();
+    Note(window->objectName().toStdString() + " types \"" + text.toStdString() + "\" into " +
+         box->objectName().toStdString());
+    TypeText(box, text);
   }
 
   // Replaces the box's text by typing it, as Type does; characters beyond ASCII arrive as an
@@ -174,24 +197,31 @@ class Monkey {
     QComboBox* combo = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
     ASSERT_NE(combo, nullptr);
     ASSERT_NE(combo->lineEdit(), nullptr);
-    TypeText(combo->lineEdit(), Pick(2) ? RandomText() : combo->itemText(Pick(combo->count())));
+    const QString text = Pick(2) ? RandomText() : combo->itemText(Pick(combo->count()));
+    Note("Form2 types \"" + text.toStdString() + "\" into Combo1, then Tab");
+    TypeText(combo->lineEdit(), text);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
   }
 
   void ClickAnOption(QWidget* window) {
     QList<QRadioButton*> options = window->findChildren<QRadioButton*>();
     ASSERT_FALSE(options.isEmpty());
-    Click(options[Pick(options.size())]);
+    QRadioButton* option = options[Pick(options.size())];
+    Note("Form1 clicks " + option->objectName().toStdString());
+    Click(option);
   }
 
   void CloseWindow(QWidget* window) {
     const bool yes = Pick(2) == 0;
+    Note(window->objectName().toStdString() + " closes, answering " + (yes ? "Yes" : "No"));
     prompter_.QueueAnswer(yes);
     const bool closed = window->close();
     ProcessDeferredDeletes();
     EXPECT_EQ(closed, yes) << "close answered " << (yes ? "Yes" : "No") << " at action " << action_;
     EXPECT_EQ(prompter_.PendingAnswers(), 0u) << "closing asked no question";
     if (ended_) {
-      EXPECT_EQ(VisibleWindow(), nullptr) << "the program ended with a window shown";
+      EXPECT_EQ(VisibleWindow(), nullptr)
+          << "the program ended with " << VisibleWindow()->objectName().toStdString() << " shown";
       ++restarts_;
       StartProgram();
     }
@@ -237,6 +267,7 @@ class Monkey {
   int restarts_ = 0;
   std::size_t statementsAsked_ = 0;
   std::size_t checkedPrompts_ = 0;
+  std::deque<std::string> history_;
 };
 
 TEST(WindowMonkeyTest, RandomActionsNeverCrashOrShowNonFiniteNumbers) {
@@ -245,12 +276,51 @@ TEST(WindowMonkeyTest, RandomActionsNeverCrashOrShowNonFiniteNumbers) {
   std::printf("monkey seed %lu, %d actions (VALDORIA_MONKEY_SEED=%lu repeats this run)\n", seed,
               actions, seed);
   Monkey monkey(seed);
-  for (int action = 0; action < actions && !::testing::Test::HasFatalFailure(); ++action) {
+  for (int action = 0; action < actions && !::testing::Test::HasFailure(); ++action) {
     monkey.Act(action);
   }
   monkey.ReadSomeStatements();
   std::printf("%zu statements, %zu messages, %d program restarts\n", monkey.statements(),
               monkey.messages(), monkey.restarts());
+}
+
+}  // namespace
+}  // namespace valdoria::app::testing
+
+namespace valdoria::app::testing {
+namespace {
+
+// Found by the monkey: an entry's text typed into the list ran the list's Click handler as
+// soon as the typing ended (Qt takes a matching text as an activation when the list's text
+// loses the focus), so the windows switched without a pick, and closing Form2 with Yes put it
+// back on the screen at once.
+TEST_F(AppTest, TypingAnEntrysTextIntoTheListPicksNothing) {
+  auto typeIntoTheList = [&](const char* text) {
+    QLineEdit* listText = Combo1()->lineEdit();
+    ASSERT_NE(listText, nullptr);
+    Type(listText, QString());
+    for (QChar ch : QString::fromUtf8(text)) {
+      QTest::sendKeyEvent(QTest::Click, listText, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+  };
+  form2_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form2_.get()));
+  PickMedium(kAir);
+  // Opening the list takes the focus from its text, which ends the typing.
+  typeIntoTheList("液化气体");
+  Combo1()->showPopup();
+  Combo1()->hidePopup();
+  EXPECT_TRUE(form2_->isVisible());
+  EXPECT_FALSE(context_.form1() && context_.form1()->isVisible());
+  EXPECT_EQ(form2_->MediumIndex(), kMediumNone) << "the text is not the picked entry";
+
+  typeIntoTheList("氮气");
+  prompter_.QueueAnswer(true);
+  EXPECT_TRUE(form2_->close());
+  ProcessDeferredDeletes();
+  EXPECT_EQ(endRequests_, 1);
+  EXPECT_FALSE(form2_->isVisible()) << "closing with Yes left the gas window shown";
+  EXPECT_FALSE(context_.form1() && context_.form1()->isVisible());
 }
 
 }  // namespace
