@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "report/statement_store.h"
 #include "report/valve_sizes.h"
 
 namespace valdoria::cli {
@@ -54,6 +55,20 @@ CaseOutcome Stopped(const CalcError& error) {
   CaseOutcome outcome;
   outcome.error = error.message();
   return outcome;
+}
+
+void WriteRequestedStatement(const OptionMap& options, const std::string& title,
+                             CaseOutcome& outcome,
+                             const std::function<void(ReportWriter&)>& write) {
+  auto path = options.find("report");
+  if (path == options.end()) return;
+  StatementFile file(path->second);
+  CollectedMessages messages;
+  ReportWriter writer(messages, &file, title);
+  write(writer);
+  outcome.reportFailures = std::move(messages.shown);
+  outcome.reportRequested = true;
+  outcome.reportSaved = writer.savedPath().has_value();
 }
 
 }  // namespace valdoria::cli

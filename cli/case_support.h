@@ -1,6 +1,7 @@
 // Helpers shared by the cases of both windows.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "calc/calc_value.h"
 #include "cli/cases.h"
+#include "report/report_procedure.h"
 
 namespace valdoria::cli {
 
@@ -22,5 +24,9 @@ CaseOutcome Outcome(const std::string& ws, const std::string& a, const std::stri
                     VariableTexts variables, const CalcValue& dtForValve);
 // The result of a stopped calculation.
 CaseOutcome Stopped(const CalcError& error);
+// When --report names a file: writes the window's statement there through `write` (never over
+// an existing file) and records its error-policy messages and whether the file was saved.
+void WriteRequestedStatement(const OptionMap& options, const std::string& title,
+                             CaseOutcome& outcome, const std::function<void(ReportWriter&)>& write);
 
 }  // namespace valdoria::cli

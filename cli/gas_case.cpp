@@ -1,7 +1,6 @@
 #include "calc/gas_relief.h"
 #include "cli/case_support.h"
 #include "report/gas_statement.h"
-#include "report/statement_store.h"
 
 namespace valdoria::cli {
 
@@ -66,19 +65,12 @@ CaseOutcome RunGasCase(const OptionMap& options) {
     variables.emplace_back("Xz", NumberTextForm(vars.Xz));
     CaseOutcome outcome = Outcome(results.text6.value_or(""), results.text7.value_or(""), dt,
                                   std::move(variables), CalcValue::Text(dt));
-    if (options.count("report")) {
-      // The window's statement, written to the given file; its failures go to the caller.
+    WriteRequestedStatement(options, kGasStatementTitle, outcome, [&](ReportWriter& w) {
       const GasStatementSources sources{medium,      ItemTextOf(medium), boxes.text1,
                                         boxes.text2, boxes.text3,        boxes.text4,
                                         outcome.ws,  outcome.a,          outcome.dt};
-      StatementFile file(Get(options, "report"));
-      CollectedMessages messages;
-      ReportWriter writer(messages, &file, kGasStatementTitle);
-      WriteGasStatement(sources, vars, writer);
-      outcome.reportFailures = std::move(messages.shown);
-      outcome.reportRequested = true;
-      outcome.reportSaved = writer.savedPath().has_value();
-    }
+      WriteGasStatement(sources, vars, w);
+    });
     return outcome;
   } catch (const CalcError& error) {
     return Stopped(error);

@@ -3,7 +3,6 @@
 #include "calc/fire_exposure.h"
 #include "cli/case_support.h"
 #include "report/liquefied_statement.h"
-#include "report/statement_store.h"
 
 namespace valdoria::cli {
 
@@ -61,16 +60,9 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
     LiquefiedResults results = CalculateFireExposure(boxes, choice, vars);
     CaseOutcome outcome = Outcome(results.text13, results.text14, results.text15,
                                   Variables(NamedVariables(vars)), vars.dt);
-    if (options.count("report")) {
-      // The window's statement, written to the given file; its failures go to the caller.
-      StatementFile file(Get(options, "report"));
-      CollectedMessages messages;
-      ReportWriter writer(messages, &file, kLiquefiedStatementTitle);
-      WriteLiquefiedStatement(vars, {choice.option3, choice.option5, !choice.option5}, writer);
-      outcome.reportFailures = std::move(messages.shown);
-      outcome.reportRequested = true;
-      outcome.reportSaved = writer.savedPath().has_value();
-    }
+    WriteRequestedStatement(options, kLiquefiedStatementTitle, outcome, [&](ReportWriter& w) {
+      WriteLiquefiedStatement(vars, {choice.option3, choice.option5, !choice.option5}, w);
+    });
     return outcome;
   } catch (const CalcError& error) {
     return Stopped(error);

@@ -3,10 +3,12 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "calc/format_fixed.h"
 #include "calc/parse_number.h"
+#include "report/statement_frame.h"
 #include "report/valve_sizes.h"
 
 namespace valdoria {
@@ -171,17 +173,7 @@ void FormatSteam(bool outOfRange, ReportWriter& w) {
 
 void WriteGasStatement(const GasStatementSources& sources, GasVariables& vars, ReportWriter& w,
                        const std::function<void()>& takeFocus) {
-  w.OpenReport();
-  if (takeFocus) w.Step(takeFocus);
-
-  w.SetBold(false);
-  w.SetItalic(false);
-  w.SetUnderline(false);
-  w.SetFontName("宋体");
-  w.SetFontSize(25);
-  w.SetAlignment(Alignment::Center);
-  w.TypeParagraph("Valdoria说明书");
-  w.TypeParagraph("《GB150附录B》");
+  OpenStatement(w, takeFocus);
 
   const int medium = sources.mediumIndex;
   vars.Xz = static_cast<float>(medium);
@@ -207,11 +199,9 @@ void WriteGasStatement(const GasStatementSources& sources, GasVariables& vars, R
     outOfRange = valve.outOfRange;
   }
 
-  w.SetAlignment(Alignment::Left);
-  w.SetFontSize(15);
-  w.SetFontName("楷体_GB2312");
   const int last = gasLayout ? kGasLast : kSteamLast;
-  for (int n = kFirstBody; n <= last; ++n) w.TypeParagraph(slot[n]);
+  TypeStatementBody(w,
+                    std::span<const std::string>(slot).subspan(kFirstBody, last - kFirstBody + 1));
 
   if (gasLayout) {
     FormatGas(vars, outOfRange, w);
@@ -222,8 +212,7 @@ void WriteGasStatement(const GasStatementSources& sources, GasVariables& vars, R
     for (int i = 4; i <= 9; ++i) w.ColorCharacter(5, i);
   }
 
-  w.SetPageHeader("ValdoriaV2.0");
-  w.CloseReport();
+  CloseStatement(w);
 }
 
 }  // namespace valdoria

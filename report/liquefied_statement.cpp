@@ -2,10 +2,12 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "calc/format_fixed.h"
 #include "calc/parse_number.h"
+#include "report/statement_frame.h"
 #include "report/valve_sizes.h"
 
 namespace valdoria {
@@ -41,17 +43,7 @@ bool CriticalFlow(const LiquefiedVariables& vars) {
 void WriteLiquefiedStatement(const LiquefiedVariables& vars,
                              const LiquefiedStatementOptions& options, ReportWriter& w,
                              const std::function<void()>& takeFocus) {
-  w.OpenReport();
-  if (takeFocus) w.Step(takeFocus);
-
-  w.SetBold(false);
-  w.SetItalic(false);
-  w.SetUnderline(false);
-  w.SetFontName("宋体");
-  w.SetFontSize(25);
-  w.SetAlignment(Alignment::Center);
-  w.TypeParagraph("Valdoria说明书");
-  w.TypeParagraph("《GB150附录B》");
+  OpenStatement(w, takeFocus);
 
   // The body, one slot per paragraph; slot[n] is paragraph n. A slot no rule fills stays
   // empty and is typed as an empty paragraph, so the numbering never shifts.
@@ -118,10 +110,7 @@ void WriteLiquefiedStatement(const LiquefiedVariables& vars,
   slot[18] = valve.doLine;
   slot[19] = valve.dnLine;
 
-  w.SetAlignment(Alignment::Left);
-  w.SetFontSize(15);
-  w.SetFontName("楷体_GB2312");
-  for (int n = kFirstBody; n <= kParagraphs; ++n) w.TypeParagraph(slot[n]);
+  TypeStatementBody(w, std::span<const std::string>(slot).subspan(kFirstBody));
 
   // Formatting pass, in its fixed order.
   if (w.Test([&] { return FEquals(vars.f, 0.6, "0.6") && !options.option6; })) {
@@ -143,8 +132,7 @@ void WriteLiquefiedStatement(const LiquefiedVariables& vars,
   w.Range(5).Color({Span(4, 9)});
   if (valve.outOfRange) w.Range(18).ColorAll();
 
-  w.SetPageHeader("ValdoriaV2.0");
-  w.CloseReport();
+  CloseStatement(w);
 }
 
 }  // namespace valdoria
