@@ -38,9 +38,6 @@ std::string ComposeMessage(CalcErrorKind kind, const Blame& blame) {
   return text;
 }
 
-bool IsDigit(char ch) {
-  return ch >= '0' && ch <= '9';
-}
 bool IsBlank(char ch) {
   return ch == ' ' || ch == '\t';
 }
@@ -57,27 +54,9 @@ CalcError::CalcError(CalcErrorKind kind, Blame blame)
 std::optional<double> StrictNumber(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  std::size_t pos = 0;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-  bool digits = false;
-  bool point = false;
-  for (; pos < text.size(); ++pos) {
-    if (IsDigit(text[pos])) {
-      digits = true;
-    } else if (text[pos] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return std::nullopt;
-  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
-    ++pos;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-    std::size_t first = pos;
-    while (pos < text.size() && IsDigit(text[pos])) ++pos;
-    if (pos == first) return std::nullopt;
-  }
+  std::size_t pos = MantissaLength(text);
+  if (pos == 0) return std::nullopt;
+  pos += ExponentLength(text.substr(pos), "Ee");
   if (pos != text.size()) return std::nullopt;
   return DecimalToDouble(text);
 }
@@ -95,20 +74,7 @@ std::optional<std::string> ShortDecimalForm(double value) {
     if (!(scaled < 1e15)) return std::nullopt;
     const double units = std::round(scaled);
     if (std::fabs(scaled - units) > 3e-16 * scaled) continue;
-    char digits[24];
-    auto [end, ec] =
-        std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long long>(units));
-    (void)ec;
-    std::string text = value < 0 ? "-" : "";
-    const auto length = static_cast<int>(end - digits);
-    if (length <= decimals) {
-      text += "0.";
-      text.append(static_cast<std::size_t>(decimals - length), '0');
-      text.append(digits, end);
-    } else {
-      text.append(digits, end - decimals);
-      if (decimals > 0) text.append(".").append(end - decimals, end);
-    }
+    std::string text = ScaledUnitsText(static_cast<unsigned long long>(units), decimals, value < 0);
     if (decimals > 0) {
       text.erase(text.find_last_not_of('0') + 1);
       if (text.back() == '.') text.pop_back();

@@ -9,6 +9,40 @@
 
 namespace valdoria {
 
+namespace {
+
+bool IsDigit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
+
+}  // namespace
+
+std::size_t MantissaLength(std::string_view text) {
+  std::size_t pos = 0;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+  bool digits = false;
+  bool point = false;
+  for (; pos < text.size(); ++pos) {
+    if (IsDigit(text[pos])) {
+      digits = true;
+    } else if (text[pos] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  return digits ? pos : 0;
+}
+
+std::size_t ExponentLength(std::string_view text, std::string_view letters) {
+  if (text.empty() || letters.find(text[0]) == std::string_view::npos) return 0;
+  std::size_t pos = 1;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+  const std::size_t first = pos;
+  while (pos < text.size() && IsDigit(text[pos])) ++pos;
+  return pos > first ? pos : 0;
+}
+
 double DecimalToDouble(std::string_view number) {
   bool negative = false;
   if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
@@ -88,6 +122,25 @@ SignificantDigits FifteenDigits(double magnitude) {
     result.digits = "179769313486231";
   }
   return result;
+}
+
+std::string ScaledUnitsText(unsigned long long units, int decimals, bool negative) {
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units);
+  (void)ec;
+  std::string text;
+  text.reserve(28);
+  if (negative) text.push_back('-');
+  const auto length = static_cast<int>(end - digits);
+  if (length <= decimals) {
+    text += "0.";
+    text.append(static_cast<std::size_t>(decimals - length), '0');
+    text.append(digits, end);
+  } else {
+    text.append(digits, end - decimals);
+    if (decimals > 0) text.append(".").append(end - decimals, end);
+  }
+  return text;
 }
 
 }  // namespace valdoria

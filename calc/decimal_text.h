@@ -5,6 +5,13 @@
 
 namespace valdoria {
 
+// Length of the leading [sign] digits-with-at-most-one-point of text; 0 when it holds no digit.
+std::size_t MantissaLength(std::string_view text);
+
+// Length of the exponent that text starts with: one of `letters`, an optional sign, at least
+// one digit; 0 when it does not start with one.
+std::size_t ExponentLength(std::string_view text, std::string_view letters);
+
 // Value of a decimal number already known to have the shape [sign] digits[.digits][e[sign]digits]
 // (at least one digit in the mantissa). Independent of the C locale; a magnitude beyond double
 // range gives a signed infinity, one below it a signed zero.
@@ -19,5 +26,9 @@ struct SignificantDigits {
   int exponent = 0;
 };
 SignificantDigits FifteenDigits(double magnitude);
+
+// units ÷ 10^decimals written out: "-" when negative, at least one digit before the point,
+// exactly `decimals` digits after it (none and no point for 0). 12345, 3 → "12.345".
+std::string ScaledUnitsText(unsigned long long units, int decimals, bool negative);
 
 }  // namespace valdoria

@@ -49,25 +49,7 @@ std::optional<std::string> FormatQuickly(double value, int decimals) {
   if (std::fabs(fraction - 0.5) <= 1e-13 * std::max(scaled, 1.0)) return std::nullopt;
   const auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
 
-  char digits[24];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units);
-  (void)ec;
-  std::string text;
-  text.reserve(24);
-  if (value < 0 && units != 0) text.push_back('-');
-  const auto length = static_cast<int>(end - digits);
-  if (length <= decimals) {
-    text += "0.";
-    text.append(static_cast<std::size_t>(decimals - length), '0');
-    text.append(digits, end);
-  } else {
-    text.append(digits, end - decimals);
-    if (decimals > 0) {
-      text.push_back('.');
-      text.append(end - decimals, end);
-    }
-  }
-  return text;
+  return ScaledUnitsText(units, decimals, value < 0 && units != 0);
 }
 
 }  // namespace

@@ -295,7 +295,7 @@ TEST(CalcValue, TextFormAgreesWithTheFifteenDigitFormByHand) {
     digits.erase(digits.find_last_not_of('0') + 1);
     std::string expected = value < 0 ? "-" : "";
     if (e >= 15 || e < -4) {
-      char exp[8];
+      char exp[16];
       std::snprintf(exp, sizeof exp, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
       expected += digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + exp;
     } else if (e < 0) {
