@@ -30,11 +30,19 @@ double Read(const LiquefiedBoxes& boxes, int index) {
   return Finite(ParseNumber(boxes.text[index]), Blame{kCaptions[index], ""});
 }
 
-Blame AreaBlame(const LiquefiedOptions& options) {
-  if (options.option3) return {"容器外直径D0与最高液位h1", "使受热面积Ar为负数"};
-  if (options.option4) return {"容器外直径D0", "使受热面积Ar为负数"};
-  return {"容器总长L与外直径D0", "使受热面积Ar为负数"};
+Blame Box(int index) {
+  return {kCaptions[index], ""};
 }
+
+// The sizes the wetted area of the chosen vessel type is made of.
+std::string_view VesselSizes(const LiquefiedOptions& options) {
+  if (options.option3) return "容器外直径D0与最高液位h1";
+  if (options.option4) return "容器外直径D0";
+  return "容器总长L与外直径D0";
+}
+
+// A result beyond the range of the numbers, when no single input is to blame.
+const Blame kResult{"输入的参数", "过大或过小"};
 
 }  // namespace
 
@@ -52,13 +60,13 @@ LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const Liquef
 
   const double p = vars.p.Numeric(kPressure);
   const double t = vars.t.Numeric(kTemperature);
-  const double l = vars.l.Numeric(kPressure);
-  const double d = vars.d.Numeric(kPressure);
-  const double m = vars.m.Numeric(kPressure);
+  const double l = vars.l.Numeric(Box(2));
+  const double d = vars.d.Numeric(Box(3));
+  const double m = vars.m.Numeric(Box(4));
   const double k = vars.k.Numeric(kExponent);
-  const double z = vars.z.Numeric(kPressure);
+  const double z = vars.z.Numeric(Box(6));
   const double q = vars.q.Numeric(kLatentHeat);
-  const double h1 = vars.h1.Numeric(kPressure);
+  const double h1 = vars.h1.Numeric(Box(9));
   const double δ = vars.δ.Numeric(kThickness);
   const double λ = vars.λ.Numeric(kConductivity);
 
@@ -81,15 +89,15 @@ LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const Liquef
       FormatFixed(Pow(base, Div(k, Sub(k, 1, kExponent), kOne), kBelowMinusOne), kFixed2));
 
   // Wetted area; π taken as 3.14. Each selected vessel type assigns it in turn.
-  if (options.option1) vars.Ar = CalcValue::Number(Mul(Mul(3.14, d, kPressure), l, kPressure));
+  const Blame sizes{VesselSizes(options), ""};
+  if (options.option1) vars.Ar = CalcValue::Number(Mul(Mul(3.14, d, sizes), l, sizes));
   if (options.option2) {
-    vars.Ar = CalcValue::Number(
-        Mul(Mul(3.14, d, kPressure), Add(l, Mul(0.3, d, kPressure), kPressure), kPressure));
+    vars.Ar = CalcValue::Number(Mul(Mul(3.14, d, sizes), Add(l, Mul(0.3, d, sizes), sizes), sizes));
   }
-  if (options.option3) vars.Ar = CalcValue::Number(Mul(Mul(3.14, d, kPressure), h1, kPressure));
-  if (options.option4) vars.Ar = CalcValue::Number(Mul(Mul(1.57, d, kPressure), d, kPressure));
-  const double ar = vars.Ar.Numeric(kPressure);
-  const double wetted = Pow(ar, 0.82, AreaBlame(options));
+  if (options.option3) vars.Ar = CalcValue::Number(Mul(Mul(3.14, d, sizes), h1, sizes));
+  if (options.option4) vars.Ar = CalcValue::Number(Mul(Mul(1.57, d, sizes), d, sizes));
+  const double ar = vars.Ar.Numeric(sizes);
+  const double wetted = Pow(ar, 0.82, Blame{VesselSizes(options), "使受热面积Ar为负数"});
 
   double ws = 0;
   if (options.option5) {
@@ -109,7 +117,7 @@ LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const Liquef
   const Blame absoluteZero{"设计温度t", "不能为-273℃"};
   const Blame zeroZ{"气体压缩系数Z", "不能为0"};
   const Blame massTemperature{"气体摩尔质量M、压缩系数Z与设计温度t", "使(M/Z)/(273+t)不大于0"};
-  const double ke = vars.ke.Numeric(kPressure);
+  const double ke = vars.ke.Numeric(kResult);
   double area = 0;
   if (critical) {
     const double w = ParseNumber(vars.ws.TextForm());
@@ -118,14 +126,13 @@ LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const Liquef
     if (ratio <= 0)
       throw CalcError(ratio < 0 ? CalcErrorKind::NegativeRoot : CalcErrorKind::DivisionByZero,
                       massTemperature);
-    area = Div(w, 0.076, kPressure);
+    area = Div(w, 0.076, kResult);
     area = Div(area, cHeld, Blame{"气体绝热系数k", "使气体特征系数C为0"});
-    area = Div(Div(Div(area, ke, kPressure), pd, kPressure), Sqrt(ratio, massTemperature),
-               massTemperature);
+    area = Div(Div(Div(area, ke, kResult), pd, kResult), Sqrt(ratio, massTemperature), kResult);
   } else {
     const double r = vars.i.Numeric(kPressure);
-    const double qRatio =
-        Div(m, Mul(absolute, z, kPressure), Blame{"气体压缩系数Z与设计温度t", "使(273+t)Z为0"});
+    const double qRatio = Div(m, Mul(absolute, z, Blame{"气体压缩系数Z与设计温度t", ""}),
+                              Blame{"气体压缩系数Z与设计温度t", "使(273+t)Z为0"});
     const double rExponent = Div(k, Sub(k, 1, kExponent), kOne);
     const Blame kZero{"气体绝热系数k", "不能为0"};
     const double first = Pow(r, Div(2, k, kZero), kPressure);
@@ -139,12 +146,12 @@ LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const Liquef
       throw CalcError(s < 0 ? CalcErrorKind::NegativeRoot : CalcErrorKind::DivisionByZero,
                       pressureFunction);
     // One square root over Q and S, as nozzle flow requires.
-    const double denominator = Mul(Mul(Mul(55.85, ke, kPressure), pd, kPressure),
-                                   Sqrt(Mul(qRatio, s, kPressure), kPressure), kPressure);
+    const double denominator = Mul(Mul(Mul(55.85, ke, kResult), pd, kResult),
+                                   Sqrt(Mul(qRatio, s, kResult), kResult), kResult);
     area = Div(ws, denominator, pressureFunction);
   }
   vars.a = CalcValue::Text(FormatFixed(area, kFixed3));
-  const double dt = Sqrt(Div(vars.a.Numeric(kPressure), 0.785, kPressure),
+  const double dt = Sqrt(Div(vars.a.Numeric(kResult), 0.785, kResult),
                          Blame{"最小排放面积A", "为负数，请检查输入的参数"});
   vars.dt = CalcValue::Text(FormatFixed(dt, kFixed3));
 

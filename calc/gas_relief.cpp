@@ -20,6 +20,8 @@ const Blame kCompressibility{"气体压缩系数Z", ""};
 const Blame kMolarMass{"气体摩尔质量M", ""};
 const Blame kExponent{"气体绝热系数k", ""};
 const Blame kStandardDensity{"气体标况下密度ρ'", ""};
+// A result beyond the range of the numbers, when no single input is to blame.
+const Blame kResult{"输入的参数", "过大或过小"};
 
 // A box read as its leading number; a number typed beyond double range stops the calculation.
 double Read(const std::string& text, const Blame& blame) {
@@ -114,11 +116,11 @@ GasResults GasBranch(int medium, const GasBoxes& boxes, GasVariables& vars) {
     double z = Reread(vars.z, kCompressibility);
     double ratio = Div(Div(m, z, Blame{"气体压缩系数Z", "不能为0"}), temperature, absoluteZero);
     double root = Sqrt(ratio, massTemperature);
-    double denominator = Mul(Mul(Mul(Mul(7.6e-2, c, kExponent), ke, kExponent), pd, kPressure),
-                             root, massTemperature);
-    area = Div(
-        w, denominator,
-        c == 0 ? Blame{"气体绝热系数k", "使气体特征系数C为0"} : Blame{"气体摩尔质量M", "不能为0"});
+    double denominator =
+        Mul(Mul(Mul(Mul(7.6e-2, c, kExponent), ke, kExponent), pd, kResult), root, massTemperature);
+    const Blame zero =
+        c == 0 ? Blame{"气体绝热系数k", "使气体特征系数C为0"} : Blame{"气体摩尔质量M", "不能为0"};
+    area = Div(w, denominator, denominator == 0 ? zero : kResult);
   } else {
     double ke = vars.ke.Numeric(kExponent);
     double m = vars.m.Numeric(kMolarMass);
@@ -135,8 +137,9 @@ GasResults GasBranch(int medium, const GasBoxes& boxes, GasVariables& vars) {
     if (bracket < 0) throw CalcError(CalcErrorKind::NegativeRoot, pressureFunction);
     // One square root over M/(TZ) and the pressure function, as nozzle flow requires.
     double root = Sqrt(Mul(q, bracket, kExponent), kExponent);
-    double denominator = Mul(Mul(Mul(55.85, ke, kExponent), pd, kPressure), root, kPressure);
-    area = Div(w, denominator, q == 0 ? Blame{"气体摩尔质量M", "不能为0"} : pressureFunction);
+    double denominator = Mul(Mul(Mul(55.85, ke, kExponent), pd, kResult), root, kResult);
+    const Blame zero = q == 0 ? Blame{"气体摩尔质量M", "不能为0"} : pressureFunction;
+    area = Div(w, denominator, denominator == 0 ? zero : kResult);
   }
   vars.cj = CalcValue::Number(area);
   out.text7 = FormatFixed(area, kFixed3);
@@ -152,7 +155,7 @@ GasResults SteamBranch(const GasBoxes& boxes, GasVariables& vars) {
   const double w = ParseNumber(*out.text6);
   const double ke = Reread(vars.ke, kPressure);
   const double pd = vars.pd.Numeric(kPressure);
-  double area = Div(Div(Div(w, 5.25, kPressure), ke, kPressure), pd, kPressure);
+  double area = Div(Div(Div(w, 5.25, kResult), ke, kResult), pd, kResult);
   if (pd > 22) {
     // Above the critical pressure of water there is no saturated steam.
     throw CalcError(CalcErrorKind::NoFormula,
@@ -161,7 +164,7 @@ GasResults SteamBranch(const GasBoxes& boxes, GasVariables& vars) {
   if (pd > 10) {
     double factor = Div(Sub(Mul(229.2, pd, kPressure), 7315, kPressure),
                         Sub(Mul(190.6, pd, kPressure), 6895, kPressure), kPressure);
-    area = Mul(area, factor, kPressure);
+    area = Mul(area, factor, kResult);
   }
   out.text7 = FormatFixed(area, kFixed3);
   out.text8 = ThroatDiameter(*out.text7);

@@ -169,6 +169,8 @@ TEST(FireExposure, StopsAtTheLimitsNamingTheInput) {
       {"subcritical with Pd at P0", 0, "0.0182", false, CalcErrorKind::DivisionByZero,
        "气体绝热系数k与设计压力P"},
       {"length beyond range", 2, "1e999", false, CalcErrorKind::Overflow, "容器总长L"},
+      {"wetted area beyond range", 3, "1e200", false, CalcErrorKind::Overflow,
+       "容器总长L与外直径D0"},
   };
   for (const Case& c : cases) {
     LiquefiedBoxes boxes = Typical();
