@@ -1,5 +1,5 @@
-// Makers of the windows' controls: each control gets its object name (the Part's control
-// name), its font and its absolute geometry in twips. The windows use no layouts, so controls
+// Makers of the windows' controls: each control gets its object name (its form name, as
+// "Text1"), its font and its absolute geometry in twips. The windows use no layouts, so controls
 // keep their places and sizes when a window is resized.
 #pragma once
 

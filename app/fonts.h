@@ -16,7 +16,7 @@ void RegisterFontSubstitutions();
 // A regular (weight 400) font of the family at the point size.
 QFont WindowFont(const QString& family, qreal pointSize);
 
-// "楷体_GB2312" 15 pt: frames, labels, boxes and buttons unless a Part says otherwise.
+// "楷体_GB2312" 15 pt: frames, labels, boxes and buttons unless the layout says otherwise.
 QFont ControlFont();
 
 }  // namespace valdoria::app

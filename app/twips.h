@@ -1,4 +1,4 @@
-// Twips, the unit of the Parts' layout tables: 1440 twips an inch at the screen's logical DPI,
+// Twips, the unit the windows' layout is given in: 1440 twips an inch at the screen's logical DPI,
 // so 15 twips a pixel at 96 DPI.
 #pragma once
 

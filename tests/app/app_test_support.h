@@ -57,7 +57,7 @@ inline void Type(QLineEdit* box, const QString& text) {
   QTest::keyClicks(box, text);
 }
 
-// The window's controls: the widgets named as in the Part's tables (internal widgets of Qt's
+// The window's controls: the widgets named as in the layout tables (internal widgets of Qt's
 // controls, such as the line edit inside a combo box, are left out).
 inline QList<QWidget*> ControlsOf(QWidget* window) {
   static const QRegularExpression kControlName(

@@ -1,5 +1,5 @@
-// Both windows' layout against the Parts' tables: a sample of controls, each placed at its
-// twips converted at the screen's logical DPI, with the font the Part gives.
+// Both windows' layout against the layout tables: a sample of controls, each placed at its
+// twips converted at the screen's logical DPI, with the font it is given.
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QScreen>
