@@ -95,19 +95,20 @@ std::string NumberTextForm(double value) {
   std::string text = value < 0 ? "-" : "";
   int e = sig.exponent;
   if (e >= 15 || e < -4) {
-    text += digits.substr(0, 1);
-    if (digits.size() > 1) text += "." + digits.substr(1);
-    text += e < 0 ? "E-" : "E+";
-    std::string exp = std::to_string(e < 0 ? -e : e);
-    if (exp.size() < 2) exp.insert(0, "0");
-    return text + exp;
+    text.append(digits, 0, 1);
+    if (digits.size() > 1) text.append(".").append(digits, 1);
+    text.append(e < 0 ? "E-" : "E+");
+    const int magnitude = e < 0 ? -e : e;
+    if (magnitude < 10) text.push_back('0');
+    return text.append(std::to_string(magnitude));
   }
   if (e < 0) {
-    text += "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + digits;
+    text.append("0.").append(static_cast<std::size_t>(-e - 1), '0').append(digits);
   } else if (static_cast<std::size_t>(e) + 1 >= digits.size()) {
-    text += digits + std::string(static_cast<std::size_t>(e) + 1 - digits.size(), '0');
+    text.append(digits).append(static_cast<std::size_t>(e) + 1 - digits.size(), '0');
   } else {
-    text += digits.substr(0, e + 1) + "." + digits.substr(e + 1);
+    const auto whole = static_cast<std::size_t>(e) + 1;
+    text.append(digits, 0, whole).append(".").append(digits, whole);
   }
   return text;
 }
