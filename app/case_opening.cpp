@@ -17,9 +17,8 @@
 #include "app/app_context.h"
 #include "app/form1.h"
 #include "app/prompter.h"
-#include "report/statement_case.h"
-#include "report/statement_reader.h"
-#include "report/statement_store.h"
+#include "case/statement_case.h"
+#include "platform/statement_store.h"
 
 namespace valdoria::app {
 

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "report/pdf_writer.h"
+#include "formats/pdf_writer.h"
 
 namespace valdoria::app {
 

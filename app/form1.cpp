@@ -16,8 +16,8 @@
 #include "app/window_icon.h"
 #include "calc/calc_value.h"
 #include "calc/fire_exposure.h"
-#include "report/liquefied_statement.h"
-#include "report/statement_case.h"
+#include "case/statement_case.h"
+#include "statements/liquefied_statement.h"
 
 namespace valdoria::app {
 

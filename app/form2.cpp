@@ -16,8 +16,8 @@
 #include "app/twips.h"
 #include "app/window_icon.h"
 #include "calc/calc_value.h"
-#include "report/gas_statement.h"
-#include "report/statement_case.h"
+#include "case/statement_case.h"
+#include "statements/gas_statement.h"
 
 namespace valdoria::app {
 namespace {

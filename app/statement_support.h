@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/statement_store.h"
 #include "report/report_procedure.h"
-#include "report/statement_store.h"
 
 class QWidget;
 

@@ -7,9 +7,9 @@
 
 #include "calc/fire_exposure.h"
 #include "calc/gas_relief.h"
-#include "report/docx_writer.h"
-#include "report/gas_statement.h"
-#include "report/liquefied_statement.h"
+#include "formats/docx_writer.h"
+#include "statements/gas_statement.h"
+#include "statements/liquefied_statement.h"
 
 namespace valdoria {
 namespace {

@@ -162,9 +162,9 @@ void ValveOutOfRange(std::string_view dtText, std::string_view caption, Notes& n
   const double dt = ParseNumber(dtText);
   if (!(dt > kLargestStandardThroat)) return;
   notes.Add("valve-out-of-range", "",
-            std::string(caption) + "=" + std::string(dtText) +
-                "mm超过最大的标准喉径125mm，没有可选用的标准安全阀：请考虑设置多个安全阀或核对输入"
-                "的参数。");
+            std::string(caption) + "=" + std::string(dtText) + "mm超过最大的标准喉径" +
+                std::to_string(StandardValveSizes.back().doMm) +
+                "mm，没有可选用的标准安全阀：请考虑设置多个安全阀或核对输入的参数。");
 }
 
 constexpr std::string_view kGasPressure = "设计压力P";

@@ -13,6 +13,7 @@
 
 #include "calc/fire_exposure.h"
 #include "calc/gas_relief.h"
+#include "calc/valve_sizes.h"
 
 namespace valdoria {
 
@@ -23,9 +24,6 @@ struct ReviewNote {
 
   bool operator==(const ReviewNote&) const = default;
 };
-
-// The largest standard throat diameter do, mm (the last row of the standard valve sizes).
-inline constexpr double kLargestStandardThroat = 125;
 
 // Notes on a finished calculation of the gas window: the medium it ran for, its boxes as typed,
 // the module variables and the result texts it wrote. A stopped calculation gets none.

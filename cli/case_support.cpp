@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "calc/valve_sizes.h"
 #include "cli/pdf_module_loader.h"
-#include "report/statement_store.h"
-#include "report/valve_sizes.h"
+#include "platform/statement_store.h"
 
 namespace valdoria::cli {
 

@@ -2,9 +2,9 @@
 
 #include "calc/gas_relief.h"
 #include "calc/review.h"
+#include "case/statement_case.h"
 #include "cli/case_support.h"
-#include "report/gas_statement.h"
-#include "report/statement_case.h"
+#include "statements/gas_statement.h"
 
 namespace valdoria::cli {
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "calc/fire_exposure.h"
+#include "case/statement_case.h"
 #include "cli/case_support.h"
-#include "report/liquefied_statement.h"
-#include "report/statement_case.h"
+#include "statements/liquefied_statement.h"
 
 namespace valdoria::cli {
 

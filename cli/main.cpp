@@ -8,10 +8,10 @@
 
 #include "cli/batch.h"
 #include "cli/cases.h"
-#include "cli/console.h"
 #include "cli/pdf_module_loader.h"
 #include "cli/stream_io.h"
 #include "cli/verify.h"
+#include "platform/console.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <system_error>
 
-#include "report/docx_writer.h"
-#include "report/pdf_module.h"
+#include "formats/docx_writer.h"
+#include "formats/pdf_module.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/statement_format.h"
+#include "document/statement_format.h"
 
 namespace valdoria::cli {
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "report/atomic_save.h"
+#include "platform/atomic_save.h"
 
 namespace valdoria::cli {
 

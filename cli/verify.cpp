@@ -9,9 +9,9 @@
 #include "calc/gas_relief.h"
 #include "calc/review.h"
 #include "cli/cases.h"
-#include "report/gas_statement.h"
-#include "report/liquefied_statement.h"
 #include "report/report_procedure.h"
+#include "statements/gas_statement.h"
+#include "statements/liquefied_statement.h"
 
 namespace valdoria::cli {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "report/statement_reader.h"
+#include "case/statement_case.h"
 
 namespace valdoria::cli {
 

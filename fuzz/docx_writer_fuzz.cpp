@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "document/report_document.h"
+#include "formats/docx_writer.h"
 #include "fuzz/fuzz_support.h"
-#include "report/docx_writer.h"
-#include "report/report_document.h"
 
 namespace {
 

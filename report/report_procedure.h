@@ -34,13 +34,12 @@
 #include <variant>
 #include <vector>
 
-#include "report/docx_writer.h"
-#include "report/report_document.h"
-#include "report/statement_format.h"
+#include "document/report_document.h"
+#include "document/statement_format.h"
+#include "formats/docx_writer.h"
+#include "platform/statement_store.h"
 
 namespace valdoria {
-
-struct StatementCase;
 
 // Where the description of a failed step goes.
 class ReportMessages {
@@ -102,18 +101,6 @@ class ReportProcedure {
  private:
   ReportMessages* messages_;
   int failures_ = 0;
-};
-
-// Where a finished statement goes at CloseReport.
-class StatementTarget {
- public:
-  virtual ~StatementTarget() = default;
-  // Writes the file; returns its path (UTF-8). title: "气体计算书" or "液化气体计算书"; bytes:
-  // the whole file in the writer's format. ReportError on failure, and then nothing is left
-  // behind.
-  virtual std::string Save(const std::string& title, const std::string& bytes) = 0;
-  // Shows the saved file to the user; ReportError naming the path on failure.
-  virtual void Open(const std::string& path) = 0;
 };
 
 // A character position in a paragraph: absolute (1-based) or counted back from the paragraph
@@ -230,7 +217,7 @@ class ReportWriter {
   // saved (one step). Without: nothing.
   void CloseReport();
   // The case the statement is made from; CloseReport writes it into the file.
-  void SetCase(std::shared_ptr<const StatementCase> statementCase) {
+  void SetCase(std::shared_ptr<const EmbeddedCase> statementCase) {
     case_ = std::move(statementCase);
   }
 
@@ -245,7 +232,7 @@ class ReportWriter {
   const StatementFormat* format_;
   std::optional<ReportDocument> document_;
   std::optional<std::string> savedPath_;
-  std::shared_ptr<const StatementCase> case_;
+  std::shared_ptr<const EmbeddedCase> case_;
 };
 
 }  // namespace valdoria

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "report/statement_store.h"
+#include "platform/statement_store.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/recording_opener.h"
 

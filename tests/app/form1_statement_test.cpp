@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/statement_store.h"
+#include "platform/statement_store.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/read_docx.h"
 #include "tests/support/recording_opener.h"

@@ -22,7 +22,7 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/prompter.h"
-#include "report/statement_store.h"
+#include "platform/statement_store.h"
 #include "tests/app/screenshot_helpers.h"
 #include "tests/support/recording_opener.h"
 

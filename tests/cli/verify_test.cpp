@@ -27,10 +27,10 @@ extern char** environ;
 #include "calc/fire_exposure.h"
 #include "calc/gas_relief.h"
 #include "calc/review.h"
+#include "case/statement_case.h"
 #include "cli/verify.h"
-#include "report/gas_statement.h"
-#include "report/liquefied_statement.h"
-#include "report/statement_case.h"
+#include "statements/gas_statement.h"
+#include "statements/liquefied_statement.h"
 #include "tests/support/read_docx.h"
 
 namespace valdoria::cli {

@@ -15,9 +15,9 @@
 
 #include "calc/fire_exposure.h"
 #include "calc/gas_relief.h"
-#include "report/gas_statement.h"
-#include "report/liquefied_statement.h"
-#include "report/statement_store.h"
+#include "platform/statement_store.h"
+#include "statements/gas_statement.h"
+#include "statements/liquefied_statement.h"
 #include "tests/support/read_docx.h"
 
 namespace valdoria {

@@ -23,7 +23,7 @@
 #include "app/app_context.h"
 #include "app/form1.h"
 #include "app/form2.h"
-#include "report/statement_store.h"
+#include "platform/statement_store.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/read_docx.h"
 #include "tests/support/recording_opener.h"

@@ -2,7 +2,7 @@
 // touched, every failure names the file and the reason and leaves nothing behind, and no
 // folder is ever made from an unusable HOME. The faults a test process cannot make here (a
 // full disk, a read-only file system, a kill in the middle) are in tests/cli/save_fault_test.cpp.
-#include "report/atomic_save.h"
+#include "platform/atomic_save.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "report/report_document.h"
+#include "document/report_document.h"
+#include "platform/statement_store.h"
 #include "report/report_procedure.h"
-#include "report/statement_store.h"
 
 namespace valdoria {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/docx_writer.h"
+#include "formats/docx_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_save.h"
+#include "platform/statement_store.h"
 #include "read_docx.h"
-#include "report/atomic_save.h"
 #include "report/report_procedure.h"
-#include "report/statement_frame.h"
-#include "report/statement_store.h"
+#include "statements/statement_frame.h"
 #include "tests/support/recording_opener.h"
 
 namespace valdoria {

@@ -1,4 +1,4 @@
-#include "report/gas_statement.h"
+#include "statements/gas_statement.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gas_boxes.h"
+#include "platform/statement_store.h"
 #include "read_docx.h"
-#include "report/statement_store.h"
 
 namespace valdoria {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/liquefied_statement.h"
+#include "statements/liquefied_statement.h"
 
 #include <gtest/gtest.h>
 

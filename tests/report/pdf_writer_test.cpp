@@ -1,6 +1,6 @@
 // The PDF writer, read back by poppler's tools: pdftotext for the text, pdffonts for the
 // embedded faces, pdftoppm for what the page shows.
-#include "report/pdf_writer.h"
+#include "formats/pdf_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "calc/gas_relief.h"
-#include "report/docx_writer.h"
-#include "report/gas_statement.h"
+#include "formats/docx_writer.h"
+#include "statements/gas_statement.h"
 
 namespace valdoria {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/report_document.h"
+#include "document/report_document.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "report/report_procedure.h"
-#include "report/statement_frame.h"
+#include "statements/statement_frame.h"
 
 namespace valdoria {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "calc/calc_value.h"
+#include "platform/statement_store.h"
 #include "report/report_procedure.h"
-#include "report/statement_frame.h"
-#include "report/statement_store.h"
-#include "report/valve_sizes.h"
+#include "statements/statement_frame.h"
+#include "statements/valve_lines.h"
 
 int main(int argc, char** argv) {
   using namespace valdoria;

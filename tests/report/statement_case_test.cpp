@@ -1,7 +1,7 @@
 // The case part of a statement: exact round trip of every text a box can hold, the XML the
 // part is written as, what its reader refuses, the canonical visible text, and the package
 // parts that make a word processor keep it.
-#include "report/statement_case.h"
+#include "case/statement_case.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "calc/gas_relief.h"
-#include "report/docx_writer.h"
-#include "report/statement_reader.h"
+#include "formats/docx_reader.h"
+#include "formats/docx_writer.h"
 
 namespace valdoria {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/statement_store.h"
+#include "platform/statement_store.h"
 
 #include <gtest/gtest.h>
 

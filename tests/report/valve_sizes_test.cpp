@@ -1,9 +1,11 @@
-#include "report/valve_sizes.h"
+#include "calc/valve_sizes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "statements/valve_lines.h"
 
 namespace valdoria {
 namespace {

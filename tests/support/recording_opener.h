@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "report/statement_store.h"
+#include "platform/statement_store.h"
 
 namespace valdoria {
 

@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "report/statement_store.h"
+#include "platform/statement_store.h"
 #include "tests/support/read_docx.h"
 
 namespace valdoria {

@@ -1,4 +1,4 @@
-#include "cli/console.h"
+#include "platform/console.h"
 
 #ifdef _WIN32
 // windows.h first: the other Windows headers need its definitions.

@@ -13,9 +13,21 @@
 #include <functional>
 #include <string>
 
-#include "report/report_procedure.h"
+#include "platform/report_error.h"
 
 namespace valdoria {
+
+// Where a finished statement goes at CloseReport.
+class StatementTarget {
+ public:
+  virtual ~StatementTarget() = default;
+  // Writes the file; returns its path (UTF-8). title: "气体计算书" or "液化气体计算书"; bytes:
+  // the whole file in the writer's format. ReportError on failure, and then nothing is left
+  // behind.
+  virtual std::string Save(const std::string& title, const std::string& bytes) = 0;
+  // Shows the saved file to the user; ReportError naming the path on failure.
+  virtual void Open(const std::string& path) = 0;
+};
 
 class StatementOpener {
  public:

@@ -1,4 +1,4 @@
-#include "report/statement_frame.h"
+#include "statements/statement_frame.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "report/docx_writer.h"
+#include "formats/docx_writer.h"
 
 #include <zip.h>
 
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "report/statement_case.h"
+#include "formats/package.h"
 
 namespace valdoria {
 
@@ -414,8 +414,8 @@ std::vector<PackageFile> Package(const ReportDocument& document, const DocxMetad
   files.push_back({"word/fontTable.xml", wml + "fontTable+xml", FontTableXml(document)});
   documentRels.push_back({"rId4", QString(kRelTypes) + "fontTable", "fontTable.xml"});
   if (metadata.statementCase) {
-    const StatementCase c = CaseAsWritten(*metadata.statementCase, document, metadata.created);
-    for (CasePackagePart& part : CaseParts(c)) {
+    for (CasePackagePart& part :
+         CustomXmlItemParts(metadata.statementCase->XmlFor(document, metadata.created))) {
       files.push_back({QString::fromStdString(part.name), QString::fromStdString(part.contentType),
                        QByteArray::fromStdString(part.data)});
     }

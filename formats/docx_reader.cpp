@@ -1,4 +1,4 @@
-#include "report/statement_reader.h"
+#include "formats/docx_reader.h"
 
 #include <zip.h>
 
@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "report/safe_xml.h"
+#include "formats/package.h"
+#include "platform/safe_xml.h"
 
 namespace valdoria {
 
@@ -377,7 +378,7 @@ StatementFileContents ReadStatementBytes(std::string_view bytes,
     const std::optional<std::string> data = zip.Read(part, limits.partBytes);
     // A part that names the case namespace but cannot be read as XML is still the case: its
     // reader then says what is wrong with it.
-    if (data && (IsCaseXml(*data) || data->find(kCaseNamespace) != std::string::npos)) {
+    if (data && data->find(kCaseNamespace) != std::string::npos) {
       contents.caseXml = *data;
       break;
     }
@@ -400,12 +401,6 @@ StatementFileContents ReadStatementFile(const std::string& pathUtf8,
   }
   return ReadStatementBytes(
       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), limits);
-}
-
-StatementCase ReadStatementCase(const std::string& pathUtf8) {
-  const StatementFileContents contents = ReadStatementFile(pathUtf8);
-  if (!contents.caseXml) Refuse("不是Valdoria计算书：文件中没有计算书的案例");
-  return ParseCaseXml(*contents.caseXml);
 }
 
 }  // namespace valdoria

@@ -6,13 +6,9 @@
 // to the text typed after it, alignment to the current paragraph and those typed after it, and
 // a carriage return ends a paragraph and opens the next with the same formatting.
 //
-// Around it (report_procedure.h) sits the report error policy: every writer operation is one
-// step, a failing step shows its description and the statement goes on. statement_frame.h
-// holds the sentences with their formatting marks and the frame both statements share. A
-// finished document is written by a StatementFormat (statement_format.h): the .docx writer
-// (docx_writer.h) or the PDF writer (pdf_writer.h, library report_pdf); statement_store.h
-// saves and opens the file; valve_sizes.h holds the standard valve sizes and their closing
-// lines.
+// Around it (report/report_procedure.h) sits the report error policy: every writer operation
+// is one step, a failing step shows its description and the statement goes on. A finished
+// document is written by a StatementFormat (statement_format.h), implemented in formats/.
 //
 // Numbering is the user's: paragraphs and character positions are 1-based; the paragraph mark
 // is the last character of its paragraph, so a paragraph with m characters of text has length
@@ -26,14 +22,9 @@
 #include <string_view>
 #include <vector>
 
-namespace valdoria {
+#include "platform/report_error.h"
 
-// A step of a statement that failed. what() is the description shown to the user, in the
-// program's language, saying what failed, e.g. "文档中没有第20段。".
-class ReportError : public std::runtime_error {
- public:
-  explicit ReportError(const std::string& description) : std::runtime_error(description) {}
-};
+namespace valdoria {
 
 enum class Alignment { Left = 0, Center = 1 };
 

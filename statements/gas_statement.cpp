@@ -1,4 +1,4 @@
-#include "report/gas_statement.h"
+#include "statements/gas_statement.h"
 
 #include <array>
 #include <cmath>
@@ -8,9 +8,9 @@
 
 #include "calc/format_fixed.h"
 #include "calc/parse_number.h"
-#include "report/review_section.h"
-#include "report/statement_frame.h"
-#include "report/valve_sizes.h"
+#include "statements/review_section.h"
+#include "statements/statement_frame.h"
+#include "statements/valve_lines.h"
 
 namespace valdoria {
 

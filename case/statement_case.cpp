@@ -1,4 +1,4 @@
-#include "report/statement_case.h"
+#include "case/statement_case.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -12,7 +12,7 @@
 #include <system_error>
 #include <utility>
 
-#include "report/safe_xml.h"
+#include "platform/safe_xml.h"
 
 #ifndef VALDORIA_VERSION
 #define VALDORIA_VERSION "2.0.0"
@@ -22,22 +22,10 @@ namespace valdoria {
 
 namespace {
 
-// Item identifiers of the case part are name-based UUIDs in this namespace, so the same case
-// always gets the same identifier and a statement's bytes depend on its case alone.
-const QUuid kItemIdNamespace(QStringLiteral("{5f19d0b4-c56b-461e-90a2-cac43a3ceccd}"));
-
-constexpr const char* kDatastoreNamespace =
-    "http://schemas.openxmlformats.org/officeDocument/2006/customXml";
-
 // What XML 1.0 can carry.
 bool XmlChar(char32_t c) {
   return c == U'\t' || c == U'\n' || c == U'\r' || (c >= 0x20 && c <= 0xD7FF) ||
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// What the writers write of a paragraph's characters (tab kept).
-bool Written(char32_t c) {
-  return !IsDroppedCharacter(c);
 }
 
 QString Q(std::string_view utf8) {
@@ -429,49 +417,6 @@ std::string ResultCaption(std::string_view box) {
   return std::string(box);
 }
 
-VisibleText VisibleTextOf(const ReportDocument& document) {
-  VisibleText text;
-  for (const Paragraph& para : document.paragraphs()) {
-    std::u32string written;
-    for (const Character& ch : para.characters) {
-      if (Written(ch.code)) written.push_back(ch.code);
-    }
-    text.paragraphs.push_back(EncodeUtf8(written));
-  }
-  if (document.header().present) {
-    // The header is one paragraph, written without tabs.
-    std::u32string written;
-    for (char32_t c : DecodeUtf8(document.header().text)) {
-      if (c != U'\t' && Written(c)) written.push_back(c);
-    }
-    text.header.push_back(EncodeUtf8(written));
-  }
-  return text;
-}
-
-std::string CanonicalVisibleText(const VisibleText& text) {
-  const auto append = [](std::string& out, const std::vector<std::string>& paragraphs) {
-    std::size_t end = paragraphs.size();
-    while (end > 0 && paragraphs[end - 1].empty()) --end;
-    for (std::size_t n = 0; n < end; ++n) {
-      out += paragraphs[n];
-      out += '\n';
-    }
-  };
-  std::string out;
-  append(out, text.paragraphs);
-  out += '\f';
-  append(out, text.header);
-  return out;
-}
-
-std::string Sha256Hex(std::string_view bytes) {
-  const QByteArray hash =
-      QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                               QCryptographicHash::Sha256);
-  return hash.toHex().toStdString();
-}
-
 StatementCase CaseAsWritten(const StatementCase& c, const ReportDocument& document,
                             std::chrono::system_clock::time_point created) {
   StatementCase written = c;
@@ -564,47 +509,12 @@ std::string CaseXml(const StatementCase& c) {
 }
 
 std::vector<CasePackagePart> CaseParts(const StatementCase& c) {
-  const std::string item = CaseXml(c);
-  const QString itemId = QUuid::createUuidV5(kItemIdNamespace, QByteArray::fromStdString(item))
-                             .toString(QUuid::WithBraces)
-                             .toUpper();
+  return CustomXmlItemParts(CaseXml(c));
+}
 
-  QByteArray props;
-  {
-    QXmlStreamWriter xml(&props);
-    xml.writeStartDocument("1.0", false);
-    xml.writeNamespace(kDatastoreNamespace, "ds");
-    xml.writeStartElement(kDatastoreNamespace, "datastoreItem");
-    xml.writeAttribute(kDatastoreNamespace, "itemID", itemId);
-    xml.writeStartElement(kDatastoreNamespace, "schemaRefs");
-    xml.writeEmptyElement(kDatastoreNamespace, "schemaRef");
-    xml.writeAttribute(kDatastoreNamespace, "uri", kCaseNamespace);
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndDocument();
-  }
-
-  QByteArray rels;
-  {
-    QXmlStreamWriter xml(&rels);
-    xml.writeStartDocument("1.0", true);
-    xml.writeStartElement("Relationships");
-    xml.writeAttribute("xmlns", "http://schemas.openxmlformats.org/package/2006/relationships");
-    xml.writeEmptyElement("Relationship");
-    xml.writeAttribute("Id", "rId1");
-    xml.writeAttribute(
-        "Type",
-        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXmlProps");
-    xml.writeAttribute("Target", "itemProps1.xml");
-    xml.writeEndElement();
-    xml.writeEndDocument();
-  }
-
-  return {{"customXml/item1.xml", "", item},
-          {"customXml/itemProps1.xml",
-           "application/vnd.openxmlformats-officedocument.customXmlProperties+xml",
-           props.toStdString()},
-          {"customXml/_rels/item1.xml.rels", "", rels.toStdString()}};
+std::string StatementCase::XmlFor(const ReportDocument& document,
+                                  std::chrono::system_clock::time_point created) const {
+  return CaseXml(CaseAsWritten(*this, document, created));
 }
 
 StatementCase ParseCaseXml(std::string_view text) {
@@ -647,6 +557,12 @@ bool IsCaseXml(std::string_view text) {
   } catch (const XmlRefused&) {
     return false;
   }
+}
+
+StatementCase ReadStatementCase(const std::string& pathUtf8) {
+  const StatementFileContents contents = ReadStatementFile(pathUtf8);
+  if (!contents.caseXml) throw StatementReadError("不是Valdoria计算书：文件中没有计算书的案例");
+  return ParseCaseXml(*contents.caseXml);
 }
 
 }  // namespace valdoria

@@ -1,11 +1,11 @@
 // The entry points of valdoria-pdf, the PDF writer as a module (pdf_module.h).
-#include "report/pdf_module.h"
+#include "formats/pdf_module.h"
 
 #include <QtGlobal>
 #include <exception>
 #include <new>
 
-#include "report/pdf_writer.h"
+#include "formats/pdf_writer.h"
 
 extern "C" {
 

@@ -3,7 +3,7 @@
 // One document model, several writers: a statement is built as a ReportDocument whatever
 // becomes of it, and CloseReport hands the finished document to the StatementFormat the
 // caller chose. The .docx writer (docx_writer.h) is the default everywhere; the PDF writer
-// (pdf_writer.h, in the report_pdf library because it draws with Qt GUI) is the other.
+// (pdf_writer.h, in the formats_pdf library because it draws with Qt GUI) is the other.
 #pragma once
 
 #include <algorithm>
@@ -13,18 +13,34 @@
 #include <string>
 #include <string_view>
 
-#include "report/report_document.h"
+#include "document/report_document.h"
 
 namespace valdoria {
 
-struct StatementCase;
+// What a statement file carries of the case it was made from (case/statement_case.h), written
+// by every format: the case as XML, with the statement's time and the digest of the visible
+// text of the finished document filled in.
+class EmbeddedCase {
+ public:
+  virtual ~EmbeddedCase() = default;
+  virtual std::string XmlFor(const ReportDocument& document,
+                             std::chrono::system_clock::time_point created) const = 0;
+
+  bool operator==(const EmbeddedCase&) const = default;
+
+ protected:
+  EmbeddedCase() = default;
+  EmbeddedCase(const EmbeddedCase&) = default;
+  EmbeddedCase(EmbeddedCase&&) = default;
+  EmbeddedCase& operator=(const EmbeddedCase&) = default;
+  EmbeddedCase& operator=(EmbeddedCase&&) = default;
+};
 
 struct StatementMetadata {
   std::string title;  // UTF-8: "气体计算书" or "液化气体计算书"
   std::chrono::system_clock::time_point created;
-  // The case the statement was made from (statement_case.h), or none. Every writer carries
-  // it in the file, with its time and the SHA-256 of the visible text filled in.
-  std::shared_ptr<const StatementCase> statementCase = nullptr;
+  // The case the statement was made from, or none. Every writer carries it in the file.
+  std::shared_ptr<const EmbeddedCase> statementCase = nullptr;
 };
 
 inline constexpr const char* kStatementCreator = "Valdoria软件V2.0";

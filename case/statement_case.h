@@ -39,12 +39,15 @@
 #include "calc/fire_exposure.h"
 #include "calc/gas_relief.h"
 #include "calc/review.h"
-#include "report/report_document.h"
-#include "report/valve_sizes.h"
+#include "calc/valve_sizes.h"
+#include "document/report_document.h"
+#include "document/statement_format.h"
+#include "document/visible_text.h"
+#include "formats/docx_reader.h"
+#include "formats/package.h"
 
 namespace valdoria {
 
-inline constexpr char kCaseNamespace[] = "urn:valdoria:case:1";
 inline constexpr int kCaseFormat = 1;  // the format this version writes and reads
 
 // The program's version, as the case records it ("2.0.0").
@@ -69,7 +72,7 @@ struct CaseVariable {
 // A review note as the statement showed it (calc/review.h).
 using CaseNote = ReviewNote;
 
-struct StatementCase {
+struct StatementCase : EmbeddedCase {
   int format = kCaseFormat;
   std::string programVersion;  // the version that wrote the statement
   std::string time;            // when it was written, ISO 8601 UTC ("2026-12-22T04:10:00Z")
@@ -87,6 +90,10 @@ struct StatementCase {
   std::string Box(std::string_view name) const;
   std::string Result(std::string_view name) const;
   const CalcValue* Variable(std::string_view name) const;
+
+  // The case XML as a statement file carries it (CaseAsWritten, then CaseXml).
+  std::string XmlFor(const ReportDocument& document,
+                     std::chrono::system_clock::time_point created) const override;
 
   bool operator==(const StatementCase&) const = default;
 };
@@ -134,44 +141,7 @@ std::string GasMediumItemText(int mediumIndex);
 // The caption a result box has in its window ("安全泄放量Ws"), or the name itself.
 std::string ResultCaption(std::string_view box);
 
-// --- the visible text ----------------------------------------------------------------------
-
-// What a reader of a statement sees: the body's paragraphs in order, and the page header's.
-struct VisibleText {
-  std::vector<std::string> paragraphs;  // UTF-8; a tab is U+0009
-  std::vector<std::string> header;
-
-  bool operator==(const VisibleText&) const = default;
-};
-
-// The visible text of a document exactly as the .docx writer writes it (characters a file
-// cannot carry are left out, as the writer leaves them out).
-VisibleText VisibleTextOf(const ReportDocument& document);
-
-// The text the SHA-256 covers: each body paragraph's text followed by U+000A, in order, with
-// the trailing empty paragraphs left out (a word processor may add or drop the empty last
-// paragraph); then U+000C; then each header paragraph's text followed by U+000A, trailing
-// empty ones left out likewise. UTF-8, no other normalisation.
-std::string CanonicalVisibleText(const VisibleText& text);
-
-// Lowercase hex SHA-256 of the bytes.
-std::string Sha256Hex(std::string_view bytes);
-
 // --- the package parts ---------------------------------------------------------------------
-
-struct CasePackagePart {
-  std::string name;         // zip entry name, without a leading "/"
-  std::string contentType;  // empty: covered by a Default of [Content_Types].xml
-  std::string data;
-};
-
-inline constexpr char kCustomXmlRelationshipType[] =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml";
-// The target of the main document's relationship to the case (relative to word/).
-inline constexpr char kCaseRelationshipTarget[] = "../customXml/item1.xml";
-
-// The name of the file a PDF statement carries the case XML in, as an embedded file.
-inline constexpr char kCaseAttachmentName[] = "valdoria-case.xml";
 
 // The case as a statement file carries it: with the statement's time (UTC) and the SHA-256
 // of the document's visible text.
@@ -189,5 +159,9 @@ std::vector<CasePackagePart> CaseParts(const StatementCase& c);
 StatementCase ParseCaseXml(std::string_view xml);
 // Whether the XML's root element is a case (of any format); false for anything unreadable.
 bool IsCaseXml(std::string_view xml);
+
+// The case of a statement file: StatementReadError when the file cannot be read or holds no
+// case ("不是Valdoria计算书"), CaseFormatError when the case is damaged or newer.
+StatementCase ReadStatementCase(const std::string& pathUtf8);
 
 }  // namespace valdoria

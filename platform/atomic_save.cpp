@@ -1,6 +1,6 @@
 // The one file that talks to the operating system directly: POSIX below, Windows in the
 // _WIN32 branches (wide-character paths throughout).
-#include "report/atomic_save.h"
+#include "platform/atomic_save.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <random>
 
-#include "report/report_document.h"
+#include "platform/report_error.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

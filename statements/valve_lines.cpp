@@ -1,35 +1,11 @@
-#include "report/valve_sizes.h"
+#include "statements/valve_lines.h"
 
 #include <cmath>
+#include <optional>
 
 namespace valdoria {
 
 namespace {
-
-struct ValveChoice {
-  std::optional<StandardValveSize> row;
-  bool outOfRange = false;
-};
-
-constexpr int kLimit = StandardValveSizes.back().doMm;
-
-// The rule, once. atMost(bound) answers dt ≤ bound, above(limit) answers dt > limit; either
-// may answer true for a comparison that could not be made.
-template <class AtMost, class Above>
-ValveChoice ChooseValveSize(AtMost atMost, Above above) {
-  ValveChoice choice;
-  for (const StandardValveSize& row : StandardValveSizes) {
-    if (atMost(row.doMm)) {
-      choice.row = row;
-      break;
-    }
-  }
-  if (above(kLimit)) {
-    choice.row.reset();
-    choice.outOfRange = true;
-  }
-  return choice;
-}
 
 // The numeric value of dt for a comparison with bound, or ReportError (type mismatch).
 double Compared(const CalcValue& dt, int bound) {
@@ -56,12 +32,6 @@ ValveSizeLines SelectValveSize(const CalcValue& dt, ReportProcedure& procedure) 
     lines.dnLine = "参考选用的安全阀的公称直径：DN=" + std::to_string(choice.row->dn) + "mm";
   }
   return lines;
-}
-
-std::optional<StandardValveSize> FindStandardValveSize(double dt) {
-  return ChooseValveSize([dt](int bound) { return dt <= bound; },
-                         [dt](int limit) { return dt > limit; })
-      .row;
 }
 
 }  // namespace valdoria

@@ -9,9 +9,8 @@
 
 #include <string>
 
-#include "report/report_document.h"
-#include "report/statement_case.h"
-#include "report/statement_format.h"
+#include "document/report_document.h"
+#include "document/statement_format.h"
 
 namespace valdoria {
 
@@ -28,7 +27,7 @@ inline std::string PdfModuleInterface() {
 #endif
   for (std::size_t size :
        {sizeof(ReportDocument), sizeof(Paragraph), sizeof(Character), sizeof(CharacterFormat),
-        sizeof(StatementMetadata), sizeof(StatementCase), sizeof(std::string)}) {
+        sizeof(StatementMetadata), sizeof(EmbeddedCase), sizeof(std::string)}) {
     out += '/';
     out += std::to_string(size);
   }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "report/statement_format.h"
+#include "document/statement_format.h"
 
 namespace valdoria {
 

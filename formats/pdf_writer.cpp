@@ -1,4 +1,4 @@
-#include "report/pdf_writer.h"
+#include "formats/pdf_writer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -17,8 +17,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "report/docx_writer.h"
-#include "report/statement_case.h"
+#include "formats/docx_writer.h"
+#include "formats/package.h"
 
 namespace valdoria {
 
@@ -170,10 +170,10 @@ std::string PdfBytes(const ReportDocument& document, const StatementMetadata& me
     pdf.setCreator(QString::fromUtf8(kStatementCreator));
     // The case the statement was made from, as the .docx carries it, as an embedded file.
     if (metadata.statementCase) {
-      const StatementCase c = CaseAsWritten(*metadata.statementCase, document, metadata.created);
-      pdf.addFileAttachment(QString::fromLatin1(kCaseAttachmentName),
-                            QByteArray::fromStdString(CaseXml(c)),
-                            QStringLiteral("application/xml"));
+      pdf.addFileAttachment(
+          QString::fromLatin1(kCaseAttachmentName),
+          QByteArray::fromStdString(metadata.statementCase->XmlFor(document, metadata.created)),
+          QStringLiteral("application/xml"));
     }
     // The whole page is the painter's: the margins are placed by hand, the header above them.
     QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),

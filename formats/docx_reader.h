@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/statement_case.h"
+#include "document/visible_text.h"
 
 namespace valdoria {
 
@@ -41,9 +41,5 @@ StatementFileContents ReadStatementBytes(std::string_view bytes,
                                          const StatementReadLimits& limits = {});
 StatementFileContents ReadStatementFile(const std::string& pathUtf8,
                                         const StatementReadLimits& limits = {});
-
-// The case of a statement file: StatementReadError when the file cannot be read or holds no
-// case ("不是Valdoria计算书"), CaseFormatError when the case is damaged or newer.
-StatementCase ReadStatementCase(const std::string& pathUtf8);
 
 }  // namespace valdoria

@@ -1,11 +1,11 @@
-#include "report/statement_store.h"
+#include "platform/statement_store.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "report/atomic_save.h"
+#include "platform/atomic_save.h"
 
 namespace valdoria {
 

@@ -1,4 +1,4 @@
-#include "report/review_section.h"
+#include "statements/review_section.h"
 
 namespace valdoria {
 

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "report/statement_format.h"
+#include "document/statement_format.h"
 
 namespace valdoria {
 

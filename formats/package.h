@@ -1,0 +1,33 @@
+// What the statement files carry besides the document: the case, as a custom XML item of the
+// .docx package (with its properties part and relationships) or as an embedded file of a PDF.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace valdoria {
+
+// The namespace of the case XML; a statement's custom XML item in it is its case.
+inline constexpr char kCaseNamespace[] = "urn:valdoria:case:1";
+
+struct CasePackagePart {
+  std::string name;         // zip entry name, without a leading "/"
+  std::string contentType;  // empty: covered by a Default of [Content_Types].xml
+  std::string data;
+};
+
+inline constexpr char kCustomXmlRelationshipType[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml";
+// The target of the main document's relationship to the case (relative to word/).
+inline constexpr char kCaseRelationshipTarget[] = "../customXml/item1.xml";
+
+// The name of the file a PDF statement carries the case XML in, as an embedded file.
+inline constexpr char kCaseAttachmentName[] = "valdoria-case.xml";
+
+// customXml/item1.xml holding itemXml, customXml/itemProps1.xml (its identifier derived from
+// the item's bytes, its schema reference the case namespace) and customXml/_rels/item1.xml.rels.
+// The main document relates to the first with kCustomXmlRelationshipType.
+std::vector<CasePackagePart> CustomXmlItemParts(const std::string& itemXml);
+
+}  // namespace valdoria
