@@ -487,6 +487,13 @@ std::vector<ReviewNote> ReviewSubstance(const SubstanceReview& review) {
       }
     }
     relief = FillLiquefied(s, pd);
+  } else if (const std::optional<double> saturation = VapourPressure(s, tK);
+             saturation && pd > *saturation) {
+    notes.push_back({"substance-liquid-at-relief", "设计温度t",
+                     "泄放压力Pd=" + Fixed(pd, "##0.000") + "MPa高于" + name + "在设计温度" +
+                         Fixed(t, "##0.0") + "℃下的饱和蒸气压" + Fixed(*saturation, "##0.000") +
+                         "MPa（绝压），泄放状态下该介质为液体，气体泄放的公式不适用：请核对所选介"
+                         "质，液化气体请按液化气体计算。"});
   }
 
   const double m = relief ? relief->m : s.m;

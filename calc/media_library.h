@@ -146,7 +146,8 @@ inline constexpr double kLatentHeatTolerance = 0.10;
 // Notes: liquefied, the design pressure below the vapour pressure at the design temperature
 // ("substance-vapour-pressure"), the design temperature above Tc or Pd above Pc
 // ("substance-supercritical"); typed M, k or q far from the medium's ("substance-molar-mass",
-// "substance-exponent", "substance-latent-heat").
+// "substance-exponent", "substance-latent-heat"); gas window, the medium a liquid at the relief
+// state (Pd above its vapour pressure at t, "substance-liquid-at-relief").
 std::vector<ReviewNote> ReviewSubstance(const SubstanceReview& review);
 
 }  // namespace valdoria

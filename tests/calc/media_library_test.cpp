@@ -305,6 +305,9 @@ TEST(MediaLibrary, ReviewNotes) {
        {"substance-latent-heat"}},
       {"gas window, k of air", Review(methane, false, 1.0, 20, 16.04, 1.4), {"substance-exponent"}},
       {"gas window, q ignored", Review(methane, false, 1.0, 20, 16.04, 1.31, 1), {}},
+      {"gas window, propane liquid at Pd",
+       Review(propane, false, 1.0, 20),
+       {"substance-liquid-at-relief"}},
       {"no medium", Review(nullptr, true, 0, 500, 1, 1, 1), {}},
   };
   for (const auto& c : cases) {
