@@ -190,6 +190,11 @@ TEST(ReliefConditions, StatedConditionsFeedTheModuleVariables) {
   const double expected = 5000 / (0.076 * 356.060 * 0.75 * 1.09 * std::sqrt(28.96 / 1 / 293.0));
   EXPECT_NEAR(ParseNumber(*out.text7), expected, 0.0006);
 
+  // Saturated steam: A = W/5.25/K/Pd with the stated K and Pd.
+  const GasResults steam = CalculateGasRelief(kMediumSteam, Steam("1.0", "5.1"), gas, stated);
+  EXPECT_EQ(steam.text6, "5000.000");
+  EXPECT_NEAR(ParseNumber(*steam.text7), 5000 / 5.25 / 0.75 / 1.09, 0.0006);
+
   LiquefiedBoxes boxes = Typical();
   boxes[LiquefiedBox::LatentHeat] = "";  // a known rate needs no fire-exposure inputs
   LiquefiedVariables liquefied;
