@@ -1,6 +1,7 @@
 #include "calc/relief_conditions.h"
 
 #include <cmath>
+#include <utility>
 
 #include "calc/calc_value.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "calc/calc_value.h"
 #include "calc/format_fixed.h"
