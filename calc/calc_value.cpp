@@ -22,6 +22,8 @@ std::string_view DescribeCalcErrorKind(CalcErrorKind kind) {
       return "数值超出范围";
     case CalcErrorKind::NoFormula:
       return "没有适用的计算公式";
+    case CalcErrorKind::OutOfRange:
+      return "超出允许的范围";
   }
   return "计算错误";
 }

@@ -23,6 +23,7 @@ enum class CalcErrorKind {
   ZeroToNegativePower,  //
   Overflow,             // a result beyond the range of a double
   NoFormula,            // no formula applies to the inputs (steam above 22 MPa)
+  OutOfRange,           // a stated relief condition the method does not allow (K above 1)
 };
 
 // The reason of a kind, in the program's language, e.g. "除数为零".

@@ -36,8 +36,10 @@ Checked Hold(CalcValue& variable, Checked value) {
 }  // namespace
 
 LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const LiquefiedChoices& choices,
-                                       LiquefiedVariables& vars) {
+                                       LiquefiedVariables& vars,
+                                       const ReliefConditions& conditions) {
   using enum LiquefiedBox;
+  const ReadConditions stated = ReadReliefConditions(conditions, ReliefWindow::Liquefied);
   const auto read = [&](LiquefiedBox box) { return ReadBox(boxes[box], BlameOf(box)); };
   const Checked P = Hold(vars.p, read(Pressure));
   const Checked t = Hold(vars.t, read(Temperature));
@@ -51,12 +53,13 @@ LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const Liquef
   const Checked h1 = Hold(vars.h1, read(LiquidLevel));
   const Checked δ = Hold(vars.δ, read(InsulationThickness));
   const Checked λ = Hold(vars.λ, read(Conductivity));
-  vars.ke = CalcValue::Number(0.65);
-  vars.po = CalcValue::Number(0.12);
+  vars.ke = CalcValue::Number(stated.K.value());
+  vars.po = CalcValue::Number(stated.P0.value());
 
   vars.c = CalcValue::Text(Fixed3(CoefficientC(k)));
-  vars.pd = CalcValue::Text(Fixed3(ReliefPressure(P)));
+  vars.pd = CalcValue::Text(Fixed3(ReliefPressure(stated.ps ? *stated.ps : P)));
   const Checked Pd = NumericOf(vars.pd, BlameOf(Pressure));
+  if (StatesPressure(conditions)) RequireFlow(stated.P0, Pd);
   vars.i = CalcValue::Text(Fixed3(PressureRatio(NumericOf(vars.po, BlameOf(Pressure)), Pd)));
   vars.fs = CalcValue::Text(FormatFixed(CriticalRatio(k).value(), kFixed2));
 
@@ -68,8 +71,10 @@ LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const Liquef
                                       Checked(h1.value(), sizes)))
           .Blamed(vessel.sizes.negativeArea);
 
+  // A known mass flow takes the place of the fire-exposure rate, whose inputs may then be blank.
   const Checked Ws =
-      choices.insulation == Insulation::None
+      stated.massFlow ? *stated.massFlow
+      : choices.insulation == Insulation::None
           ? UninsulatedReliefRate(NumericOf(vars.f, BlameOf(EnvironmentFactor)), Ar, q)
           : InsulatedReliefRate(t, λ, Ar, δ, q);
   vars.ws = CalcValue::Number(Ws.value());

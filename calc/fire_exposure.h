@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/calc_value.h"
+#include "calc/relief_conditions.h"
 #include "calc/vessels.h"
 
 namespace valdoria {
@@ -80,9 +81,12 @@ struct LiquefiedResults {
 };
 
 // Runs the calculation of the "计算" button. On a CalcError the variables assigned before the
-// failing step keep their new values and no result is returned.
+// failing step keep their new values and no result is returned. The stated relief conditions set
+// `ke`, `po`, `pd` (from ps) and, for a known mass flow, `ws` in place of the fire-exposure rate
+// (`Ar` is still computed); at their defaults the calculation is the method's.
 LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const LiquefiedChoices& choices,
-                                       LiquefiedVariables& vars);
+                                       LiquefiedVariables& vars,
+                                       const ReliefConditions& conditions = {});
 
 // The module variables in declaration order with their names.
 std::vector<std::pair<std::string_view, const CalcValue*>> NamedVariables(

@@ -3,6 +3,7 @@
 #include "calc/checked_math.h"
 #include "calc/format_fixed.h"
 #include "calc/formulas.h"
+#include "calc/iapws_if97.h"
 #include "calc/parse_number.h"
 
 namespace valdoria {
@@ -37,7 +38,14 @@ std::string ThroatDiameterText(const std::string& areaText) {
   return Fixed3(ThroatDiameter(ReadBox(areaText, kSeveralInputs)));
 }
 
-GasResults GasBranch(const MediumLine& medium, const GasBoxes& boxes, GasVariables& vars) {
+// What the calculation takes from the stated relief conditions.
+struct Stated {
+  const ReliefConditions& conditions;
+  ReadConditions read;
+};
+
+GasResults GasBranch(const MediumLine& medium, const GasBoxes& boxes, GasVariables& vars,
+                     const Stated& stated) {
   const std::optional<KnownGas>& known = medium.gas;
   if (known) {
     vars.m = CalcValue::Number(known->M);
@@ -65,8 +73,15 @@ GasResults GasBranch(const MediumLine& medium, const GasBoxes& boxes, GasVariabl
   vars.c = CalcValue::Text(Fixed3(CoefficientC(k)));
 
   GasResults out;
-  out.text6 = Fixed3(PipeReliefRate(ReadBox(boxes.text3, kDiameter), Reread(vars.ρ, kPressure),
-                                    ReadBox(boxes.text4, kVelocity)));
+  if (stated.read.massFlow) {
+    out.text6 = Fixed3(*stated.read.massFlow);
+  } else if (stated.read.volumeFlow) {
+    out.text6 =
+        Fixed3(VolumeFlowRate(*stated.read.volumeFlow, NumericOf(vars.ρ1, kStandardDensity)));
+  } else {
+    out.text6 = Fixed3(PipeReliefRate(ReadBox(boxes.text3, kDiameter), Reread(vars.ρ, kPressure),
+                                      ReadBox(boxes.text4, kVelocity)));
+  }
 
   const Checked W(ParseNumber(*out.text6), kSeveralInputs);
   const bool critical = ParseNumber(vars.fs.TextForm()) >= ParseNumber(vars.i.TextForm());
@@ -86,12 +101,27 @@ GasResults GasBranch(const MediumLine& medium, const GasBoxes& boxes, GasVariabl
   return out;
 }
 
-GasResults SteamBranch(const GasBoxes& boxes, GasVariables& vars) {
-  vars.ρ = CalcValue::Text(boxes.text5);
+// A blank steam-density box, when the conditions ask for it, takes ρ″(Pd) of the steam tables;
+// nullopt when the box is typed in or Pd lies off the saturation line.
+std::optional<std::string> FilledSteamDensity(const GasBoxes& boxes, const GasVariables& vars,
+                                              const Stated& stated) {
+  if (!stated.conditions.fillSteamDensity || stated.read.massFlow) return std::nullopt;
+  if (boxes.text5.find_first_not_of(" \t\n\r") != std::string::npos) return std::nullopt;
+  const std::optional<double> density = SaturatedVapourDensity(vars.pd.TryNumeric().value_or(0));
+  if (!density) return std::nullopt;
+  return FormatFixed(*density, kFixed3);
+}
+
+GasResults SteamBranch(const GasBoxes& boxes, GasVariables& vars, const Stated& stated) {
   GasResults out;
+  out.filledSteamDensity = FilledSteamDensity(boxes, vars, stated);
+  const std::string& density = out.filledSteamDensity ? *out.filledSteamDensity : boxes.text5;
+  vars.ρ = CalcValue::Text(density);
   out.text6 =
-      Fixed3(PipeReliefRate(ReadBox(boxes.text3, kDiameter), ReadBox(boxes.text5, kSteamDensity),
-                            ReadBox(boxes.text4, kVelocity)));
+      stated.read.massFlow
+          ? Fixed3(*stated.read.massFlow)
+          : Fixed3(PipeReliefRate(ReadBox(boxes.text3, kDiameter), ReadBox(density, kSteamDensity),
+                                  ReadBox(boxes.text4, kVelocity)));
   const Checked W(ParseNumber(*out.text6), kSeveralInputs);
   out.text7 = Fixed3(SteamArea(W, Reread(vars.ke, kPressure), NumericOf(vars.pd, kPressure)));
   out.text8 = ThroatDiameterText(*out.text7);
@@ -100,17 +130,25 @@ GasResults SteamBranch(const GasBoxes& boxes, GasVariables& vars) {
 
 }  // namespace
 
-GasResults CalculateGasRelief(int mediumIndex, const GasBoxes& boxes, GasVariables& vars) {
-  vars.ke = CalcValue::Number(0.65);
-  vars.po = CalcValue::Number(0.12);
-  vars.pd = CalcValue::Text(Fixed3(ReliefPressure(ReadBox(boxes.text1, kPressure))));
-  vars.i = CalcValue::Text(Fixed3(PressureRatio(0.12, NumericOf(vars.pd, kPressure))));
+GasResults CalculateGasRelief(int mediumIndex, const GasBoxes& boxes, GasVariables& vars,
+                              const ReliefConditions& conditions) {
+  const std::optional<Medium> medium = MediumOfIndex(mediumIndex);
+  const bool sized = medium && *medium != Medium::Liquefied;
+  const Stated stated{
+      conditions, ReadReliefConditions(conditions, medium == Medium::Steam ? ReliefWindow::Steam
+                                                                           : ReliefWindow::Gas)};
+  const Checked P0 = stated.read.P0;
+  vars.ke = CalcValue::Number(stated.read.K.value());
+  vars.po = CalcValue::Number(P0.value());
+  const Checked pressure = stated.read.ps ? *stated.read.ps : ReadBox(boxes.text1, kPressure);
+  vars.pd = CalcValue::Text(Fixed3(ReliefPressure(pressure)));
+  if (sized && StatesPressure(conditions)) RequireFlow(P0, NumericOf(vars.pd, kPressure));
+  vars.i = CalcValue::Text(Fixed3(PressureRatio(P0, NumericOf(vars.pd, kPressure))));
   vars.Xz = static_cast<float>(mediumIndex);
 
-  const std::optional<Medium> medium = MediumOfIndex(mediumIndex);
-  if (!medium || *medium == Medium::Liquefied) return {};
-  if (*medium == Medium::Steam) return SteamBranch(boxes, vars);
-  return GasBranch(LineOf(*medium), boxes, vars);
+  if (!sized) return {};
+  if (*medium == Medium::Steam) return SteamBranch(boxes, vars, stated);
+  return GasBranch(LineOf(*medium), boxes, vars, stated);
 }
 
 std::vector<std::pair<std::string_view, const CalcValue*>> NamedVariables(const GasVariables& v) {

@@ -10,6 +10,7 @@
 
 #include "calc/calc_value.h"
 #include "calc/media.h"
+#include "calc/relief_conditions.h"
 
 namespace valdoria {
 
@@ -51,12 +52,18 @@ struct GasResults {
   std::optional<std::string> text6;  // Ws, kg/h
   std::optional<std::string> text7;  // A, mm²
   std::optional<std::string> text8;  // dt, mm
+  // The saturated-steam density the calculation filled in for a blank box (ReliefConditions::
+  // fillSteamDensity), "##0.000" text of ρ″(Pd) by IAPWS-IF97; nullopt when it filled nothing.
+  // Initialised here, so that a front end's list of the three boxes stays a complete initialiser.
+  std::optional<std::string> filledSteamDensity = std::nullopt;
 };
 
 // Runs the calculation of the "计算" button. Fills `vars` step by step; on a CalcError the
 // variables assigned before the failing step keep their new values and no result is returned,
-// so the caller leaves every result box as it was.
-GasResults CalculateGasRelief(int mediumIndex, const GasBoxes& boxes, GasVariables& vars);
+// so the caller leaves every result box as it was. The stated relief conditions set `ke`, `po`,
+// `pd` (from ps) and the relief rate; at their defaults the calculation is the method's.
+GasResults CalculateGasRelief(int mediumIndex, const GasBoxes& boxes, GasVariables& vars,
+                              const ReliefConditions& conditions = {});
 
 // The module variables in declaration order with their names, `Xz` excluded.
 std::vector<std::pair<std::string_view, const CalcValue*>> NamedVariables(const GasVariables& vars);

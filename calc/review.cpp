@@ -194,7 +194,7 @@ void SteamChecks(const GasBoxes& boxes, const GasVariables& vars, Notes& notes) 
                     "kg/m³）：请按泄放压力查水蒸气表核对饱和水蒸气密度ρ。");
     }
   }
-  const double limit = kOutletPressure / kSteamCriticalRatio;
+  const double limit = vars.po.TryNumeric().value_or(kOutletPressure) / kSteamCriticalRatio;
   if (pd < limit) {
     notes.Add("steam-subcritical", kGasPressure,
               "泄放压力Pd=" + vars.pd.TextForm() + "MPa低于" + FormatFixed(limit, "##0.000") +

@@ -10,7 +10,7 @@ VALDORIA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   fonts-arphic-ukai fonts-arphic-uming
-  python3 python3-docx python3-iapws
+  python3 python3-docx python3-iapws python3-fluids
   poppler-utils
   xvfb xauth
   libx11-dev unzip

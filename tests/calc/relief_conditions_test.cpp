@@ -1,0 +1,502 @@
+#include "calc/relief_conditions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calc/fire_exposure.h"
+#include "calc/format_fixed.h"
+#include "calc/gas_relief.h"
+#include "calc/iapws_if97.h"
+#include "calc/parse_number.h"
+#include "calc/relief_review.h"
+#include "calc/review.h"
+#include "gas_boxes.h"
+#include "tests/calc/failure_message.h"
+
+namespace valdoria {
+namespace {
+
+GasBoxes Other(std::string p, std::string z, std::string m, std::string k, std::string ρ1) {
+  GasBoxes boxes = Boxes(std::move(p), "20", "50", "15");
+  boxes.text9 = std::move(z);
+  boxes.text10 = std::move(m);
+  boxes.text11 = std::move(k);
+  boxes.text12 = std::move(ρ1);
+  return boxes;
+}
+
+GasBoxes Steam(std::string p, std::string ρ) {
+  GasBoxes boxes = Boxes(std::move(p), "", "50", "15");
+  boxes.text5 = std::move(ρ);
+  return boxes;
+}
+
+// P, t, L, D0, M, k, Z, q, F, h1, δ, λ as typed.
+LiquefiedBoxes Typical(std::string p = "1.6") {
+  return {{std::move(p), "50", "10", "2", "44", "1.13", "0.9", "350", "1", "3", "50", "0.2"}};
+}
+
+ReliefConditions Conditions(std::vector<std::pair<std::string, std::string>> stated) {
+  ReliefConditions conditions;
+  for (auto& [key, text] : stated) EXPECT_TRUE(SetReliefCondition(conditions, key, text)) << key;
+  return conditions;
+}
+
+// What one calculation leaves behind: every module variable with its kind, the results, or
+// the message it stopped with.
+template <class Variables>
+std::string Outcome(const Variables& vars, const std::vector<std::string>& results) {
+  std::string text;
+  for (const auto& [name, value] : NamedVariables(vars)) {
+    text += std::string(name) + "=" + std::to_string(static_cast<int>(value->kind())) + ":" +
+            value->TextForm() + ";";
+  }
+  for (const std::string& result : results) text += "|" + result;
+  return text;
+}
+
+std::string GasOutcome(int medium, const GasBoxes& boxes, const ReliefConditions* conditions) {
+  GasVariables vars;
+  try {
+    const GasResults out = conditions ? CalculateGasRelief(medium, boxes, vars, *conditions)
+                                      : CalculateGasRelief(medium, boxes, vars);
+    return Outcome(vars, {out.text6.value_or("-"), out.text7.value_or("-"), out.text8.value_or("-"),
+                          out.filledSteamDensity.value_or("-"), std::to_string(vars.Xz)});
+  } catch (const CalcError& error) {
+    return Outcome(vars, {error.message()});
+  }
+}
+
+std::string LiquefiedOutcome(const LiquefiedBoxes& boxes, LiquefiedChoices choices,
+                             const ReliefConditions* conditions) {
+  LiquefiedVariables vars;
+  try {
+    const LiquefiedResults out = conditions
+                                     ? CalculateFireExposure(boxes, choices, vars, *conditions)
+                                     : CalculateFireExposure(boxes, choices, vars);
+    return Outcome(vars, {out.text13, out.text14, out.text15});
+  } catch (const CalcError& error) {
+    return Outcome(vars, {error.message()});
+  }
+}
+
+// Conditions at their defaults: nothing stated, or stated as blanks.
+std::vector<ReliefConditions> Defaults() {
+  ReliefConditions blanks;
+  blanks.reliefRate = "5000";  // unused while the rate is calculated
+  blanks.dischargeCoefficient = " ";
+  blanks.outletPressure = "";
+  blanks.setPressure = "\t";
+  return {ReliefConditions{}, blanks};
+}
+
+// With the conditions at their defaults every module variable, its kind and text form, and every
+// result or stop message is that of the calculation without conditions; the expected results
+// are the method's, the limits at which it stops included.
+TEST(ReliefConditions, AtTheirDefaultsBothCalculationsAreTheMethods) {
+  GasBoxes steamHigh = Steam("20", "100");
+  const struct {
+    const char* name;
+    int medium;
+    GasBoxes boxes;
+    const char* expected;  // the result boxes, or the message the calculation stops with
+  } gasCases[] = {
+      {"air", kMediumAir, Boxes("1.0", "20", "50", "15"), "1534.249|231.206|17.162"},
+      {"air, Pd below P0", kMediumAir, Boxes("0.01", "20", "50", "15"),
+       "计算失败：气体绝热系数k与设计压力P使亚临界流动的压力函数不大于0（负数不能开方）。"},
+      {"nitrogen, subcritical", kMediumNitrogen, Boxes("0.1145", "", "50", "15"),
+       "300.015|236.953|17.374"},
+      {"other gas", kMediumOtherGas, Other("2", "0.95", "44.01", "1.3", "1.977"),
+       "4496.198|286.821|19.115"},
+      {"other gas, k typed 1.3x", kMediumOtherGas, Other("2", "0.95", "44.01", "1.3x", "1.977"),
+       "计算失败：气体绝热系数k的值无效（不是有效的数值）。"},
+      {"steam", kMediumSteam, Steam("1", "5.1"), "541.238|132.170|12.976"},
+      {"steam, blank density", kMediumSteam, Steam("1", ""), "0.000|0.000|0.000"},
+      {"steam, Pd below P0", kMediumSteam, Steam("0.01", "0.6"), "63.675|168.102|14.634"},
+      {"steam above 22 MPa", kMediumSteam, steamHigh,
+       "计算失败：设计压力P过高：泄放压力Pd超过22MPa，饱和水蒸气不存在（没有适用的计算公式）。"},
+      {"liquefied selected", kMediumLiquefied, Boxes("", "", "", ""), "-|-|-"},
+      {"no medium", kMediumNone, Boxes("1.0", "20", "50", "15"), "-|-|-"},
+  };
+  for (const auto& c : gasCases) {
+    const std::string without = GasOutcome(c.medium, c.boxes, nullptr);
+    EXPECT_NE(without.find(std::string("|") + c.expected), std::string::npos) << c.name;
+    for (const ReliefConditions& conditions : Defaults()) {
+      EXPECT_EQ(GasOutcome(c.medium, c.boxes, &conditions), without) << c.name;
+    }
+  }
+  const struct {
+    const char* name;
+    LiquefiedBoxes boxes;
+    LiquefiedChoices choices;
+    const char* expected;
+  } liquefiedCases[] = {
+      {"hemispherical",
+       Typical(),
+       {VesselType::HemisphericalHeads, Insulation::None},
+       "21716.961|1841.065|48.428"},
+      {"elliptical",
+       Typical(),
+       {VesselType::EllipticalHeads, Insulation::None},
+       "22779.797|1931.167|49.599"},
+      {"vertical, insulated",
+       Typical(),
+       {VesselType::Vertical, Insulation::Adequate},
+       "198.770|16.851|4.633"},
+      {"spherical, subcritical",
+       Typical("0.05"),
+       {VesselType::Spherical, Insulation::None},
+       "3286.995|3748.892|69.106"},
+      {"Pd below P0",
+       Typical("0.01"),
+       {VesselType::Spherical, Insulation::None},
+       "计算失败：气体绝热系数k与设计压力P使亚临界流动的压力函数不大于0（负数不能开方）。"},
+      {"blank latent heat",
+       [] {
+         LiquefiedBoxes boxes = Typical();
+         boxes[LiquefiedBox::LatentHeat] = "";
+         return boxes;
+       }(),
+       {VesselType::Spherical, Insulation::None},
+       "计算失败：气体汽化潜热q不能为0（除数为零）。"},
+  };
+  for (const auto& c : liquefiedCases) {
+    const std::string without = LiquefiedOutcome(c.boxes, c.choices, nullptr);
+    EXPECT_NE(without.find(std::string("|") + c.expected), std::string::npos) << c.name;
+    for (const ReliefConditions& conditions : Defaults()) {
+      EXPECT_EQ(LiquefiedOutcome(c.boxes, c.choices, &conditions), without) << c.name;
+    }
+  }
+  for (const ReliefConditions& conditions : Defaults()) EXPECT_TRUE(AllAtDefault(conditions));
+}
+
+TEST(ReliefConditions, StatedConditionsFeedTheModuleVariables) {
+  const ReliefConditions stated = Conditions({{"relief-rate", " 5000 "},
+                                              {"discharge-coefficient", "0.750"},
+                                              {"outlet-pressure", "0.25"},
+                                              {"set-pressure", "0.9"}});
+  GasVariables gas;
+  const GasResults out = CalculateGasRelief(kMediumAir, Boxes("1.0", "20", "", ""), gas, stated);
+  EXPECT_EQ(gas.ke, CalcValue::Number(0.75));
+  EXPECT_EQ(gas.po, CalcValue::Number(0.25));
+  EXPECT_EQ(gas.pd, CalcValue::Text("1.090"));  // 1.1 × 0.9 + 0.1
+  EXPECT_EQ(gas.i, CalcValue::Text("0.229"));   // 0.25 / 1.09
+  EXPECT_EQ(out.text6, "5000.000");             // the pipe's blank d and v play no part
+  // Critical flow by hand with the stated K and Pd: W / (0.076·C·K·Pd·√(M/Z/T)).
+  const double expected = 5000 / (0.076 * 356.060 * 0.75 * 1.09 * std::sqrt(28.96 / 1 / 293.0));
+  EXPECT_NEAR(ParseNumber(*out.text7), expected, 0.0006);
+
+  // Saturated steam: A = W/5.25/K/Pd with the stated K and Pd.
+  const GasResults steam = CalculateGasRelief(kMediumSteam, Steam("1.0", "5.1"), gas, stated);
+  EXPECT_EQ(steam.text6, "5000.000");
+  EXPECT_NEAR(ParseNumber(*steam.text7), 5000 / 5.25 / 0.75 / 1.09, 0.0006);
+
+  LiquefiedBoxes boxes = Typical();
+  boxes[LiquefiedBox::LatentHeat] = "";  // a known rate needs no fire-exposure inputs
+  LiquefiedVariables liquefied;
+  const LiquefiedResults fire =
+      CalculateFireExposure(boxes, {VesselType::Spherical, Insulation::None}, liquefied, stated);
+  EXPECT_EQ(liquefied.ke, CalcValue::Number(0.75));
+  EXPECT_EQ(liquefied.po, CalcValue::Number(0.25));
+  EXPECT_EQ(liquefied.pd, CalcValue::Text("1.090"));
+  EXPECT_EQ(liquefied.i, CalcValue::Text("0.229"));
+  EXPECT_EQ(liquefied.ws, CalcValue::Number(5000));
+  EXPECT_EQ(fire.text13, "5000.000");
+  EXPECT_DOUBLE_EQ(liquefied.Ar.TryNumeric().value(), 1.57 * 2 * 2);  // still computed
+}
+
+TEST(ReliefConditions, VolumeFlowTimesTheStandardDensity) {
+  const ReliefConditions stated = Conditions({{"volume-flow", "1000"}});
+  const struct {
+    int medium;
+    GasBoxes boxes;
+    const char* ws;
+  } cases[] = {{kMediumAir, Boxes("1", "20", "", ""), "1293.000"},
+               {kMediumNitrogen, Boxes("1", "20", "", ""), "1251.000"},
+               {kMediumOtherGas, Other("1", "1", "44.01", "1.3", "1.9768"), "1977.000"}};
+  for (const auto& c : cases) {
+    GasVariables vars;
+    EXPECT_EQ(CalculateGasRelief(c.medium, c.boxes, vars, stated).text6, c.ws) << c.medium;
+  }
+}
+
+TEST(ReliefConditions, StopNamingTheCondition) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> stated;
+    int medium;  // kMediumLiquefied: the liquefied-gas window
+    CalcErrorKind kind;
+    const char* message;
+  } cases[] = {
+      {"K not a number",
+       {{"discharge-coefficient", "0.7x"}},
+       kMediumAir,
+       CalcErrorKind::TypeMismatch,
+       "计算失败：额定泄放系数K的值无效（不是有效的数值）。"},
+      {"K full-width",
+       {{"discharge-coefficient", "０.７"}},
+       kMediumLiquefied,
+       CalcErrorKind::TypeMismatch,
+       "计算失败：额定泄放系数K的值无效（不是有效的数值）。"},
+      {"K zero",
+       {{"discharge-coefficient", "0"}},
+       kMediumAir,
+       CalcErrorKind::OutOfRange,
+       "计算失败：额定泄放系数K必须大于0（超出允许的范围）。"},
+      {"K above 1",
+       {{"discharge-coefficient", "75"}},
+       kMediumLiquefied,
+       CalcErrorKind::OutOfRange,
+       "计算失败：额定泄放系数K不能大于1（超出允许的范围）。"},
+      {"P0 at Pd",
+       {{"outlet-pressure", "1.2"}},
+       kMediumAir,
+       CalcErrorKind::OutOfRange,
+       "计算失败：排放侧压力P0不低于泄放压力Pd，安全阀不能排放（超出允许的范围）。"},
+      {"P0 above Pd, steam",
+       {{"outlet-pressure", "1.5"}},
+       kMediumSteam,
+       CalcErrorKind::OutOfRange,
+       "计算失败：排放侧压力P0不低于泄放压力Pd，安全阀不能排放（超出允许的范围）。"},
+      {"ps so low that Pd is below P0",
+       {{"set-pressure", "0.01"}},
+       kMediumLiquefied,
+       CalcErrorKind::OutOfRange,
+       "计算失败：排放侧压力P0不低于泄放压力Pd，安全阀不能排放（超出允许的范围）。"},
+      {"P0 negative",
+       {{"outlet-pressure", "-0.1"}},
+       kMediumAir,
+       CalcErrorKind::OutOfRange,
+       "计算失败：排放侧压力P0为绝对压力，不能为负数（超出允许的范围）。"},
+      {"ps not a number",
+       {{"set-pressure", "1.6MPa"}},
+       kMediumAir,
+       CalcErrorKind::TypeMismatch,
+       "计算失败：整定压力ps的值无效（不是有效的数值）。"},
+      {"ps zero",
+       {{"set-pressure", "0"}},
+       kMediumLiquefied,
+       CalcErrorKind::OutOfRange,
+       "计算失败：整定压力ps必须大于0（超出允许的范围）。"},
+      {"known rate blank",
+       {{"relief-rate", " "}},
+       kMediumAir,
+       CalcErrorKind::TypeMismatch,
+       "计算失败：已知安全泄放量Ws为空（不是有效的数值）。"},
+      {"known rate zero",
+       {{"relief-rate", "0"}},
+       kMediumLiquefied,
+       CalcErrorKind::OutOfRange,
+       "计算失败：已知安全泄放量Ws必须大于0（超出允许的范围）。"},
+      {"known rate beyond range",
+       {{"relief-rate", "1e999"}},
+       kMediumAir,
+       CalcErrorKind::Overflow,
+       "计算失败：已知安全泄放量Ws的值无效（数值超出范围）。"},
+      {"volume flow for steam",
+       {{"volume-flow", "100"}},
+       kMediumSteam,
+       CalcErrorKind::NoFormula,
+       "计算失败：已知体积流量Qv不能用于饱和水蒸气（没有标况下密度ρ'）：请给出已知安全泄放量Ws（"
+       "没有适用的计算公式）。"},
+      {"volume flow for liquefied gas",
+       {{"volume-flow", "100"}},
+       kMediumLiquefied,
+       CalcErrorKind::NoFormula,
+       "计算失败：已知体积流量Qv只用于气体：液化气体请给出已知安全泄放量Ws（没有适用的计算公式）"
+       "。"},
+  };
+  for (const auto& c : cases) {
+    const ReliefConditions conditions = Conditions(c.stated);
+    try {
+      if (c.medium == kMediumLiquefied) {
+        LiquefiedVariables vars;
+        CalculateFireExposure(Typical(), {VesselType::Spherical, Insulation::None}, vars,
+                              conditions);
+      } else {
+        GasVariables vars;
+        CalculateGasRelief(c.medium, Steam("1", "5.1"), vars, conditions);
+      }
+      ADD_FAILURE() << c.name << ": no failure";
+    } catch (const CalcError& error) {
+      EXPECT_EQ(error.kind(), c.kind) << c.name;
+      EXPECT_EQ(error.message(), c.message) << c.name;
+    }
+  }
+  // The standard density converts the volume flow: a blank one stops, naming it.
+  GasVariables vars;
+  EXPECT_EQ(test::FailureMessage([&] {
+              CalculateGasRelief(kMediumOtherGas, Other("1", "1", "44", "1.3", ""), vars,
+                                 Conditions({{"volume-flow", "100"}}));
+            }),
+            "计算失败：气体标况下密度ρ'不大于0，无法由体积流量换算安全泄放量（超出允许的范围）。");
+}
+
+// The steam tables fill a blank box only when asked, only while the pipe gives the rate, and
+// never over a typed density.
+TEST(ReliefConditions, BlankSteamDensityFromTheSteamTables) {
+  ReliefConditions fill;
+  fill.fillSteamDensity = true;
+  GasVariables vars;
+  GasResults out = CalculateGasRelief(kMediumSteam, Steam("1", " "), vars, fill);
+  const std::string expected = FormatFixed(*SaturatedVapourDensity(1.2), "##0.000");
+  EXPECT_EQ(expected, "6.126");
+  EXPECT_EQ(out.filledSteamDensity, expected);
+  EXPECT_EQ(vars.ρ, CalcValue::Text(expected));
+  EXPECT_EQ(out.text6, FormatFixed(50 * 50 * (2.83e-3 * 6.126 * 15), "##0.000"));
+
+  out = CalculateGasRelief(kMediumSteam, Steam("1", "5.1"), vars, fill);
+  EXPECT_FALSE(out.filledSteamDensity);
+  EXPECT_EQ(vars.ρ, CalcValue::Text("5.1"));
+
+  fill.rateSource = ReliefRateSource::MassFlow;
+  fill.reliefRate = "900";
+  out = CalculateGasRelief(kMediumSteam, Steam("1", ""), vars, fill);
+  EXPECT_FALSE(out.filledSteamDensity);
+  EXPECT_EQ(out.text6, "900.000");
+
+  out = CalculateGasRelief(kMediumAir, Steam("1", ""), vars, fill);
+  EXPECT_FALSE(out.filledSteamDensity);
+}
+
+TEST(ReliefConditions, ReviewNotes) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> stated;
+    int medium;
+    const char* code;  // nullptr: no note
+    const char* part;
+  } cases[] = {
+      {"defaults", {}, kMediumAir, nullptr, ""},
+      {"certified K of a full-lift valve",
+       {{"discharge-coefficient", "0.75"}},
+       kMediumAir,
+       nullptr,
+       ""},
+      {"K of a low-lift valve",
+       {{"discharge-coefficient", "0.45"}},
+       kMediumLiquefied,
+       "discharge-coefficient-range",
+       "额定泄放系数K=0.45不在全启式安全阀的0.60～0.90之内"},
+      {"K above certified values",
+       {{"discharge-coefficient", "0.95"}},
+       kMediumAir,
+       "discharge-coefficient-range",
+       "K=0.95"},
+      {"P0 absolute", {{"outlet-pressure", "0.3"}}, kMediumAir, nullptr, ""},
+      {"P0 looks gauge",
+       {{"outlet-pressure", "0.05"}},
+       kMediumLiquefied,
+       "outlet-pressure-gauge",
+       "排放侧压力P0=0.05MPa低于大气压力0.1MPa"},
+      {"ps below P", {{"set-pressure", "0.95"}}, kMediumAir, nullptr, ""},
+      {"ps above P",
+       {{"set-pressure", "1.1"}},
+       kMediumAir,
+       "set-pressure-above-design",
+       "整定压力ps=1.1MPa高于设计压力P=1MPa，GB150不允许"},
+      {"ps above P, liquefied",
+       {{"set-pressure", "1.7"}},
+       kMediumLiquefied,
+       "set-pressure-above-design",
+       "设计压力P=1.6MPa"},
+      {"known rate the pipe carries", {{"relief-rate", "1500"}}, kMediumAir, nullptr, ""},
+      {"known rate far above the pipe's",
+       {{"relief-rate", "50000"}},
+       kMediumAir,
+       "relief-rate-pipe",
+       "已知安全泄放量Ws=50000.000kg/h是进口管（d=50mm，v=15m/s，ρ=14.457kg/m³）"
+       "按2.83×10⁻³ρvd²通过的1534.249kg/h的32.59倍"},
+      {"known rate far below the pipe's",
+       {{"relief-rate", "500"}},
+       kMediumAir,
+       "relief-rate-pipe",
+       "的0.33倍，而进口管可能送来更多气体"},
+      {"volume flow far above the pipe's",
+       {{"volume-flow", "10000"}},
+       kMediumAir,
+       "relief-rate-pipe",
+       "由已知体积流量换算的安全泄放量Ws=12930.000kg/h"},
+      {"known rate without pipe data", {{"relief-rate", "50000"}}, kMediumOtherGas, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    const ReliefConditions conditions = Conditions(c.stated);
+    std::vector<ReviewNote> notes;
+    if (c.medium == kMediumLiquefied) {
+      LiquefiedVariables vars;
+      CalculateFireExposure(Typical(), {VesselType::Spherical, Insulation::None}, vars, conditions);
+      notes = ReviewFireExposureConditions(Typical(), conditions);
+    } else {
+      // The other gas is typed without pipe data.
+      const GasBoxes boxes = c.medium == kMediumOtherGas
+                                 ? [] {
+                                     GasBoxes other = Other("1", "1", "28.96", "1.4", "1.293");
+                                     other.text3 = other.text4 = "";
+                                     return other;
+                                   }()
+                                 : Boxes("1", "20", "50", "15");
+      GasVariables vars;
+      const GasResults results = CalculateGasRelief(c.medium, boxes, vars, conditions);
+      notes = ReviewGasReliefConditions(c.medium, boxes, conditions, vars, results);
+    }
+    if (c.code == nullptr) {
+      EXPECT_TRUE(notes.empty()) << c.name << ": " << (notes.empty() ? "" : notes[0].text);
+      continue;
+    }
+    ASSERT_EQ(notes.size(), 1u) << c.name;
+    EXPECT_EQ(notes[0].code, c.code) << c.name;
+    EXPECT_NE(notes[0].text.find(c.part), std::string::npos) << c.name << ": " << notes[0].text;
+  }
+}
+
+// Saturated steam is no longer critical once Pd falls below P0/0.577: the note follows the
+// stated outlet pressure.
+TEST(ReliefConditions, SteamSubcriticalNoteFollowsTheOutletPressure) {
+  for (const char* p0 : {"", "0.8"}) {
+    const ReliefConditions conditions = Conditions({{"outlet-pressure", p0}});
+    GasVariables vars;
+    const GasBoxes boxes = Steam("1", "6.1");
+    const GasResults results = CalculateGasRelief(kMediumSteam, boxes, vars, conditions);
+    bool noted = false;
+    for (const ReviewNote& note : ReviewGasCalculation(kMediumSteam, boxes, vars, results)) {
+      noted = noted || note.code == "steam-subcritical";
+    }
+    EXPECT_EQ(noted, *p0 != '\0') << p0;
+  }
+}
+
+TEST(ReliefConditions, StatementLinesForStatedConditionsOnly) {
+  EXPECT_TRUE(ReliefConditionLines({}).empty());
+  EXPECT_TRUE(ReliefConditionLines(Defaults()[1]).empty());
+  const ReliefConditions all = Conditions({{"set-pressure", "1.44"},
+                                           {"outlet-pressure", " 0.250"},
+                                           {"discharge-coefficient", "0.75"},
+                                           {"relief-rate", "5000"}});
+  EXPECT_EQ(ReliefConditionLines(all),
+            (std::vector<std::string>{"已知安全泄放量：Ws=5000kg/h",
+                                      "额定泄放系数：K=0.75（安全阀制造厂提供）",
+                                      "排放侧压力：P0=0.25MPa（绝压）", "整定压力：ps=1.44MPa"}));
+  EXPECT_EQ(ReliefConditionLines(Conditions({{"volume-flow", "3000"}})),
+            std::vector<std::string>{"已知体积流量：Qv=3000Nm³/h（0℃、101.325kPa）"});
+}
+
+TEST(ReliefConditions, EveryOptionKeySetsItsCondition) {
+  for (const ReliefConditionOption& option : kReliefConditionOptions) {
+    ReliefConditions conditions;
+    ASSERT_TRUE(SetReliefCondition(conditions, option.key, "1")) << option.key;
+    EXPECT_FALSE(IsAtDefault(conditions, option.condition)) << option.key;
+    EXPECT_FALSE(AllAtDefault(conditions)) << option.key;
+  }
+  ReliefConditions conditions;
+  EXPECT_FALSE(SetReliefCondition(conditions, "relief_rate", "1"));
+  EXPECT_TRUE(AllAtDefault(conditions));
+  SetReliefCondition(conditions, "volume-flow", "1");
+  EXPECT_EQ(conditions.rateSource, ReliefRateSource::VolumeFlow);
+}
+
+}  // namespace
+}  // namespace valdoria
