@@ -31,7 +31,7 @@ enum class Plausible {
   Length,                // vessel total length L, m
   OuterDiameter,         // vessel outer diameter D0, m
   LatentHeat,            // latent heat q, kJ/kg
-  Factor,                // environment factor F as held, one decimal
+  Factor,                // environment factor F as held to one decimal (0 has a note of its own)
   LiquidLevel,           // maximum liquid level h1, m
   InsulationThickness,   // insulation thickness δ, mm
   Conductivity,          // thermal conductivity λ, kJ/(m·h·℃)

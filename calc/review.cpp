@@ -469,8 +469,9 @@ std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
     factors.push_back(box(8));
     ZeroResult(results.text13, results.text14, results.text15, ranges, factors, notes);
   }
-  const bool resultNoted =
-      notes.Has("zero-input") || notes.Has("zero-result") || notes.Has("factor-rounded") || hot;
+  // Adequate insulation lets little heat in: a throat below 1 mm can be real there.
+  const bool resultNoted = notes.Has("zero-input") || notes.Has("zero-result") ||
+                           notes.Has("factor-rounded") || hot || insulated;
 
   std::vector<Box> negative = sizes;
   if (insulated) negative.push_back(box(11));

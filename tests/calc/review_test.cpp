@@ -198,7 +198,7 @@ TEST(Review, EachCheckGivesItsNote) {
        "compressibility-range",
        "气体压缩系数Z",
        {"Z=1.5", "高于1.2"}},
-      {"Z of the liquefied gas below 0.2",
+      {"Z of the liquefied gas below 0.3",
        [] { return Liquefied(With(Typical(), 7, "0.1")); },
        "compressibility-range",
        "气体压缩系数Z",
