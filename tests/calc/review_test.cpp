@@ -51,6 +51,11 @@ LiquefiedBoxes Insulated() {
   return boxes;
 }
 
+// P, F and k as the statement tests type them, the other boxes as theirs.
+LiquefiedBoxes StatementBoxes(std::string p, std::string f, std::string k = "1.13") {
+  return {{p, "50", "10", "2", "44.1", k, "0.9", "300", f, "1.5", "50", "0.2"}};
+}
+
 LiquefiedChoices Vessel(int option, bool insulated = false) {
   return {kVesselTypes[option - 1].type, insulated ? Insulation::Adequate : Insulation::None};
 }
@@ -318,6 +323,16 @@ TEST(Review, OrdinaryCasesGiveNoNote) {
       {"F held as typed to one decimal", Liquefied(With(Typical(), 9, "0.65"))},
       {"held ratios critical", Liquefied(With(With(Typical(), 1, "0.1155"), 6, "1.4"), Vessel(4))},
       {"subcritical liquefied", Liquefied(With(With(Typical(), 1, "0.11"), 6, "1.4"), Vessel(4))},
+      // The cases the statement tests write, so that their statements stay without notes.
+      {"statement: nitrogen", Gas(kMediumNitrogen, Air("0.8", "40", "40", "12"))},
+      {"statement: hemispherical, insulated",
+       Liquefied(StatementBoxes("1.6", "1"), Vessel(1, true))},
+      {"statement: elliptical, insulated",
+       Liquefied(StatementBoxes("1.6", "0.3"), Vessel(2, true))},
+      {"statement: spherical, insulated", Liquefied(StatementBoxes("1.6", "0.5"), Vessel(4, true))},
+      {"statement: vertical", Liquefied(StatementBoxes("1.6", "0.6"), Vessel(3))},
+      {"statement: held ratios critical",
+       Liquefied(StatementBoxes("0.1155", "1", "1.4"), Vessel(2, true))},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(c.notes.empty()) << c.name << ": " << c.notes.size() << " notes, first "
