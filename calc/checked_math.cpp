@@ -59,7 +59,17 @@ void RethrowNamingBox(const CalcError& error, const std::vector<TypedBox>& boxes
   for (std::size_t n : suspects) {
     if (retry({n})) FailNamingBox(error.kind(), boxes[n]);
   }
-  if (suspects.size() > 1 && retry(suspects)) FailNamingBox(error.kind(), boxes[suspects.front()]);
+  // Several boxes together: the first one the others cannot do without (a hidden box the
+  // calculation does not read never is one).
+  if (suspects.size() > 1 && retry(suspects)) {
+    for (std::size_t n : suspects) {
+      std::vector<std::size_t> others;
+      for (std::size_t other : suspects) {
+        if (other != n) others.push_back(other);
+      }
+      if (!retry(others)) FailNamingBox(error.kind(), boxes[n]);
+    }
+  }
   throw error;
 }
 

@@ -121,8 +121,9 @@ struct TypedBox {
 // is what stopped it, the message names that box and what was read instead of the formula
 // downstream of it. `retry(replaced)` runs the calculation again, on scratch variables, with the
 // boxes of the given indices holding their typical values, and says whether it went through.
-// The box blamed is the first that alone lets the retry through; failing that, the first of
-// them when all of them together do. Otherwise the original error is thrown again.
+// The box blamed is the first that alone lets the retry through; failing that, when all of them
+// together do, the first that the others cannot do without. Otherwise the original error is
+// thrown again.
 [[noreturn]] void RethrowNamingBox(
     const CalcError& error, const std::vector<TypedBox>& boxes,
     const std::function<bool(const std::vector<std::size_t>&)>& retry);
