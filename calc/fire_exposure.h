@@ -80,7 +80,8 @@ struct LiquefiedResults {
 };
 
 // Runs the calculation of the "计算" button. On a CalcError the variables assigned before the
-// failing step keep their new values and no result is returned.
+// failing step keep their new values and no result is returned; a box that is blank, read as 0
+// or read only in part and stopped the calculation is named, as in the gas window.
 LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const LiquefiedChoices& choices,
                                        LiquefiedVariables& vars);
 

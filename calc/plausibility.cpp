@@ -143,7 +143,8 @@ std::optional<ReviewNote> RangeNote(Plausible quantity, std::string_view caption
   if (Within(range, value)) return std::nullopt;
   const std::string unit(range.unit);
   const bool below = range.lowOpen ? value <= range.low : value < range.low;
-  std::string text = std::string(caption) + "=" + NumberTextForm(value) + unit;
+  const std::string read = std::isfinite(value) ? NumberTextForm(value) : value < 0 ? "-∞" : "∞";
+  std::string text = std::string(caption) + "=" + read + unit;
   if (below) {
     text += (range.lowOpen ? "不大于" : "低于") + NumberTextForm(range.low) + unit;
   } else {
