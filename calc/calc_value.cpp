@@ -52,6 +52,12 @@ CalcError::CalcError(CalcErrorKind kind, Blame blame)
       input_(blame.input),
       message_(ComposeMessage(kind, blame)) {}
 
+CalcError::CalcError(CalcErrorKind kind, std::string input, std::string message)
+    : std::runtime_error(message),
+      kind_(kind),
+      input_(std::move(input)),
+      message_(std::move(message)) {}
+
 std::optional<double> StrictNumber(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);

@@ -40,6 +40,9 @@ struct Blame {
 class CalcError : public std::runtime_error {
  public:
   CalcError(CalcErrorKind kind, Blame blame);
+  // A failure told in a sentence of its own (a box that reads as nothing, named before the
+  // formula that could not go on): message as given, which starts "计算失败：".
+  CalcError(CalcErrorKind kind, std::string input, std::string message);
   CalcErrorKind kind() const { return kind_; }
   const std::string& input() const { return input_; }
   // "计算失败：" + input + problem + "（" + reason + "）。"; what() returns the same text.

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "calc/calc_value.h"
 
@@ -105,6 +108,25 @@ class Checked {
   double value_;
   const Blame* blame_ = nullptr;
 };
+
+// A box a failed calculation may have stopped because of: its caption, its text as typed and
+// a typical value of the quantity, which a retry types in its place.
+struct TypedBox {
+  std::string_view caption;
+  std::string_view typed;
+  std::string_view typical;
+};
+
+// When a calculation stopped and a box that reads as nothing (blank, read as 0 or only in part)
+// is what stopped it, the message names that box and what was read instead of the formula
+// downstream of it. `retry(replaced)` runs the calculation again, on scratch variables, with the
+// boxes of the given indices holding their typical values, and says whether it went through.
+// The box blamed is the first that alone lets the retry through; failing that, when all of them
+// together do, the first that the others cannot do without. Otherwise the original error is
+// thrown again.
+[[noreturn]] void RethrowNamingBox(
+    const CalcError& error, const std::vector<TypedBox>& boxes,
+    const std::function<bool(const std::vector<std::size_t>&)>& retry);
 
 // A box's text read as its leading number (ParseNumber), blamed on the box.
 Checked ReadBox(std::string_view text, const Blame& blame);

@@ -33,11 +33,8 @@ Checked Hold(CalcValue& variable, Checked value) {
   return value;
 }
 
-}  // namespace
-
-LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const LiquefiedChoices& choices,
-                                       LiquefiedVariables& vars,
-                                       const ReliefConditions& conditions) {
+LiquefiedResults Calculate(const LiquefiedBoxes& boxes, const LiquefiedChoices& choices,
+                           LiquefiedVariables& vars, const ReliefConditions& conditions) {
   using enum LiquefiedBox;
   const ReadConditions stated = ReadReliefConditions(conditions, ReliefWindow::Liquefied);
   const auto read = [&](LiquefiedBox box) { return ReadBox(boxes[box], BlameOf(box)); };
@@ -91,6 +88,39 @@ LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const Liquef
   vars.dt = CalcValue::Text(Fixed3(ThroatDiameter(NumericOf(vars.a, kSeveralInputs))));
 
   return {Fixed3(Ws), vars.a.TextForm(), vars.dt.TextForm()};
+}
+
+// A typical value of each box, in LiquefiedBox order, for naming a box that reads as nothing
+// when a calculation stops.
+constexpr std::string_view kTypical[] = {"1.6", "50",  "10", "2", "44", "1.13",
+                                         "0.9", "300", "1",  "3", "50", "0.2"};
+static_assert(std::size(kTypical) == std::size(kLiquefiedBoxCaptions));
+
+}  // namespace
+
+LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const LiquefiedChoices& choices,
+                                       LiquefiedVariables& vars,
+                                       const ReliefConditions& conditions) {
+  const LiquefiedVariables before = vars;
+  try {
+    return Calculate(boxes, choices, vars, conditions);
+  } catch (const CalcError& error) {
+    std::vector<TypedBox> typed;
+    for (std::size_t n = 0; n < boxes.text.size(); ++n) {
+      typed.push_back({kLiquefiedBoxCaptions[n], boxes.text[n], kTypical[n]});
+    }
+    RethrowNamingBox(error, typed, [&](const std::vector<std::size_t>& replaced) {
+      LiquefiedBoxes retried = boxes;
+      for (std::size_t n : replaced) retried.text[n] = kTypical[n];
+      LiquefiedVariables scratch = before;
+      try {
+        Calculate(retried, choices, scratch, conditions);
+        return true;
+      } catch (const CalcError&) {
+        return false;
+      }
+    });
+  }
 }
 
 std::vector<std::pair<std::string_view, const CalcValue*>> NamedVariables(

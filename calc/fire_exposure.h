@@ -81,9 +81,11 @@ struct LiquefiedResults {
 };
 
 // Runs the calculation of the "计算" button. On a CalcError the variables assigned before the
-// failing step keep their new values and no result is returned. The stated relief conditions set
-// `ke`, `po`, `pd` (from ps) and, for a known mass flow, `ws` in place of the fire-exposure rate
-// (`Ar` is still computed); at their defaults the calculation is the method's.
+// failing step keep their new values and no result is returned; a box that is blank, read as 0
+// or read only in part and stopped the calculation is named, as in the gas window. The stated
+// relief conditions set `ke`, `po`, `pd` (from ps) and, for a known mass flow, `ws` in place of
+// the fire-exposure rate (`Ar` is still computed); at their defaults the calculation is the
+// method's.
 LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const LiquefiedChoices& choices,
                                        LiquefiedVariables& vars,
                                        const ReliefConditions& conditions = {});

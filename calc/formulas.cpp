@@ -21,6 +21,8 @@ constexpr Blame kSteamAbove22{"设计压力P", "过高：泄放压力Pd超过22M
 constexpr Blame kNegativeArea{"最小排放面积A", "为负数，请检查输入的参数"};
 constexpr Blame kQZero{"气体汽化潜热q", "不能为0"};
 constexpr Blame kδZero{"保温层厚度δ", "不能为0"};
+constexpr Blame kInsulatedTooHot{"设计温度t",
+                                 "高于650℃，有完善绝热保温层时泄放量公式中的(650-t)为负"};
 
 // A term under the root of a divisor must be positive: a negative one has no root, a zero one
 // leaves nothing to divide by.
@@ -110,6 +112,9 @@ Checked UninsulatedReliefRate(Checked F, Checked Ar, Checked q) {
 }
 
 Checked InsulatedReliefRate(Checked t, Checked λ, Checked Ar, Checked δ, Checked q) {
+  // The fire outside heats the insulation to about 650 ℃: a vessel hotter than that takes no
+  // heat through it, and the formula has nothing to say.
+  if (t.value() > 650) FailCalculation(CalcErrorKind::NoFormula, kInsulatedTooHot);
   // δ is typed in millimetres; the conductivity is per metre.
   return 2.61 * (650 - t) * λ * pow(Ar, 0.82) / (δ.Blamed(kδZero) / 1000) / q.Blamed(kQZero);
 }

@@ -128,10 +128,8 @@ GasResults SteamBranch(const GasBoxes& boxes, GasVariables& vars, const Stated& 
   return out;
 }
 
-}  // namespace
-
-GasResults CalculateGasRelief(int mediumIndex, const GasBoxes& boxes, GasVariables& vars,
-                              const ReliefConditions& conditions) {
+GasResults Calculate(int mediumIndex, const GasBoxes& boxes, GasVariables& vars,
+                     const ReliefConditions& conditions) {
   const std::optional<Medium> medium = MediumOfIndex(mediumIndex);
   const bool sized = medium && *medium != Medium::Liquefied;
   const Stated stated{
@@ -149,6 +147,50 @@ GasResults CalculateGasRelief(int mediumIndex, const GasBoxes& boxes, GasVariabl
   if (!sized) return {};
   if (*medium == Medium::Steam) return SteamBranch(boxes, vars, stated);
   return GasBranch(LineOf(*medium), boxes, vars, stated);
+}
+
+// The boxes in the window's order with a typical value each, for naming a box that reads as
+// nothing when a calculation stops.
+struct GasBox {
+  std::string_view caption;
+  std::string GasBoxes::*text;
+  std::string_view typical;
+};
+constexpr GasBox kGasBoxes[] = {
+    {"设计压力P", &GasBoxes::text1, "1"},
+    {"设计温度t", &GasBoxes::text2, "20"},
+    {"进口管内径d", &GasBoxes::text3, "50"},
+    {"进口管流速v", &GasBoxes::text4, "15"},
+    {"饱和水蒸气密度ρ", &GasBoxes::text5, "6.1"},
+    {"气体压缩系数Z", &GasBoxes::text9, "1"},
+    {"气体摩尔质量M", &GasBoxes::text10, "29"},
+    {"气体绝热系数k", &GasBoxes::text11, "1.4"},
+    {"气体标况下密度ρ'", &GasBoxes::text12, "1.293"},
+};
+
+}  // namespace
+
+GasResults CalculateGasRelief(int mediumIndex, const GasBoxes& boxes, GasVariables& vars,
+                              const ReliefConditions& conditions) {
+  const GasVariables before = vars;
+  try {
+    return Calculate(mediumIndex, boxes, vars, conditions);
+  } catch (const CalcError& error) {
+    std::vector<TypedBox> typed;
+    for (const GasBox& box : kGasBoxes)
+      typed.push_back({box.caption, boxes.*box.text, box.typical});
+    RethrowNamingBox(error, typed, [&](const std::vector<std::size_t>& replaced) {
+      GasBoxes retried = boxes;
+      for (std::size_t n : replaced) retried.*kGasBoxes[n].text = kGasBoxes[n].typical;
+      GasVariables scratch = before;
+      try {
+        Calculate(mediumIndex, retried, scratch, conditions);
+        return true;
+      } catch (const CalcError&) {
+        return false;
+      }
+    });
+  }
 }
 
 std::vector<std::pair<std::string_view, const CalcValue*>> NamedVariables(const GasVariables& v) {

@@ -61,7 +61,9 @@ struct GasResults {
 // Runs the calculation of the "计算" button. Fills `vars` step by step; on a CalcError the
 // variables assigned before the failing step keep their new values and no result is returned,
 // so the caller leaves every result box as it was. The stated relief conditions set `ke`, `po`,
-// `pd` (from ps) and the relief rate; at their defaults the calculation is the method's.
+// `pd` (from ps) and the relief rate; at their defaults the calculation is the method's. When a
+// box that is blank, read as 0 or read only in part is what stopped it, the error names that box
+// and what was read.
 GasResults CalculateGasRelief(int mediumIndex, const GasBoxes& boxes, GasVariables& vars,
                               const ReliefConditions& conditions = {});
 

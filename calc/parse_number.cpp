@@ -32,4 +32,29 @@ double ParseNumber(std::string_view text) {
   return DecimalToDouble(text.substr(0, pos));
 }
 
+namespace {
+
+std::string Compact(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch != ' ' && ch != '\t' && ch != '\n') out.push_back(ch);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool IsWholeNumber(std::string_view text) {
+  const std::string compact = Compact(text);
+  if (compact.empty()) return true;
+  std::size_t length = MantissaLength(compact);
+  if (length == 0) return false;
+  length += ExponentLength(std::string_view(compact).substr(length), "EeDd");
+  return length == compact.size();
+}
+
+bool ReadsAsNothing(std::string_view text) {
+  return Compact(text).empty() || ParseNumber(text) == 0 || !IsWholeNumber(text);
+}
+
 }  // namespace valdoria

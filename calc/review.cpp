@@ -3,52 +3,30 @@
 #include <cmath>
 #include <string_view>
 
-#include "calc/decimal_text.h"
+#include "calc/calc_value.h"
 #include "calc/format_fixed.h"
 #include "calc/iapws_if97.h"
 #include "calc/parse_number.h"
+#include "calc/plausibility.h"
 
 namespace valdoria {
 
 namespace {
 
-// The relief pressure Pd below which the method does not apply.
-constexpr double kLowestPressure = 0.1;      // MPa
-constexpr double kLowestTemperature = -200;  // ℃
 // The insulated relief rate carries (650 − t).
 constexpr double kInsulationTemperature = 650;  // ℃
-// Adiabatic exponents of real gases: above 1, at most that of a monatomic gas.
-constexpr double kLargestExponent = 1.67;
-constexpr double kLowestCompressibility = 0.2;
-constexpr double kLargestCompressibility = 1.2;
 // Below this Z the ideal-gas relief density of the other gas is noticeably too low.
 constexpr double kIdealGasCompressibility = 0.95;
 constexpr double kMolarVolume = 22.414;  // m³/kmol at 0 ℃ and 101.325 kPa
 // Saturated steam: k = 1.135 gives the critical pressure ratio (2/(k+1))^(k/(k−1)) = 0.577.
 constexpr double kSteamCriticalRatio = 0.577;
 constexpr double kOutletPressure = 0.12;  // P0, MPa
+// A typed steam density farther than this from ρ″(Pd) gets a note; Ws and A move with it.
+constexpr double kSteamDensityTolerance = 0.05;
 
 // A blank, tab or line feed anywhere is no part of a number, as ParseNumber reads a box.
-std::string Compact(std::string_view text) {
-  std::string out;
-  for (char ch : text) {
-    if (ch != ' ' && ch != '\t' && ch != '\n') out.push_back(ch);
-  }
-  return out;
-}
-
 bool IsBlank(std::string_view text) {
-  return Compact(text).empty();
-}
-
-// Whether ParseNumber reads the whole text, not only a leading part of it.
-bool IsWholeNumber(std::string_view text) {
-  const std::string compact = Compact(text);
-  if (compact.empty()) return true;  // a blank box is a note of its own
-  std::size_t length = MantissaLength(compact);
-  if (length == 0) return false;
-  length += ExponentLength(std::string_view(compact).substr(length), "EeDd");
-  return length == compact.size();
+  return text.find_first_not_of(" \t\n") == std::string_view::npos;
 }
 
 // A number as the statement prints a Number: "1.6", "-50", "1E+16".
@@ -61,11 +39,16 @@ std::string Quoted(std::string_view text) {
   return "“" + std::string(text) + "”";
 }
 
+std::string Percent(double fraction) {
+  return std::to_string(std::lround(std::abs(fraction) * 100)) + "%";
+}
+
 class Notes {
  public:
   void Add(std::string code, std::string_view input, std::string text) {
     notes_.push_back({std::move(code), std::string(input), std::move(text)});
   }
+  void Add(ReviewNote note) { notes_.push_back(std::move(note)); }
   bool Has(std::string_view code) const {
     for (const ReviewNote& note : notes_) {
       if (note.code == code) return true;
@@ -73,6 +56,30 @@ class Notes {
     return false;
   }
   std::vector<ReviewNote> Take() { return std::move(notes_); }
+
+ private:
+  std::vector<ReviewNote> notes_;
+};
+
+// The range notes of one calculation: kept apart until the notes that name their cause (a zero
+// result, a valve beyond the largest) have read them.
+class Ranges {
+ public:
+  void Check(Plausible quantity, std::string_view caption, double value,
+             std::span<const UnitSlip> moreSlips = {}) {
+    if (std::optional<ReviewNote> note = RangeNote(quantity, caption, value, moreSlips)) {
+      notes_.push_back(std::move(*note));
+    }
+  }
+  void Add(ReviewNote note) { notes_.push_back(std::move(note)); }
+  // The caption of the first input outside its range; empty when none.
+  std::string_view FirstInput() const {
+    return notes_.empty() ? std::string_view() : std::string_view(notes_.front().input);
+  }
+  void MoveTo(Notes& notes) {
+    for (ReviewNote& note : notes_) notes.Add(std::move(note));
+    notes_.clear();
+  }
 
  private:
   std::vector<ReviewNote> notes_;
@@ -103,18 +110,34 @@ void ZeroBox(const Box& box, std::string_view wsText, Notes& notes) {
                 "，最小排放面积A与喉径dt也随之为0：请填写" + std::string(box.caption) + "。");
 }
 
+// The captions joined with "、".
+std::string Listed(const std::vector<Box>& boxes) {
+  std::string names;
+  for (const Box& box : boxes) {
+    if (!names.empty()) names += "、";
+    names += box.caption;
+  }
+  return names;
+}
+
 // A result that shows as zero although no input was found blank or zero: numbers too small
-// for the three decimals of the result boxes.
-void ZeroResult(std::string_view ws, std::string_view a, std::string_view dt, Notes& notes) {
+// for the three decimals of the result boxes. It names the input outside its range when there
+// is one, otherwise the inputs the relief rate is made of.
+void ZeroResult(std::string_view ws, std::string_view a, std::string_view dt, const Ranges& ranges,
+                const std::vector<Box>& factors, Notes& notes) {
   const struct {
     std::string_view caption, text;
   } results[] = {{"安全泄放量Ws", ws}, {"最小排放面积A", a}, {"喉径dt", dt}};
   for (const auto& result : results) {
     if (result.text.empty() || ParseNumber(result.text) != 0) continue;
-    notes.Add("zero-result", "",
+    const std::string_view culprit = ranges.FirstInput();
+    const std::string advice =
+        culprit.empty() ? "请检查" + Listed(factors) + "是否过小或单位是否有误"
+                        : "很可能是" + std::string(culprit) + "的值或单位有误（见其提示），请核对" +
+                              std::string(culprit);
+    notes.Add("zero-result", culprit,
               std::string(result.caption) + "为" + std::string(result.text) +
-                  "，结果按三位小数显示为0，不能据此选用安全阀：请检查输入的参数是否过小或单位是否"
-                  "有误。");
+                  "，结果按三位小数显示为0，不能据此选用安全阀：" + advice + "。");
     return;
   }
 }
@@ -130,41 +153,30 @@ void NegativeSizes(const std::vector<Box>& sizes, Notes& notes) {
   }
 }
 
-void PressureRange(double p, std::string_view caption, Notes& notes) {
-  if (!(p < kLowestPressure)) return;
-  notes.Add("pressure-range", caption,
-            "设计压力P=" + Shown(p) +
-                "MPa低于0.1MPa，超出本方法的适用范围：请核对设计压力P及其单位（MPa）。");
+// A positive box outside its range; zero and negative values have notes of their own.
+void SizeRange(Plausible quantity, const Box& box, Ranges& ranges) {
+  const double value = ParseNumber(*box.text);
+  if (value > 0) ranges.Check(quantity, box.caption, value);
 }
 
-void LowTemperature(double t, std::string_view caption, Notes& notes) {
-  if (!(t < kLowestTemperature)) return;
-  notes.Add(
-      "temperature-range", caption,
-      "设计温度t=" + Shown(t) + "℃低于-200℃，超出本方法的适用范围：请核对设计温度t及其单位（℃）。");
-}
-
-void ExponentRange(double k, std::string_view caption, Notes& notes) {
-  if (k > 1 && k <= kLargestExponent) return;
-  notes.Add(
-      "exponent-range", caption,
-      "气体绝热系数k=" + Shown(k) +
-          "不在1<k≤1.67的范围内（单原子气体为1.67，双原子气体约1.40）：请核对气体绝热系数k。");
-}
-
-void CompressibilityRange(double z, std::string_view caption, Notes& notes) {
-  if (z >= kLowestCompressibility && z <= kLargestCompressibility) return;
-  notes.Add("compressibility-range", caption,
-            "气体压缩系数Z=" + Shown(z) + "不在0.2～1.2的范围内：请核对气体压缩系数Z。");
-}
-
-void ValveOutOfRange(std::string_view dtText, std::string_view caption, Notes& notes) {
+// dt below the smallest throat there is, or above the largest standard one. Above it, an input
+// outside its range is named as the likely cause rather than advising several valves.
+void ThroatChecks(std::string_view dtText, std::string_view caption, const Ranges& ranges,
+                  bool resultNoted, Ranges& throat) {
   const double dt = ParseNumber(dtText);
+  if (!resultNoted && dt > 0) throat.Check(Plausible::ThroatDiameter, caption, dt);
   if (!(dt > kLargestStandardThroat)) return;
-  notes.Add("valve-out-of-range", "",
-            std::string(caption) + "=" + std::string(dtText) + "mm超过最大的标准喉径" +
-                std::to_string(StandardValveSizes.back().doMm) +
-                "mm，没有可选用的标准安全阀：请考虑设置多个安全阀或核对输入的参数。");
+  const std::string_view culprit = ranges.FirstInput();
+  std::string text = std::string(caption) + "=" + std::string(dtText) +
+                     "mm超过最大的标准喉径" +
+                     std::to_string(StandardValveSizes.back().doMm) + "mm，没有可选用的标准安全阀：";
+  if (culprit.empty()) {
+    text += "请考虑设置多个安全阀或核对输入的参数。";
+  } else {
+    text += "很可能是" + std::string(culprit) + "的值或单位有误（见其提示），请先核对" +
+            std::string(culprit) + "。";
+  }
+  throat.Add({"valve-out-of-range", std::string(culprit), std::move(text)});
 }
 
 constexpr std::string_view kGasPressure = "设计压力P";
@@ -177,23 +189,75 @@ constexpr std::string_view kGasMolarMass = "气体摩尔质量M";
 constexpr std::string_view kGasExponent = "气体绝热系数k";
 constexpr std::string_view kStandardDensity = "气体标况下密度ρ'";
 
-void SteamChecks(const GasBoxes& boxes, const GasVariables& vars, Notes& notes) {
+std::string SteamDensityText(double density) {
+  return density >= 1 ? FormatFixed(density, "##0.0") : FormatFixed(density, "##0.000");
+}
+
+// The pressure at which saturated vapour has the given density, MPa; nullopt off the line.
+std::optional<double> SaturationPressureOfDensity(double density) {
+  double low = 0.001;
+  double high = kCriticalPressure - 0.001;
+  const std::optional<double> lowest = SaturatedVapourDensity(low);
+  const std::optional<double> highest = SaturatedVapourDensity(high);
+  if (!lowest || !highest || density < *lowest || density > *highest) return std::nullopt;
+  for (int step = 0; step < 60; ++step) {
+    const double middle = (low + high) / 2;
+    if (SaturatedVapourDensity(middle).value_or(0) < density) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return (low + high) / 2;
+}
+
+bool Near(double value, std::optional<double> reference) {
+  return reference && *reference > 0 && std::abs(value / *reference - 1) <= kSteamDensityTolerance;
+}
+
+// The vapour in the vessel is saturated at the relief pressure: a typed density more than 5 %
+// from ρ″(Pd) moves Ws and A with it. The note says which mistake it looks like.
+void SteamDensity(const GasBoxes& boxes, const GasVariables& vars, Notes& notes) {
   const double p = ParseNumber(boxes.text1);
   const double pd = ParseNumber(vars.pd.TextForm());
   const double density = ParseNumber(boxes.text5);
   const std::optional<double> atPd = SaturatedVapourDensity(pd);
-  if (atPd && !IsBlank(boxes.text5) && IsWholeNumber(boxes.text5)) {
-    // The vapour in the vessel is saturated between the design and the relief pressure.
-    const double low = 0.9 * SaturatedVapourDensity(p).value_or(0);
-    const double high = 1.1 * *atPd;
-    if (density < low || density > high) {
-      notes.Add("steam-density", kSteamDensity,
-                "饱和水蒸气密度ρ=" + Shown(density) + "kg/m³不在" + FormatFixed(low, "##0.0") +
-                    "～" + FormatFixed(high, "##0.0") + "kg/m³之内（IAPWS-IF97，泄放压力Pd=" +
-                    vars.pd.TextForm() + "MPa下饱和蒸汽密度ρ″=" + FormatFixed(*atPd, "##0.0") +
-                    "kg/m³）：请按泄放压力查水蒸气表核对饱和水蒸气密度ρ。");
-    }
+  if (!atPd || IsBlank(boxes.text5) || !IsWholeNumber(boxes.text5) || !(density > 0)) return;
+  const double deviation = density / *atPd - 1;
+  if (std::abs(deviation) <= kSteamDensityTolerance) return;
+
+  const std::optional<double> atP = SaturatedVapourDensity(p);
+  const std::optional<double> atGauge = SaturatedVapourDensity(pd - 0.1);
+  const std::optional<double> readAt = SaturationPressureOfDensity(density);
+  const std::string readAtText =
+      readAt ? "（饱和蒸汽在约" + Rounded(*readAt) + "MPa下才有此密度）" : std::string();
+  std::string looks;
+  if (Near(1 / density, atPd)) {
+    looks = "它与比容v″=" + Rounded(1 / *atPd) +
+            "m³/kg相符，看来输入的是比容（m³/kg）而不是密度，密度应为" + SteamDensityText(*atPd) +
+            "kg/m³";
+  } else if (Near(density, atP)) {
+    looks = "它与设计压力P=" + Shown(p) + "MPa下的ρ″=" + SteamDensityText(*atP) +
+            "kg/m³相符，看来是按设计压力P而不是泄放压力Pd查的水蒸气表";
+  } else if (Near(density, atGauge)) {
+    looks = "它与" + Rounded(pd - 0.1) + "MPa下的ρ″=" + SteamDensityText(*atGauge) +
+            "kg/m³相符，看来是按表压查的水蒸气表，而Pd=1.1P+0.1已是绝对压力";
+  } else if (deviation < 0) {
+    looks = "它低于该压力下的饱和蒸汽密度" + readAtText +
+            "，像是过热蒸汽的密度，而本窗口只按饱和水蒸气计算，过热蒸汽不能按此选用安全阀";
+  } else {
+    looks = "它高于该压力下的饱和蒸汽密度" + readAtText + "，像是按更高的压力查的表或湿蒸汽的密度";
   }
+  notes.Add("steam-density", kSteamDensity,
+            "饱和水蒸气密度ρ=" + Shown(density) + "kg/m³与泄放压力Pd=" + vars.pd.TextForm() +
+                "MPa下的饱和蒸汽密度ρ″=" + SteamDensityText(*atPd) + "kg/m³（IAPWS-IF97）相差" +
+                Percent(deviation) + "，安全泄放量Ws与最小排放面积A随之偏" +
+                (deviation < 0 ? "小" : "大") + Percent(deviation) + "：" + looks +
+                "，请按泄放压力Pd查水蒸气表核对饱和水蒸气密度ρ。");
+}
+
+void SteamSubcritical(const GasVariables& vars, Notes& notes) {
+  const double pd = ParseNumber(vars.pd.TextForm());
   const double limit = vars.po.TryNumeric().value_or(kOutletPressure) / kSteamCriticalRatio;
   if (pd < limit) {
     notes.Add("steam-subcritical", kGasPressure,
@@ -203,19 +267,27 @@ void SteamChecks(const GasBoxes& boxes, const GasVariables& vars, Notes& notes) 
   }
 }
 
-void OtherGasChecks(const GasBoxes& boxes, const GasVariables& vars, Notes& notes) {
-  const double k = vars.k.TryNumeric().value_or(ParseNumber(boxes.text11));
-  ExponentRange(k, kGasExponent, notes);
+void OtherGasRanges(const GasBoxes& boxes, const GasVariables& vars, Ranges& ranges) {
+  ranges.Check(Plausible::Exponent, kGasExponent,
+               vars.k.TryNumeric().value_or(ParseNumber(boxes.text11)));
+  ranges.Check(Plausible::Compressibility, kGasCompressibility,
+               vars.z.TryNumeric().value_or(ParseNumber(boxes.text9)));
+  SizeRange(Plausible::MolarMass, {kGasMolarMass, &boxes.text10}, ranges);
+  SizeRange(Plausible::StandardDensity, {kStandardDensity, &boxes.text12}, ranges);
+}
+
+void OtherGasChecks(const GasBoxes& boxes, const GasVariables& vars, const GasResults& results,
+                    Notes& notes) {
   const double z = vars.z.TryNumeric().value_or(ParseNumber(boxes.text9));
-  CompressibilityRange(z, kGasCompressibility, notes);
   if (z < kIdealGasCompressibility && z > 0) {
+    // Ws = ρvd² with ρ from ρ' as an ideal gas: the real density is ρ/Z, and A grows with Ws.
+    const double area = ParseNumber(results.text7.value_or(""));
     notes.Add("ideal-gas-density", kGasCompressibility,
               "气体压缩系数Z=" + Shown(z) +
-                  "低于0."
-                  "95，而泄放状态下的气体密度ρ是由标况下密度按理想气体换算的，未计入Z，安全泄放量Ws"
-                  "可能偏低约" +
-                  std::to_string(std::lround((1 - z) * 100)) +
-                  "%：请核对泄放状态下气体的实际密度。");
+                  "低于0.95，而泄放状态下的气体密度ρ是由标况下密度按理想气体换算的，未计入Z，"
+                  "安全泄放量Ws与最小排放面积A都偏低约" +
+                  Percent(1 - z) + "（按实际密度ρ/Z计，A约为" + Rounded(area / z) +
+                  "mm²）：请核对泄放状态下气体的实际密度。");
   }
   const double m = vars.m.TryNumeric().value_or(ParseNumber(boxes.text10));
   const double standard = ParseNumber(vars.ρ1.TextForm());
@@ -253,23 +325,38 @@ std::vector<ReviewNote> ReviewGasCalculation(int mediumIndex, const GasBoxes& bo
   }
   NotWhollyNumbers(read, notes);
 
+  // The inputs outside their plausible range.
+  Ranges ranges;
+  ranges.Check(Plausible::GasPressure, kGasPressure, ParseNumber(boxes.text1));
+  if (!steam) ranges.Check(Plausible::GasTemperature, kGasTemperature, ParseNumber(boxes.text2));
+  SizeRange(Plausible::PipeDiameter, {kGasDiameter, &boxes.text3}, ranges);
+  SizeRange(Plausible::Velocity, {kGasVelocity, &boxes.text4}, ranges);
+  if (other) OtherGasRanges(boxes, vars, ranges);
+
   // Ws = 2.83×10⁻³ ρ v d²: a zero factor makes every result zero.
+  std::vector<Box> factors = {{kGasDiameter, &boxes.text3}, {kGasVelocity, &boxes.text4}};
+  if (steam) factors.push_back({kSteamDensity, &boxes.text5});
+  if (other) factors.push_back({kStandardDensity, &boxes.text12});
   if (ParseNumber(*results.text6) == 0) {
-    std::vector<Box> factors = {{kGasDiameter, &boxes.text3}, {kGasVelocity, &boxes.text4}};
-    if (steam) factors.push_back({kSteamDensity, &boxes.text5});
-    if (other) factors.push_back({kStandardDensity, &boxes.text12});
     for (const Box& box : factors) {
       if (ParseNumber(*box.text) == 0) ZeroBox(box, *results.text6, notes);
     }
   }
-  if (!notes.Has("zero-input")) ZeroResult(*results.text6, *results.text7, *results.text8, notes);
+  if (!notes.Has("zero-input")) {
+    ZeroResult(*results.text6, *results.text7, *results.text8, ranges, factors, notes);
+  }
+  const bool resultNoted = notes.Has("zero-input") || notes.Has("zero-result");
 
   NegativeSizes({{kGasDiameter, &boxes.text3}}, notes);
-  PressureRange(ParseNumber(boxes.text1), kGasPressure, notes);
-  if (!steam) LowTemperature(ParseNumber(boxes.text2), kGasTemperature, notes);
-  if (steam) SteamChecks(boxes, vars, notes);
-  if (other) OtherGasChecks(boxes, vars, notes);
-  ValveOutOfRange(*results.text8, "安全的喉径dt", notes);
+  Ranges throat;
+  ThroatChecks(*results.text8, "安全的喉径dt", ranges, resultNoted, throat);
+  ranges.MoveTo(notes);
+  if (steam) {
+    SteamDensity(boxes, vars, notes);
+    SteamSubcritical(vars, notes);
+  }
+  if (other) OtherGasChecks(boxes, vars, results, notes);
+  throat.MoveTo(notes);
   return notes.Take();
 }
 
@@ -279,6 +366,21 @@ constexpr const std::string_view* kLiquefiedCaptions = kLiquefiedBoxCaptions;
 
 Box NumberedBox(const LiquefiedBoxes& boxes, int number) {
   return {kLiquefiedCaptions[number - 1], &boxes.text[number - 1]};
+}
+
+// F is held to one decimal: a typed F that rounds away changes Ws in proportion.
+void FactorRounded(const LiquefiedBoxes& boxes, const LiquefiedVariables& vars, Notes& notes) {
+  const double typedF = ParseNumber(boxes.text[8]);
+  const double heldF = ParseNumber(vars.f.TextForm());
+  if (typedF == 0 || !(std::abs(heldF - typedF) > 0.1 * std::abs(typedF))) return;
+  const double change = heldF / typedF - 1;
+  const std::string effect = heldF == 0
+                                 ? "，使安全泄放量Ws为0"
+                                 : "，与输入相差超过10%，安全泄放量Ws因此偏" +
+                                       std::string(change < 0 ? "小" : "大") + Percent(change);
+  notes.Add("factor-rounded", kLiquefiedCaptions[8],
+            "系数F输入" + Quoted(boxes.text[8]) + "，按一位小数取为" + vars.f.TextForm() + effect +
+                "：请核对系数F，它只按一位小数计入。");
 }
 
 }  // namespace
@@ -312,24 +414,48 @@ std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
     read.push_back(box(12));
   }
   NotWhollyNumbers(read, notes);
+  if (!insulated) FactorRounded(boxes, vars, notes);
 
-  // F held to one decimal.
-  const double typedF = ParseNumber(boxes.text[8]);
-  const double heldF = ParseNumber(vars.f.TextForm());
-  if (!insulated && typedF != 0 && std::abs(heldF - typedF) > 0.1 * std::abs(typedF)) {
-    const std::string effect = heldF == 0 ? "，使安全泄放量Ws为0" : "，与输入相差超过10%";
-    notes.Add("factor-rounded", kLiquefiedCaptions[8],
-              "系数F输入" + Quoted(boxes.text[8]) + "，按一位小数取为" + vars.f.TextForm() +
-                  effect + "：请核对系数F，它只按一位小数计入。");
+  // The inputs outside their plausible range.
+  const double t = ParseNumber(boxes.text[1]);
+  Ranges ranges;
+  ranges.Check(Plausible::LiquefiedPressure, kLiquefiedCaptions[0], ParseNumber(boxes.text[0]));
+  ranges.Check(Plausible::LiquefiedTemperature, kLiquefiedCaptions[1], t);
+  if (horizontal) SizeRange(Plausible::Length, box(3), ranges);
+  SizeRange(Plausible::OuterDiameter, box(4), ranges);
+  if (vertical) {
+    SizeRange(Plausible::LiquidLevel, box(10), ranges);
+    const double h1 = ParseNumber(boxes.text[9]);
+    const double length = ParseNumber(boxes.text[2]);
+    if (length > 0 && h1 > length) {
+      ranges.Add({"liquid-level-above-length", std::string(kLiquefiedCaptions[9]),
+                  "容器最高液位h1=" + Shown(h1) + "m高于容器总长L=" + Shown(length) +
+                      "m，液位不能高于容器：请核对容器最高液位h1与容器总长L（单位均为m）。"});
+    }
+  }
+  SizeRange(Plausible::MolarMass, box(5), ranges);
+  ranges.Check(Plausible::Exponent, kLiquefiedCaptions[5], ParseNumber(boxes.text[5]));
+  ranges.Check(Plausible::Compressibility, kLiquefiedCaptions[6], ParseNumber(boxes.text[6]));
+  // A latent heat typed per kmol reads q·1000/M in kJ/kg.
+  const double molarMass = ParseNumber(boxes.text[4]);
+  const UnitSlip perMole[] = {{"kJ/mol", molarMass > 0 ? 1000 / molarMass : 0}};
+  const double q = ParseNumber(boxes.text[7]);
+  if (q > 0) ranges.Check(Plausible::LatentHeat, kLiquefiedCaptions[7], q, perMole);
+  if (!insulated) {
+    const double heldF = ParseNumber(vars.f.TextForm());
+    if (heldF != 0) ranges.Check(Plausible::Factor, kLiquefiedCaptions[8], heldF);
+  } else {
+    SizeRange(Plausible::InsulationThickness, box(11), ranges);
+    SizeRange(Plausible::Conductivity, box(12), ranges);
   }
 
   // Ws = 255000 F Ar^0.82 / q, or 2.61 (650 − t) λ Ar^0.82 / (δ q): a zero factor makes every
   // result zero; an elliptical-head vessel without its length counts only its heads.
+  std::vector<Box> factors = sizes;
+  if (elliptical) factors.erase(factors.begin());
+  if (!insulated) factors.push_back(box(9));
+  if (insulated) factors.push_back(box(12));
   if (ParseNumber(results.text13) == 0) {
-    std::vector<Box> factors = sizes;
-    if (elliptical) factors.erase(factors.begin());
-    if (!insulated) factors.push_back(box(9));
-    if (insulated) factors.push_back(box(12));
     for (const Box& factor : factors) {
       if (ParseNumber(*factor.text) == 0) ZeroBox(factor, results.text13, notes);
     }
@@ -339,27 +465,29 @@ std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
               std::string(IsBlank(boxes.text[2]) ? "容器总长L为空，按0计算" : "容器总长L为0") +
                   "，湿润面积Ar只计入了两个封头：请填写容器总长L。");
   }
-  const double t = ParseNumber(boxes.text[1]);
   const bool hot = insulated && t >= kInsulationTemperature;
   if (!notes.Has("zero-input") && !notes.Has("factor-rounded") && !hot) {
-    ZeroResult(results.text13, results.text14, results.text15, notes);
+    factors.push_back(box(8));
+    ZeroResult(results.text13, results.text14, results.text15, ranges, factors, notes);
   }
+  // Adequate insulation lets little heat in: a throat below 1 mm can be real there.
+  const bool resultNoted = notes.Has("zero-input") || notes.Has("zero-result") ||
+                           notes.Has("factor-rounded") || hot || insulated;
 
   std::vector<Box> negative = sizes;
   if (insulated) negative.push_back(box(11));
   NegativeSizes(negative, notes);
 
-  PressureRange(ParseNumber(boxes.text[0]), kLiquefiedCaptions[0], notes);
-  LowTemperature(t, kLiquefiedCaptions[1], notes);
+  Ranges throat;
+  ThroatChecks(results.text15, "安全喉径dt", ranges, resultNoted, throat);
+  ranges.MoveTo(notes);
   if (hot) {
     notes.Add("insulated-temperature", kLiquefiedCaptions[1],
               "设计温度t=" + Shown(t) +
                   "℃不低于650℃，有完善绝热保温层时泄放量公式中的(650-t)"
                   "为零或负值：请核对设计温度t或保温条件。");
   }
-  ExponentRange(ParseNumber(boxes.text[5]), kLiquefiedCaptions[5], notes);
-  CompressibilityRange(ParseNumber(boxes.text[6]), kLiquefiedCaptions[6], notes);
-  ValveOutOfRange(results.text15, "安全喉径dt", notes);
+  throat.MoveTo(notes);
   return notes.Take();
 }
 

@@ -4,7 +4,8 @@
 // After each calculation the functions below look at the window's inputs (the texts as typed),
 // its choices, its module variables and its results, and return notes. A note never changes a
 // number and never stops a calculation; a case without notes is exactly as before. They are
-// pure: the same case always gives the same notes, in the same order.
+// pure: the same case always gives the same notes, in the same order. The plausible range of
+// every input, with the reason of each bound, is in calc/plausibility.h.
 #pragma once
 
 #include <optional>

@@ -7,6 +7,7 @@
 
 #include "calc/calc_value.h"
 #include "calc/parse_number.h"
+#include "failure_message.h"
 #include "gas_boxes.h"
 
 namespace valdoria {
@@ -206,6 +207,40 @@ TEST(GasRelief, StopsAtTheLimitsNamingTheInput) {
       EXPECT_EQ(error.input(), c.input) << c.name;
       EXPECT_NE(error.message().find(c.input), std::string::npos) << c.name;
     }
+  }
+}
+
+// A box that reads as nothing is named when it is what stopped the calculation, and only then:
+// a blank box beside another cause leaves the message to that cause.
+TEST(GasRelief, StopNamesTheBoxThatReadsAsNothing) {
+  GasBoxes bothBlank = OtherGas("1", "1", "", "", "1.2");
+  GasBoxes blankTemperature = OtherGas("1", "1", "29", "1", "1.2");
+  blankTemperature.text2 = "";
+  const struct {
+    const char* name;
+    int medium;
+    GasBoxes boxes;
+    const char* message;
+  } cases[] = {
+      {"blank P", kMediumAir, Boxes("", "20", "50", "15"),
+       "计算失败：设计压力P为空（按0计算），计算无法进行：请填写设计压力P。"},
+      {"P typed 0", kMediumAir, Boxes("0", "20", "50", "15"),
+       "计算失败：设计压力P读作0（输入“0”），计算无法进行：请核对设计压力P。"},
+      {"P in full-width digits", kMediumAir, Boxes("１．０", "20", "50", "15"),
+       "计算失败：设计压力P中输入的“１．０”不全是数字，只读到了0，计算无法进行：请只输入一个数"
+       "（半角数字，小数点用“.”，不带逗号和单位）。"},
+      {"k read in part", kMediumOtherGas, OtherGas("1", "1", "29", "1,4", "1.2"),
+       "计算失败：气体绝热系数k中输入的“1,4”不全是数字，只读到了1，计算无法进行：请只输入一个数"
+       "（半角数字，小数点用“.”，不带逗号和单位）。"},
+      {"M and k blank: the first of them", kMediumOtherGas, bothBlank,
+       "计算失败：气体摩尔质量M为空（按0计算），计算无法进行：请填写气体摩尔质量M。"},
+      {"k = 1 beside a blank t", kMediumOtherGas, blankTemperature,
+       "计算失败：气体绝热系数k不能为1（除数为零）。"},
+  };
+  for (const auto& c : cases) {
+    GasVariables vars;
+    EXPECT_EQ(test::FailureMessage([&] { CalculateGasRelief(c.medium, c.boxes, vars); }), c.message)
+        << c.name;
   }
 }
 

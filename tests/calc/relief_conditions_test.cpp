@@ -113,7 +113,7 @@ TEST(ReliefConditions, AtTheirDefaultsBothCalculationsAreTheMethods) {
       {"other gas", kMediumOtherGas, Other("2", "0.95", "44.01", "1.3", "1.977"),
        "4496.198|286.821|19.115"},
       {"other gas, k typed 1.3x", kMediumOtherGas, Other("2", "0.95", "44.01", "1.3x", "1.977"),
-       "计算失败：气体绝热系数k的值无效（不是有效的数值）。"},
+       "计算失败：气体绝热系数k中输入的“1.3x”不全是数字，只读到了1.3，计算无法进行：请只输入一个数（半角数字，小数点用“.”，不带逗号和单位）。"},
       {"steam", kMediumSteam, Steam("1", "5.1"), "541.238|132.170|12.976"},
       {"steam, blank density", kMediumSteam, Steam("1", ""), "0.000|0.000|0.000"},
       {"steam, Pd below P0", kMediumSteam, Steam("0.01", "0.6"), "63.675|168.102|14.634"},
@@ -162,7 +162,7 @@ TEST(ReliefConditions, AtTheirDefaultsBothCalculationsAreTheMethods) {
          return boxes;
        }(),
        {VesselType::Spherical, Insulation::None},
-       "计算失败：气体汽化潜热q不能为0（除数为零）。"},
+       "计算失败：气体汽化潜热q为空（按0计算），计算无法进行：请填写气体汽化潜热q。"},
   };
   for (const auto& c : liquefiedCases) {
     const std::string without = LiquefiedOutcome(c.boxes, c.choices, nullptr);
@@ -333,7 +333,7 @@ TEST(ReliefConditions, StopNamingTheCondition) {
               CalculateGasRelief(kMediumOtherGas, Other("1", "1", "44", "1.3", ""), vars,
                                  Conditions({{"volume-flow", "100"}}));
             }),
-            "计算失败：气体标况下密度ρ'不大于0，无法由体积流量换算安全泄放量（超出允许的范围）。");
+            "计算失败：气体标况下密度ρ'为空（按0计算），计算无法进行：请填写气体标况下密度ρ'。");
 }
 
 // The steam tables fill a blank box only when asked, only while the pipe gives the rate, and

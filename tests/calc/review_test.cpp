@@ -51,6 +51,11 @@ LiquefiedBoxes Insulated() {
   return boxes;
 }
 
+// P, F and k as the statement tests type them, the other boxes as theirs.
+LiquefiedBoxes StatementBoxes(std::string p, std::string f, std::string k = "1.13") {
+  return {{p, "50", "10", "2", "44.1", k, "0.9", "300", f, "1.5", "50", "0.2"}};
+}
+
 LiquefiedChoices Vessel(int option, bool insulated = false) {
   return {kVesselTypes[option - 1].type, insulated ? Insulation::Adequate : Insulation::None};
 }
@@ -131,8 +136,13 @@ TEST(Review, EachCheckGivesItsNote) {
       {"results too small to show",
        [] { return Gas(kMediumAir, Air("1.0", "20", "0.1", "0.1")); },
        "zero-result",
-       "",
-       {"安全泄放量Ws为0.000"}},
+       "进口管内径d",
+       {"安全泄放量Ws为0.000", "很可能是进口管内径d的值或单位有误"}},
+      {"results too small to show, every input within its range",
+       [] { return Gas(kMediumAir, Air("1.0", "20", "10", "0.5")); },
+       "throat-range",
+       "安全的喉径dt",
+       {"dt=0.", "低于1mm"}},
       {"comma as decimal point",
        [] { return Gas(kMediumAir, Air("1,6")); },
        "not-a-number",
@@ -182,7 +192,7 @@ TEST(Review, EachCheckGivesItsNote) {
        [] { return Gas(kMediumOtherGas, Other("1.0", "1", "28.96", "1.8", "1.293")); },
        "exponent-range",
        "气体绝热系数k",
-       {"k=1.8", "1<k≤1.67"}},
+       {"k=1.8", "高于1.67"}},
       {"k of the liquefied gas below 1",
        [] { return Liquefied(With(Typical(), 6, "0.9")); },
        "exponent-range",
@@ -192,8 +202,8 @@ TEST(Review, EachCheckGivesItsNote) {
        [] { return Gas(kMediumOtherGas, Other("1.0", "1.5", "28.96", "1.4", "1.293")); },
        "compressibility-range",
        "气体压缩系数Z",
-       {"Z=1.5", "0.2～1.2"}},
-      {"Z of the liquefied gas below 0.2",
+       {"Z=1.5", "高于1.2"}},
+      {"Z of the liquefied gas below 0.3",
        [] { return Liquefied(With(Typical(), 7, "0.1")); },
        "compressibility-range",
        "气体压缩系数Z",
@@ -302,9 +312,9 @@ TEST(Review, OrdinaryCasesGiveNoNote) {
       {"other gas as typed", Gas(kMediumOtherGas, Other("1.0", "1", "28.96", "1.4 ", "1.293"))},
       {"other gas, real gas", Gas(kMediumOtherGas, Other("2.0", "0.96", "44", "1.3", "1.977"))},
       {"air below the critical ratio", Gas(kMediumAir, Air("0.11"))},
-      {"steam at 1 MPa", Gas(kMediumSteam, Steam("1", "5.1"))},
+      {"steam at 1 MPa", Gas(kMediumSteam, Steam("1", "6.1"))},
       {"steam at 12 MPa", Gas(kMediumSteam, Steam("12", "80"))},
-      {"steam at 9 MPa", Gas(kMediumSteam, Steam("9", "50"))},
+      {"steam at 9 MPa", Gas(kMediumSteam, Steam("9", "55.5"))},
       {"elliptical, uninsulated", Liquefied(Typical())},
       {"hemispherical", Liquefied(Typical(), Vessel(1))},
       {"vertical", Liquefied(Typical(), Vessel(3))},
@@ -313,6 +323,16 @@ TEST(Review, OrdinaryCasesGiveNoNote) {
       {"F held as typed to one decimal", Liquefied(With(Typical(), 9, "0.65"))},
       {"held ratios critical", Liquefied(With(With(Typical(), 1, "0.1155"), 6, "1.4"), Vessel(4))},
       {"subcritical liquefied", Liquefied(With(With(Typical(), 1, "0.11"), 6, "1.4"), Vessel(4))},
+      // The cases the statement tests write, so that their statements stay without notes.
+      {"statement: nitrogen", Gas(kMediumNitrogen, Air("0.8", "40", "40", "12"))},
+      {"statement: hemispherical, insulated",
+       Liquefied(StatementBoxes("1.6", "1"), Vessel(1, true))},
+      {"statement: elliptical, insulated",
+       Liquefied(StatementBoxes("1.6", "0.3"), Vessel(2, true))},
+      {"statement: spherical, insulated", Liquefied(StatementBoxes("1.6", "0.5"), Vessel(4, true))},
+      {"statement: vertical", Liquefied(StatementBoxes("1.6", "0.6"), Vessel(3))},
+      {"statement: held ratios critical",
+       Liquefied(StatementBoxes("0.1155", "1", "1.4"), Vessel(2, true))},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(c.notes.empty()) << c.name << ": " << c.notes.size() << " notes, first "
