@@ -167,9 +167,9 @@ void ThroatChecks(std::string_view dtText, std::string_view caption, const Range
   if (!resultNoted && dt > 0) throat.Check(Plausible::ThroatDiameter, caption, dt);
   if (!(dt > kLargestStandardThroat)) return;
   const std::string_view culprit = ranges.FirstInput();
-  std::string text = std::string(caption) + "=" + std::string(dtText) +
-                     "mm超过最大的标准喉径" +
-                     std::to_string(StandardValveSizes.back().doMm) + "mm，没有可选用的标准安全阀：";
+  std::string text = std::string(caption) + "=" + std::string(dtText) + "mm超过最大的标准喉径" +
+                     std::to_string(StandardValveSizes.back().doMm) +
+                     "mm，没有可选用的标准安全阀：";
   if (culprit.empty()) {
     text += "请考虑设置多个安全阀或核对输入的参数。";
   } else {

@@ -113,7 +113,8 @@ TEST(ReliefConditions, AtTheirDefaultsBothCalculationsAreTheMethods) {
       {"other gas", kMediumOtherGas, Other("2", "0.95", "44.01", "1.3", "1.977"),
        "4496.198|286.821|19.115"},
       {"other gas, k typed 1.3x", kMediumOtherGas, Other("2", "0.95", "44.01", "1.3x", "1.977"),
-       "计算失败：气体绝热系数k中输入的“1.3x”不全是数字，只读到了1.3，计算无法进行：请只输入一个数（半角数字，小数点用“.”，不带逗号和单位）。"},
+       "计算失败：气体绝热系数k中输入的“1.3x”不全是数字，只读到了1."
+       "3，计算无法进行：请只输入一个数（半角数字，小数点用“.”，不带逗号和单位）。"},
       {"steam", kMediumSteam, Steam("1", "5.1"), "541.238|132.170|12.976"},
       {"steam, blank density", kMediumSteam, Steam("1", ""), "0.000|0.000|0.000"},
       {"steam, Pd below P0", kMediumSteam, Steam("0.01", "0.6"), "63.675|168.102|14.634"},
