@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formats/package.h"
+#include "valdoria/version.h"
 
 namespace valdoria {
 
