@@ -387,21 +387,4 @@ StatementFileContents ReadStatementBytes(std::string_view bytes,
   return contents;
 }
 
-StatementFileContents ReadStatementFile(const std::string& pathUtf8,
-                                        const StatementReadLimits& limits) {
-  const QString path = QString::fromStdString(pathUtf8);
-  if (QFileInfo(path).isDir()) Refuse("这是一个文件夹，不是文件");
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Refuse("无法打开文件（" + file.errorString().toStdString() + "）");
-  }
-  // Read at most one byte beyond the limit, whatever the file claims to be (a pipe, a device).
-  const QByteArray bytes = file.read(static_cast<qint64>(limits.fileBytes) + 1);
-  if (file.error() != QFileDevice::NoError) {
-    Refuse("无法读取文件（" + file.errorString().toStdString() + "）");
-  }
-  return ReadStatementBytes(
-      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), limits);
-}
-
 }  // namespace valdoria

@@ -56,6 +56,12 @@ void FillClosedStandardDescriptors();
 void IgnoreBrokenPipeSignal();
 // Opens a file for reading; −1 on failure.
 int OpenForReading(const std::string& path, int& error);
+// What OpenRegularFile returns for a path that is no regular file (`error` is EISDIR for a
+// folder, 0 otherwise).
+inline constexpr int kNotRegularFile = -2;
+// Opens a regular file for reading without ever waiting: a FIFO without a writer, a device or
+// a socket gives kNotRegularFile and is closed again at once. −1 on failure.
+int OpenRegularFile(const std::string& path, int& error);
 void Close(int fd);
 // Whether fd is a regular file (else a pipe, a terminal, a socket, a device…).
 bool IsRegularFile(int fd);

@@ -206,6 +206,31 @@ int OpenForReading(const std::string& path, int& error) {
   return fd;
 }
 
+int OpenRegularFile(const std::string& path, int& error) {
+  std::wstring wide;
+  if (!ToWide(path, wide)) {
+    error = EINVAL;
+    return -1;
+  }
+  // A folder, a device ("CON", "NUL") or a pipe is refused before it is opened.
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    error = EISDIR;
+    return kNotRegularFile;
+  }
+  const int fd = ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  if (!IsRegularFile(fd)) {
+    ::_close(fd);
+    error = 0;
+    return kNotRegularFile;
+  }
+  return fd;
+}
+
 void Close(int fd) {
   ::_close(fd);
 }
