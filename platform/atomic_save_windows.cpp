@@ -64,6 +64,8 @@ std::string WindowsReason(DWORD code) {
   }
 }
 
+constexpr std::size_t kLongestName = 255;
+
 bool IsSeparator(wchar_t c) {
   return c == L'\\' || c == L'/';
 }
@@ -106,6 +108,9 @@ SaveResult SaveNewFile(const std::string& path, std::string_view bytes) {
     --separator;
   }
   if (separator == target.size()) SaveFailure(path, "这不是一个文件名");
+  // No Windows file system holds a name of more than 255 UTF-16 units; the system's own
+  // answer to a longer one is an unrelated error (a missing file) on some of them.
+  if (target.size() - separator > kLongestName) SaveFailure(path, "文件名太长");
   const std::wstring folder = target.substr(0, separator);  // with its separator, or empty
 
   // Anything at the name, a link included, is someone's and is left alone.

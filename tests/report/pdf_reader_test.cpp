@@ -13,7 +13,6 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -87,14 +86,13 @@ std::string Stream(const std::string& dictionary, const std::string& data) {
 // the objects, their cross-reference section and a trailer pointing back to the previous one.
 std::string WithUpdate(const std::string& pdf, const std::map<int, std::string>& objects,
                        const std::string& root = "2 0 R") {
-  std::smatch match;
-  const std::regex lastXref(R"(startxref\s+(\d+)\s+%%EOF\s*$)");
-  EXPECT_TRUE(std::regex_search(pdf, match, lastXref));
-  const std::string previous = match[1];
+  const std::size_t startxref = pdf.rfind("startxref");
+  EXPECT_NE(startxref, std::string::npos);
+  const std::string previous = std::to_string(std::stoul(pdf.substr(startxref + 9)));
   int size = 0;
-  const std::regex sizeEntry(R"(/Size (\d+))");
-  for (std::sregex_iterator it(pdf.begin(), pdf.end(), sizeEntry), end; it != end; ++it) {
-    size = std::max(size, std::stoi((*it)[1]));
+  for (std::size_t at = pdf.find("/Size "); at != std::string::npos;
+       at = pdf.find("/Size ", at + 1)) {
+    size = std::max(size, std::stoi(pdf.substr(at + 6, 12)));
   }
   std::string out = pdf;
   std::map<int, std::size_t> offsets;
@@ -117,10 +115,11 @@ std::string WithUpdate(const std::string& pdf, const std::map<int, std::string>&
 
 // The object number of the writer's file specification of the case.
 int FileSpecNumber(const std::string& pdf) {
-  std::smatch match;
-  EXPECT_TRUE(
-      std::regex_search(pdf, match, std::regex(R"((\d+) 0 obj\s*<<\s*/F \(valdoria-case)")));
-  return match.empty() ? 0 : std::stoi(match[1]);
+  const std::size_t name = pdf.find("/F (valdoria-case.xml)");
+  const std::size_t object = name == std::string::npos ? name : pdf.rfind(" 0 obj", name);
+  if (object == std::string::npos) return 0;
+  const std::size_t start = pdf.find_last_not_of("0123456789", object - 1) + 1;
+  return std::stoi(pdf.substr(start, object - start));
 }
 
 // A file specification of the case whose embedded file is object `file`.
