@@ -24,8 +24,14 @@ namespace {
 // An object that cannot be parsed; the scan goes on after it.
 struct Malformed {};
 
-constexpr int kMaxDepth = 64;                             // nesting of arrays and dictionaries
-constexpr std::size_t kMaxTokens = 1u << 20;              // values in one object
+[[noreturn]] void TooManyValues() {
+  Refuse("PDF文件中的数据过多，不像是计算书，不予读取");
+}
+
+constexpr int kMaxDepth = 64;  // nesting of arrays and dictionaries
+// Values of all objects together: a statement has some thousands; each costs memory, so a
+// file of millions is refused.
+constexpr std::size_t kMaxValues = 1u << 20;
 constexpr int kMaxReferenceHops = 16;                     // a reference to a reference to …
 constexpr std::size_t kMaxNameTreeNodes = 10000;          // nodes of the embedded files' name tree
 constexpr std::size_t kMaxObjectStreamBytes = 16u << 20;  // one object stream, decompressed
@@ -86,7 +92,9 @@ const Obj kNullObject;
 // Malformed, so no input makes it loop.
 class Parser {
  public:
-  Parser(std::string_view data, std::size_t pos) : data_(data), pos_(pos) {}
+  // `values` counts down the values every parser of the file may still read.
+  Parser(std::string_view data, std::size_t pos, std::size_t& values)
+      : data_(data), pos_(pos), values_(values) {}
 
   std::size_t pos() const { return pos_; }
 
@@ -111,7 +119,9 @@ class Parser {
   }
 
   Obj Value(int depth = 0) {
-    if (depth > kMaxDepth || tokens_++ > kMaxTokens) throw Malformed{};
+    if (depth > kMaxDepth) throw Malformed{};
+    if (values_ == 0) TooManyValues();
+    --values_;
     SkipWhite();
     if (pos_ >= data_.size()) throw Malformed{};
     const char c = data_[pos_];
@@ -314,7 +324,7 @@ class Parser {
 
   std::string_view data_;
   std::size_t pos_;
-  std::size_t tokens_ = 0;
+  std::size_t& values_;
 };
 
 struct Entry {
@@ -488,7 +498,7 @@ class PdfObjects {
       std::size_t start = 0;
       const std::optional<std::int64_t> number = ObjectNumberBefore(hit, start);
       if (!number) continue;
-      Parser parser(data_, hit + 3);
+      Parser parser(data_, hit + 3, values_);
       Entry entry;
       entry.order = start;
       try {
@@ -572,12 +582,12 @@ class PdfObjects {
           first.integer < 0 || static_cast<std::uint64_t>(first.integer) > data.size()) {
         continue;
       }
-      Parser header(data, 0);
+      Parser header(data, 0, values_);
       for (std::int64_t k = 0; k < count.integer; ++k) {
         const std::optional<std::int64_t> number = header.Integer();
         const std::optional<std::int64_t> offset = number ? header.Integer() : std::nullopt;
         if (!offset || static_cast<std::uint64_t>(*offset) >= data.size() - first.integer) break;
-        Parser parser(data, static_cast<std::size_t>(first.integer + *offset));
+        Parser parser(data, static_cast<std::size_t>(first.integer + *offset), values_);
         Entry entry;
         entry.order = stream->order + 1;
         try {
@@ -599,6 +609,7 @@ class PdfObjects {
   std::string_view data_;
   const StatementReadLimits& limits_;
   std::unordered_map<std::int64_t, Entry> entries_;
+  std::size_t values_ = kMaxValues;
 };
 
 // A file name as a PDF text string: UTF-16BE after its byte order mark, UTF-8 after its own,

@@ -223,10 +223,14 @@ TEST(PdfReader, DamagedOrHostileFilesAreRefusedWithAReason) {
     const char* message;  // a part of it
   };
   const std::string bomb = Deflate(std::string(8u << 20, ' '));
+  std::string manyNumbers = "[";
+  for (int k = 0; k < 2000000; ++k) manyNumbers += "7 ";
+  manyNumbers += "]";
   const Row rows[] = {
       {"neither format", "just some text", {}, "既不是Word文档（.docx），也不是PDF文件"},
       {"a header and nothing else", "%PDF-1.4\n%%EOF\n", {}, "找不到任何对象"},
       {"too many objects", pdf, fewObjects, "对象过多"},
+      {"an array of two million numbers", WithUpdate(pdf, {{908, manyNumbers}}), {}, "数据过多"},
       {"a case that inflates beyond its limit",
        WithUpdate(pdf, {{900, Stream("/Filter /FlateDecode", bomb)}, {spec, FileSpec(900)}}),
        {},
