@@ -108,7 +108,7 @@ TEST(SaveNewFile, RemovesTemporariesAbandonedMoreThanADayAgo) {
       {".vd89ef4567.tmp", now.addSecs(-25 * 3600), true},
       {".vdfedcba98.tmp", now.addSecs(-3600), false},    // perhaps another save, running
       {".vd0123abcd.tmp.docx", now.addDays(-2), false},  // not a temporary's name
-      {".vd0123ABCD.tmp", now.addDays(-2), false},       // nor this
+      {".vdABCDEF01.tmp", now.addDays(-2), false},       // nor this: upper case
       {".vd0123abc.tmp", now.addDays(-2), false},        // nor this
       {"vd0123abcd.tmp", now.addDays(-2), false},        // nor this
   };
