@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -210,6 +211,35 @@ TEST(PdfReader, FindsTheCaseAfterUpdatesAndRepacking) {
     EXPECT_EQ(*contents.caseXml, row.expected);
   }
 }
+
+#ifndef _WIN32
+// Re-saved by another program (qpdf): the objects renumbered, packed into compressed object
+// streams with a cross-reference stream, or the file linearized.
+TEST(PdfReader, FindsTheCaseInAFileReSavedByQpdf) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString original = dir.filePath(QStringLiteral("statement.pdf"));
+  QFile file(original);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(Original().data(), static_cast<qint64>(Original().size()));
+  file.close();
+  const QStringList ways[] = {{"--object-streams=generate", "--compress-streams=y"},
+                              {"--qdf", "--object-streams=disable"},
+                              {"--linearize", "--object-streams=generate"}};
+  for (const QStringList& way : ways) {
+    SCOPED_TRACE(way.join(' ').toStdString());
+    const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+    QFile::remove(saved);
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), way + QStringList{original, saved});
+    ASSERT_TRUE(qpdf.waitForFinished(60000));
+    ASSERT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardError().toStdString();
+    const StatementFileContents contents = ReadStatementFile(saved.toStdString());
+    ASSERT_TRUE(contents.caseXml);
+    EXPECT_EQ(*contents.caseXml, CaseXml("1.0"));
+  }
+}
+#endif
 
 TEST(PdfReader, DamagedOrHostileFilesAreRefusedWithAReason) {
   const std::string& pdf = Original();
