@@ -13,10 +13,7 @@
 #include <utility>
 
 #include "platform/safe_xml.h"
-
-#ifndef VALDORIA_VERSION
-#define VALDORIA_VERSION "2.0.0"
-#endif
+#include "valdoria/version.h"
 
 namespace valdoria {
 
@@ -286,7 +283,7 @@ void ReadCaseBody(SafeXmlReader& reader, StatementCase& c) {
 }  // namespace
 
 std::string ProgramVersion() {
-  return VALDORIA_VERSION;
+  return kProgramVersion;
 }
 
 std::string StatementCase::Box(std::string_view name) const {

@@ -12,6 +12,7 @@
 #include "cli/stream_io.h"
 #include "cli/verify.h"
 #include "platform/console.h"
+#include "valdoria/version.h"
 
 namespace {
 

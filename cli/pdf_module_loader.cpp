@@ -2,20 +2,15 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QString>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <mutex>
-#include <system_error>
 
 #include "formats/docx_writer.h"
 #include "formats/pdf_module.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "platform/module_library.h"
+#include "platform/system_folders.h"
 
 namespace valdoria::cli {
 
@@ -23,31 +18,6 @@ namespace {
 
 QString Q(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-// The folder of the running executable, absolute, or empty.
-QString ExecutableFolder() {
-#ifdef _WIN32
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const QString file = QString::fromStdWString(path);
-#else
-  std::error_code error;
-  const std::filesystem::path target = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || !target.is_absolute()) return {};
-  const QString file = QFile::decodeName(target.c_str());
-#endif
-  const QFileInfo info(file);
-  if (!info.isAbsolute()) return {};
-  return info.absolutePath();
 }
 
 // The functions of the loaded module.
@@ -66,13 +36,6 @@ std::mutex& ModuleMutex() {
 PdfModule*& LoadedModule() {
   static PdfModule* module = nullptr;
   return module;
-}
-
-// Every library loaded, kept (and reachable) until the process ends: none is ever unloaded,
-// not even one refused for its interface, since loading it may have started anything.
-void Keep(QLibrary* library) {
-  static auto* const kept = new std::vector<QLibrary*>;
-  kept->push_back(library);
 }
 
 QString Shown(const QString& path) {
@@ -100,21 +63,18 @@ const PdfModule& Module() {
                        "）。请重新安装本程序，或改存为.docx计算书。")
                           .toStdString());
   }
-  // An absolute path: the loader opens this file and no other (no search of the working
-  // directory or the library path); on Windows the module's own folder supplies its DLLs.
-  auto* library = new QLibrary(found);
-  if (!library->load()) {
-    const QString reason = library->errorString();
-    delete library;
-    throw ReportError(
-        ("无法生成PDF计算书：无法加载PDF模块 " + Shown(found) + "：" + reason).toStdString());
+  // An absolute path: the loader opens this file and no other.
+  std::string reason;
+  const ModuleLibrary* library = ModuleLibrary::Load(found.toStdString(), reason);
+  if (library == nullptr) {
+    throw ReportError("无法生成PDF计算书：无法加载PDF模块 " + Shown(found).toStdString() + "：" +
+                      reason);
   }
-  Keep(library);
   const auto moduleInterface =
-      reinterpret_cast<PdfModuleInterfaceFunction>(library->resolve(kPdfModuleInterfaceSymbol));
+      reinterpret_cast<PdfModuleInterfaceFunction>(library->Resolve(kPdfModuleInterfaceSymbol));
   auto module = std::make_unique<PdfModule>();
-  module->write = reinterpret_cast<PdfModuleWriteFunction>(library->resolve(kPdfModuleWriteSymbol));
-  module->end = reinterpret_cast<PdfModuleEndFunction>(library->resolve(kPdfModuleEndSymbol));
+  module->write = reinterpret_cast<PdfModuleWriteFunction>(library->Resolve(kPdfModuleWriteSymbol));
+  module->end = reinterpret_cast<PdfModuleEndFunction>(library->Resolve(kPdfModuleEndSymbol));
   if (moduleInterface == nullptr || module->write == nullptr || module->end == nullptr ||
       std::string_view(moduleInterface()) != PdfModuleInterface()) {
     throw ReportError(
@@ -143,7 +103,7 @@ class ModulePdf final : public StatementFormat {
 }  // namespace
 
 std::vector<std::string> PdfModuleCandidates() {
-  const QString folder = ExecutableFolder();
+  const QString folder = Q(ExecutableFolder());
   if (folder.isEmpty()) return {};
   const QString file = QStringLiteral(VALDORIA_PDF_MODULE_FILE);
   std::vector<std::string> out;

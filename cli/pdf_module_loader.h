@@ -1,4 +1,4 @@
-// valdoria-calc's PDF statements: the PDF writer is the module valdoria-pdf (report/pdf_module.h),
+// valdoria-calc's PDF statements: the PDF writer is the module valdoria-pdf (formats/pdf_module.h),
 // loaded when the first .pdf statement is written, so that every other run loads Qt Core alone.
 //
 // The module is looked for at absolute paths derived from the executable's own location only:

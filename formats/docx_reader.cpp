@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "formats/opc.h"
 #include "formats/package.h"
 #include "platform/safe_xml.h"
 
@@ -18,11 +19,9 @@ namespace valdoria {
 
 namespace {
 
-constexpr const char* kWordNamespaces[] = {
-    "http://schemas.openxmlformats.org/wordprocessingml/2006/main",
-    "http://purl.oclc.org/ooxml/wordprocessingml/main"};
-constexpr const char* kMarkupCompatibility =
-    "http://schemas.openxmlformats.org/markup-compatibility/2006";
+constexpr const char* kWordNamespaces[] = {opc::ns::kWordprocessingMl,
+                                           opc::ns::kWordprocessingMlStrict};
+constexpr const char* kMarkupCompatibility = opc::ns::kMarkupCompatibility;
 
 [[noreturn]] void Refuse(const std::string& why) {
   throw StatementReadError(why);
@@ -327,10 +326,12 @@ StatementFileContents ReadStatementBytes(std::string_view bytes,
   ZipArchive zip(bytes, limits);
 
   // The package's relationships name the main document.
-  const std::optional<std::string> packageRels = zip.Read("_rels/.rels", limits.partBytes);
+  const std::optional<std::string> packageRels =
+      zip.Read(opc::part::kPackageRelationships, limits.partBytes);
   if (!packageRels) Refuse("文件不是Word文档（.docx）：缺少_rels/.rels");
   std::string mainPart;
-  for (const Relationship& rel : ParseRelationships("", *packageRels, "_rels/.rels")) {
+  for (const Relationship& rel :
+       ParseRelationships("", *packageRels, opc::part::kPackageRelationships)) {
     if (EndsWith(rel.type, "/officeDocument") && !rel.target.empty()) {
       mainPart = rel.target;
       break;
@@ -384,23 +385,6 @@ StatementFileContents ReadStatementBytes(std::string_view bytes,
     }
   }
   return contents;
-}
-
-StatementFileContents ReadStatementFile(const std::string& pathUtf8,
-                                        const StatementReadLimits& limits) {
-  const QString path = QString::fromStdString(pathUtf8);
-  if (QFileInfo(path).isDir()) Refuse("这是一个文件夹，不是文件");
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Refuse("无法打开文件（" + file.errorString().toStdString() + "）");
-  }
-  // Read at most one byte beyond the limit, whatever the file claims to be (a pipe, a device).
-  const QByteArray bytes = file.read(static_cast<qint64>(limits.fileBytes) + 1);
-  if (file.error() != QFileDevice::NoError) {
-    Refuse("无法读取文件（" + file.errorString().toStdString() + "）");
-  }
-  return ReadStatementBytes(
-      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), limits);
 }
 
 }  // namespace valdoria

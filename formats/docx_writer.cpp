@@ -12,16 +12,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "formats/opc.h"
 #include "formats/package.h"
+#include "valdoria/version.h"
 
 namespace valdoria {
 
 namespace {
 
-constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-constexpr const char* kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr const char* kRelTypes =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+constexpr const char* kW = opc::ns::kWordprocessingMl;
+constexpr const char* kR = opc::ns::kRelationships;
 constexpr const char* kHeaderId = "rId2";
 // The statements are Chinese: Word applies Chinese line breaking and proofing to East Asian
 // text, as it does for documents made on Chinese Windows.
@@ -220,11 +220,10 @@ QByteArray CoreXml(const DocxMetadata& metadata) {
   const QString created = CreatedUtc(metadata);
   return Xml([&](QXmlStreamWriter& xml) {
     xml.writeStartElement("cp:coreProperties");
-    xml.writeAttribute("xmlns:cp",
-                       "http://schemas.openxmlformats.org/package/2006/metadata/core-properties");
-    xml.writeAttribute("xmlns:dc", "http://purl.org/dc/elements/1.1/");
-    xml.writeAttribute("xmlns:dcterms", "http://purl.org/dc/terms/");
-    xml.writeAttribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
+    xml.writeAttribute("xmlns:cp", opc::ns::kCoreProperties);
+    xml.writeAttribute("xmlns:dc", opc::ns::kDublinCore);
+    xml.writeAttribute("xmlns:dcterms", opc::ns::kDublinCoreTerms);
+    xml.writeAttribute("xmlns:xsi", opc::ns::kXmlSchemaInstance);
     xml.writeTextElement("dc:title", WritableText(metadata.title));
     xml.writeTextElement("dc:creator", QString::fromUtf8(kStatementCreator));
     xml.writeStartElement("dcterms:created");
@@ -343,10 +342,8 @@ QString AppVersion(const char* version) {
 QByteArray AppXml() {
   return Xml([&](QXmlStreamWriter& xml) {
     xml.writeStartElement("Properties");
-    xml.writeAttribute("xmlns",
-                       "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties");
-    xml.writeAttribute("xmlns:vt",
-                       "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes");
+    xml.writeAttribute("xmlns", opc::ns::kExtendedProperties);
+    xml.writeAttribute("xmlns:vt", opc::ns::kDocPropsVTypes);
     xml.writeTextElement("Application", QString::fromUtf8(kStatementApplication));
     xml.writeTextElement("AppVersion", AppVersion(VALDORIA_VERSION));
     xml.writeEndElement();
@@ -362,7 +359,7 @@ struct Relationship {
 QByteArray RelationshipsXml(const std::vector<Relationship>& relationships) {
   return Xml([&](QXmlStreamWriter& xml) {
     xml.writeStartElement("Relationships");
-    xml.writeAttribute("xmlns", "http://schemas.openxmlformats.org/package/2006/relationships");
+    xml.writeAttribute("xmlns", opc::ns::kPackageRelationships);
     for (const Relationship& rel : relationships) {
       xml.writeEmptyElement("Relationship");
       xml.writeAttribute("Id", rel.id);
@@ -382,13 +379,13 @@ struct PackageFile {
 QByteArray ContentTypesXml(const std::vector<PackageFile>& files) {
   return Xml([&](QXmlStreamWriter& xml) {
     xml.writeStartElement("Types");
-    xml.writeAttribute("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
+    xml.writeAttribute("xmlns", opc::ns::kContentTypes);
     xml.writeEmptyElement("Default");
-    xml.writeAttribute("Extension", "rels");
-    xml.writeAttribute("ContentType", "application/vnd.openxmlformats-package.relationships+xml");
+    xml.writeAttribute("Extension", opc::extension::kRelationships);
+    xml.writeAttribute("ContentType", opc::content_type::kRelationships);
     xml.writeEmptyElement("Default");
-    xml.writeAttribute("Extension", "xml");
-    xml.writeAttribute("ContentType", "application/xml");
+    xml.writeAttribute("Extension", opc::extension::kXml);
+    xml.writeAttribute("ContentType", opc::content_type::kXml);
     for (const PackageFile& file : files) {
       if (file.contentType.isEmpty()) continue;
       xml.writeEmptyElement("Override");
@@ -400,45 +397,40 @@ QByteArray ContentTypesXml(const std::vector<PackageFile>& files) {
 }
 
 std::vector<PackageFile> Package(const ReportDocument& document, const DocxMetadata& metadata) {
-  const QString wml = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+  namespace part = opc::part;
+  namespace type = opc::content_type;
+  namespace rel = opc::relationship_type;
   std::vector<PackageFile> files;
-  files.push_back({"word/document.xml", wml + "document.main+xml", DocumentXmlBytes(document)});
-  files.push_back({"word/styles.xml", wml + "styles+xml", StylesXml()});
-  std::vector<Relationship> documentRels{{"rId1", QString(kRelTypes) + "styles", "styles.xml"}};
+  files.push_back({part::kDocument, type::kDocument, DocumentXmlBytes(document)});
+  files.push_back({part::kStyles, type::kStyles, StylesXml()});
+  std::vector<Relationship> documentRels{{"rId1", rel::kStyles, opc::target::kStyles}};
   if (document.header().present) {
-    files.push_back({"word/header1.xml", wml + "header+xml", HeaderXml(document.header())});
-    documentRels.push_back({kHeaderId, QString(kRelTypes) + "header", "header1.xml"});
+    files.push_back({part::kHeader, type::kHeader, HeaderXml(document.header())});
+    documentRels.push_back({kHeaderId, rel::kHeader, opc::target::kHeader});
   }
-  files.push_back({"word/settings.xml", wml + "settings+xml", SettingsXml()});
-  documentRels.push_back({"rId3", QString(kRelTypes) + "settings", "settings.xml"});
-  files.push_back({"word/fontTable.xml", wml + "fontTable+xml", FontTableXml(document)});
-  documentRels.push_back({"rId4", QString(kRelTypes) + "fontTable", "fontTable.xml"});
+  files.push_back({part::kSettings, type::kSettings, SettingsXml()});
+  documentRels.push_back({"rId3", rel::kSettings, opc::target::kSettings});
+  files.push_back({part::kFontTable, type::kFontTable, FontTableXml(document)});
+  documentRels.push_back({"rId4", rel::kFontTable, opc::target::kFontTable});
   if (metadata.statementCase) {
-    for (CasePackagePart& part :
+    for (CasePackagePart& casePart :
          CustomXmlItemParts(metadata.statementCase->XmlFor(document, metadata.created))) {
-      files.push_back({QString::fromStdString(part.name), QString::fromStdString(part.contentType),
-                       QByteArray::fromStdString(part.data)});
+      files.push_back({QString::fromStdString(casePart.name),
+                       QString::fromStdString(casePart.contentType),
+                       QByteArray::fromStdString(casePart.data)});
     }
-    documentRels.push_back({"rId5", kCustomXmlRelationshipType, kCaseRelationshipTarget});
+    documentRels.push_back({"rId5", rel::kCustomXml, opc::target::kCustomXmlItem});
   }
-  files.push_back({"docProps/core.xml",
-                   "application/vnd.openxmlformats-package.core-properties+xml",
-                   CoreXml(metadata)});
-  files.push_back({"docProps/app.xml",
-                   "application/vnd.openxmlformats-officedocument.extended-properties+xml",
-                   AppXml()});
-  files.push_back({"word/_rels/document.xml.rels", {}, RelationshipsXml(documentRels)});
+  files.push_back({part::kCoreProperties, type::kCoreProperties, CoreXml(metadata)});
+  files.push_back({part::kExtendedProperties, type::kExtendedProperties, AppXml()});
+  files.push_back({part::kDocumentRelationships, {}, RelationshipsXml(documentRels)});
   files.push_back(
-      {"_rels/.rels",
+      {part::kPackageRelationships,
        {},
-       RelationshipsXml(
-           {{"rId1", QString(kRelTypes) + "officeDocument", "word/document.xml"},
-            {"rId2",
-             "http://schemas.openxmlformats.org/package/2006/relationships/"
-             "metadata/core-properties",
-             "docProps/core.xml"},
-            {"rId3", QString(kRelTypes) + "extended-properties", "docProps/app.xml"}})});
-  files.insert(files.begin(), PackageFile{"[Content_Types].xml", {}, ContentTypesXml(files)});
+       RelationshipsXml({{"rId1", rel::kOfficeDocument, part::kDocument},
+                         {"rId2", rel::kCoreProperties, part::kCoreProperties},
+                         {"rId3", rel::kExtendedProperties, part::kExtendedProperties}})});
+  files.insert(files.begin(), PackageFile{part::kContentTypes, {}, ContentTypesXml(files)});
   return files;
 }
 

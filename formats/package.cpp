@@ -5,6 +5,8 @@
 #include <QUuid>
 #include <QXmlStreamWriter>
 
+#include "formats/opc.h"
+
 namespace valdoria {
 
 namespace {
@@ -13,8 +15,7 @@ namespace {
 // always gets the same identifier and a statement's bytes depend on its case alone.
 const QUuid kItemIdNamespace(QStringLiteral("{5f19d0b4-c56b-461e-90a2-cac43a3ceccd}"));
 
-constexpr const char* kDatastoreNamespace =
-    "http://schemas.openxmlformats.org/officeDocument/2006/customXml";
+constexpr const char* kDatastoreNamespace = opc::ns::kCustomXmlDatastore;
 
 }  // namespace
 
@@ -43,22 +44,19 @@ std::vector<CasePackagePart> CustomXmlItemParts(const std::string& item) {
     QXmlStreamWriter xml(&rels);
     xml.writeStartDocument("1.0", true);
     xml.writeStartElement("Relationships");
-    xml.writeAttribute("xmlns", "http://schemas.openxmlformats.org/package/2006/relationships");
+    xml.writeAttribute("xmlns", opc::ns::kPackageRelationships);
     xml.writeEmptyElement("Relationship");
     xml.writeAttribute("Id", "rId1");
-    xml.writeAttribute(
-        "Type",
-        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXmlProps");
-    xml.writeAttribute("Target", "itemProps1.xml");
+    xml.writeAttribute("Type", opc::relationship_type::kCustomXmlProperties);
+    xml.writeAttribute("Target", opc::target::kCustomXmlItemProperties);
     xml.writeEndElement();
     xml.writeEndDocument();
   }
 
-  return {{"customXml/item1.xml", "", item},
-          {"customXml/itemProps1.xml",
-           "application/vnd.openxmlformats-officedocument.customXmlProperties+xml",
+  return {{opc::part::kCustomXmlItem, "", item},
+          {opc::part::kCustomXmlItemProperties, opc::content_type::kCustomXmlProperties,
            props.toStdString()},
-          {"customXml/_rels/item1.xml.rels", "", rels.toStdString()}};
+          {opc::part::kCustomXmlItemRelationships, "", rels.toStdString()}};
 }
 
 }  // namespace valdoria

@@ -17,17 +17,13 @@ struct CasePackagePart {
   std::string data;
 };
 
-inline constexpr char kCustomXmlRelationshipType[] =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml";
-// The target of the main document's relationship to the case (relative to word/).
-inline constexpr char kCaseRelationshipTarget[] = "../customXml/item1.xml";
-
 // The name of the file a PDF statement carries the case XML in, as an embedded file.
 inline constexpr char kCaseAttachmentName[] = "valdoria-case.xml";
 
 // customXml/item1.xml holding itemXml, customXml/itemProps1.xml (its identifier derived from
 // the item's bytes, its schema reference the case namespace) and customXml/_rels/item1.xml.rels.
-// The main document relates to the first with kCustomXmlRelationshipType.
+// The main document relates to the first with opc::relationship_type::kCustomXml
+// (formats/opc.h).
 std::vector<CasePackagePart> CustomXmlItemParts(const std::string& itemXml);
 
 }  // namespace valdoria

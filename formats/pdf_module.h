@@ -11,6 +11,7 @@
 
 #include "document/report_document.h"
 #include "document/statement_format.h"
+#include "valdoria/version.h"
 
 namespace valdoria {
 
@@ -18,7 +19,7 @@ namespace valdoria {
 inline std::string PdfModuleInterface() {
   // The version of the program, of this interface, of the compiler, and the sizes of what the
   // module reads from the loader's memory: a module left over from another build disagrees.
-  std::string out = "valdoria-pdf/" VALDORIA_PDF_MODULE_VERSION "/1";
+  std::string out = "valdoria-pdf/" VALDORIA_VERSION "/1";
 #if defined(__VERSION__)
   out += "/" __VERSION__;
 #elif defined(_MSC_FULL_VER)

@@ -19,6 +19,7 @@
 
 #include "formats/docx_writer.h"
 #include "formats/package.h"
+#include "platform/system_folders.h"
 
 namespace valdoria {
 
@@ -121,14 +122,13 @@ bool EnsureGuiApplication() {
   // statement's: the command line's stderr carries the statement's own messages only.
   const QtMessageHandler previous =
       qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-#ifdef Q_OS_WIN
-  // On Windows the offscreen platform reads its faces from one folder, by default Qt's own
-  // (empty in an installed program): the system's faces, KaiTi and SimSun, are in Fonts.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) {
-    const QString windows = qEnvironmentVariable("SystemRoot", QStringLiteral("C:\\Windows"));
-    qputenv("QT_QPA_FONTDIR", (windows + QStringLiteral("\\Fonts")).toLocal8Bit());
+  // The offscreen platform reads its faces from one folder, by default Qt's own (empty in an
+  // installed program on Windows); where the system keeps its faces elsewhere (KaiTi and
+  // SimSun in Windows' Fonts), it reads them there.
+  if (const std::string fonts = SystemFontFolder();
+      !fonts.empty() && qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) {
+    qputenv("QT_QPA_FONTDIR", QString::fromStdString(fonts).toLocal8Bit());
   }
-#endif
   StartedApplication() = new QGuiApplication(argc, argv);
   qInstallMessageHandler(previous);
   return true;

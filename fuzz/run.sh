@@ -14,7 +14,8 @@ work=${WORK:-$build/work}
 jobs=${JOBS:-2}
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(parse_number strict_number format_fixed gas_relief fire_exposure batch_line docx_writer)
+  targets=(parse_number strict_number format_fixed gas_relief fire_exposure batch_line docx_writer
+           statement_file)
 fi
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \

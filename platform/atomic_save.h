@@ -1,6 +1,6 @@
 // Writing a statement file whole or not at all, and the few other operating-system calls the
-// program makes on files and standard streams. atomic_save.cpp is the only file that calls
-// POSIX or Windows directly; everything else goes through these functions.
+// program makes on files and standard streams. The POSIX half is atomic_save_posix.cpp, the
+// Windows half atomic_save_windows.cpp; everything else goes through these functions.
 //
 // SaveNewFile writes the bytes to a temporary file in the target folder (created exclusively,
 // never through a symbolic link, with a name short enough that any final name that fits the
@@ -9,7 +9,8 @@
 // POSIX, a move without replace on Windows), then syncs the folder. No placeholder ever
 // stands under the final name, so a kill at any moment leaves either nothing or the whole file
 // there (at worst a stray temporary, named ".vd<8 hex digits>.tmp"). Every failure removes the
-// temporary.
+// temporary, and a successful save removes the temporaries that killed saves left in its
+// folder more than a day ago.
 //
 // Paths are UTF-8 (wide paths on Windows). Failure descriptions are in the program's language
 // and name the file and the reason, e.g. "无法保存计算书“/a/b.docx”：磁盘空间不足。".
@@ -55,6 +56,12 @@ void FillClosedStandardDescriptors();
 void IgnoreBrokenPipeSignal();
 // Opens a file for reading; −1 on failure.
 int OpenForReading(const std::string& path, int& error);
+// What OpenRegularFile returns for a path that is no regular file (`error` is EISDIR for a
+// folder, 0 otherwise).
+inline constexpr int kNotRegularFile = -2;
+// Opens a regular file for reading without ever waiting: a FIFO without a writer, a device or
+// a socket gives kNotRegularFile and is closed again at once. −1 on failure.
+int OpenRegularFile(const std::string& path, int& error);
 void Close(int fd);
 // Whether fd is a regular file (else a pipe, a terminal, a socket, a device…).
 bool IsRegularFile(int fd);

@@ -10,6 +10,8 @@ import re
 import sys
 
 LAYERS = ["calc", "platform", "document", "formats", "report", "statements", "case", "cli", "app"]
+# Headers CMake generates (valdoria/version.h): below every layer, any file may include them.
+GENERATED = {"valdoria"}
 # The two front ends do not include each other.
 SIBLINGS = {("cli", "app"), ("app", "cli")}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/([^"]+)"', re.M)
@@ -27,7 +29,7 @@ for folder in LAYERS:
         text = path.read_text(encoding="utf-8")
         files[name] = [f"{a}/{b}" for a, b in INCLUDE.findall(text)]
         for target, _ in INCLUDE.findall(text):
-            if target == folder:
+            if target == folder or target in GENERATED:
                 continue
             if target not in rank:
                 errors.append(f"{name}: includes {target}/, which is no layer")

@@ -6,12 +6,12 @@ set -euo pipefail
 VALDORIA_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libzip-dev
+  libzip-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   fonts-arphic-ukai fonts-arphic-uming
   python3 python3-docx python3-iapws python3-fluids
-  poppler-utils
+  poppler-utils qpdf
   xvfb xauth
   libx11-dev unzip
   clang-14 libclang-rt-14-dev

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +89,43 @@ TEST(SaveNewFile, WritesTheWholeFileAndLeavesNoTemporary) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(Entries(folder), names);
+}
+
+// A save removes what killed saves left in its folder long ago, and only that: a temporary
+// of a save that may still be running, and anything not named as a temporary, stay.
+TEST(SaveNewFile, RemovesTemporariesAbandonedMoreThanADayAgo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string folder = dir.path().toStdString();
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  struct Row {
+    std::string name;
+    QDateTime written;
+    bool removed;
+  };
+  const Row rows[] = {
+      {".vd0123abcd.tmp", now.addDays(-2), true},
+      {".vd89ef4567.tmp", now.addSecs(-25 * 3600), true},
+      {".vdfedcba98.tmp", now.addSecs(-3600), false},    // perhaps another save, running
+      {".vd0123abcd.tmp.docx", now.addDays(-2), false},  // not a temporary's name
+      {".vdABCDEF01.tmp", now.addDays(-2), false},       // nor this: upper case
+      {".vd0123abc.tmp", now.addDays(-2), false},        // nor this
+      {"vd0123abcd.tmp", now.addDays(-2), false},        // nor this
+  };
+  for (const Row& row : rows) {
+    WriteFile(Join(folder, row.name), "left behind");
+    QFile file(QString::fromStdString(Join(folder, row.name)));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(row.written, QFileDevice::FileModificationTime)) << row.name;
+  }
+
+  ASSERT_EQ(SaveNewFile(Join(folder, "计算书.docx"), "statement"), SaveResult::kSaved);
+  std::vector<std::string> expected = {"计算书.docx"};
+  for (const Row& row : rows) {
+    if (!row.removed) expected.push_back(row.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(folder), expected);
 }
 
 // A name already taken, by anything, is refused, and what stands there stays as it was.

@@ -19,6 +19,7 @@
 #include "report/report_procedure.h"
 #include "statements/statement_frame.h"
 #include "tests/support/recording_opener.h"
+#include "valdoria/version.h"
 
 namespace valdoria {
 namespace {

@@ -1,6 +1,6 @@
+// The console on Windows: the command line as the user typed it (wide), and UTF-8 output.
 #include "platform/console.h"
 
-#ifdef _WIN32
 // windows.h first: the other Windows headers need its definitions.
 // clang-format off
 #include <windows.h>
@@ -11,22 +11,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#endif
+
+#include "platform/windows_text.h"
 
 namespace valdoria::cli {
 
-#ifdef _WIN32
-
 namespace {
-
-std::string ToUtf8(const wchar_t* wide) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-  text.resize(static_cast<std::size_t>(size - 1));
-  return text;
-}
 
 UINT previousOutputCodePage = 0;
 
@@ -49,7 +39,7 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr) return std::vector<std::string>(argv + 1, argv + argc);
   std::vector<std::string> args;
-  for (int index = 1; index < count; ++index) args.push_back(ToUtf8(wide[index]));
+  for (int index = 1; index < count; ++index) args.push_back(windows_text::ToUtf8(wide[index]));
   LocalFree(wide);
   return args;
 }
@@ -70,15 +60,5 @@ void PrepareStandardStreams() {
     }
   }
 }
-
-#else
-
-std::vector<std::string> Utf8Arguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + 1, argv + argc);
-}
-
-void PrepareStandardStreams() {}
-
-#endif
 
 }  // namespace valdoria::cli

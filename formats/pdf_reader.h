@@ -1,0 +1,31 @@
+// Reading the case a PDF statement carries.
+//
+// The PDF writer embeds the case XML as the file kCaseAttachmentName (formats/package.h): a
+// file specification in the document's name tree of embedded files, its embedded file stream
+// compressed with Flate. A program that re-saves the PDF may renumber the objects, pack them
+// into object streams, add updates to the end or rebuild the name tree; the reader therefore
+// takes every object it finds in the file (a later definition replacing an earlier one, as an
+// update does), looks the file up in the name tree, and else takes the last file specification
+// of that name.
+//
+// The file is not trusted: its size, the number of objects and the bytes decompressed are
+// bounded (StatementReadLimits), nesting is bounded, and no size or offset the file declares
+// is believed without checking it against the file. The visible text is not read.
+#pragma once
+
+#include <string_view>
+
+#include "formats/statement_file.h"
+
+namespace valdoria {
+
+// "%PDF-" within the first 1024 bytes, where PDF readers look for it.
+bool LooksLikePdf(std::string_view bytes);
+
+// The case of the PDF statement in these bytes, caseXml empty when it embeds none;
+// visibleTextRead is false. StatementReadError when the bytes are too large, hold no PDF
+// object at all, or the embedded case cannot be decoded or decodes beyond partBytes.
+StatementFileContents ReadPdfStatementBytes(std::string_view bytes,
+                                            const StatementReadLimits& limits = {});
+
+}  // namespace valdoria

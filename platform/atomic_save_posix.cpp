@@ -1,0 +1,270 @@
+// Saving and the standard streams on POSIX systems (Linux, the BSDs, macOS).
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+
+#include "platform/atomic_save.h"
+#include "platform/atomic_save_common.h"
+#include "platform/report_error.h"
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
+
+namespace valdoria {
+
+using save_detail::kTemporaryAttempts;
+using save_detail::SaveFailure;
+using save_detail::TemporaryName;
+
+namespace {
+
+// The descriptor is closed on every path out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now; the close's own error code (0 when it succeeded).
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    // After EINTR the descriptor is gone on Linux; it is not retried.
+    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteWhole(int fd, std::string_view data, int& error) {
+  while (!data.empty()) {
+    const ssize_t written = ::write(fd, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    if (written == 0) {
+      error = EIO;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Moves temporary to name in the same folder unless name exists: 0, EEXIST, or the error.
+int PublishWithoutReplacing(int dir, const char* temporary, const char* name) {
+#if defined(__linux__) && defined(SYS_renameat2)
+  constexpr unsigned kRenameNoReplace = 1;  // RENAME_NOREPLACE
+  if (::syscall(SYS_renameat2, dir, temporary, dir, name, kRenameNoReplace) == 0) return 0;
+  // Kernels and file systems without the flag answer EINVAL or ENOSYS; the hard link below
+  // cannot replace a file either.
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
+#endif
+  if (::linkat(dir, temporary, dir, name, 0) != 0) return errno;
+  ::unlinkat(dir, temporary, 0);
+  return 0;
+}
+
+// Removes the temporaries of saves killed in this folder long ago: regular files of this
+// user named as TemporaryName() names them and older than kAbandonedTemporaryAge. Whatever
+// fails here is left as it is; the save itself has already succeeded.
+void RemoveAbandonedTemporaries(int dir) {
+  const int listFd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return;
+  DIR* const list = ::fdopendir(listFd);
+  if (list == nullptr) {
+    ::close(listFd);
+    return;
+  }
+  const auto now = std::chrono::system_clock::now();
+  while (const dirent* entry = ::readdir(list)) {
+    if (!save_detail::IsTemporaryName(entry->d_name)) continue;
+    struct stat info;
+    if (::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid()) {
+      continue;
+    }
+    if (now - std::chrono::system_clock::from_time_t(info.st_mtime) >
+        save_detail::kAbandonedTemporaryAge) {
+      ::unlinkat(dir, entry->d_name, 0);
+    }
+  }
+  ::closedir(list);
+}
+
+}  // namespace
+
+SaveResult SaveNewFile(const std::string& path, std::string_view bytes) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") SaveFailure(path, "这不是一个文件名");
+
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) SaveFailure(path, SystemErrorReason(errno));
+  Descriptor dir(dirFd);
+
+  // Anything at the name, a dangling link included, is someone's and is left alone.
+  struct stat existing;
+  if (::fstatat(dir.get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+    return SaveResult::kNameTaken;
+  }
+  if (errno != ENOENT) SaveFailure(path, SystemErrorReason(errno));
+
+  std::string temporary;
+  int fileFd = -1;
+  for (int attempt = 0; attempt < kTemporaryAttempts && fileFd < 0; ++attempt) {
+    temporary = TemporaryName();
+    fileFd = ::openat(dir.get(), temporary.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fileFd < 0 && errno != EEXIST) SaveFailure(path, SystemErrorReason(errno));
+  }
+  if (fileFd < 0) SaveFailure(path, "无法建立临时文件");
+  Descriptor file(fileFd);
+  const auto fail = [&](int error) {
+    ::unlinkat(dir.get(), temporary.c_str(), 0);
+    SaveFailure(path, SystemErrorReason(error));
+  };
+
+  int error = 0;
+  if (!WriteWhole(file.get(), bytes, error)) fail(error);
+  if (::fsync(file.get()) != 0 && errno != EINVAL) fail(errno);
+  struct stat written;
+  if (::fstat(file.get(), &written) != 0) fail(errno);
+  if (const int closed = file.Close(); closed != 0) fail(closed);
+
+  const int published = PublishWithoutReplacing(dir.get(), temporary.c_str(), name.c_str());
+  if (published == EEXIST) {
+    ::unlinkat(dir.get(), temporary.c_str(), 0);
+    return SaveResult::kNameTaken;
+  }
+  if (published != 0) fail(published);
+
+  // The name must reach the disk too; a folder that cannot say so takes the file back, so
+  // that a failure never leaves a file behind. (Some file systems cannot sync a folder:
+  // EINVAL, and then there is nothing more to do.)
+  if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP) {
+    const int syncError = errno;
+    struct stat now;
+    if (::fstatat(dir.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        now.st_ino == written.st_ino && now.st_dev == written.st_dev) {
+      ::unlinkat(dir.get(), name.c_str(), 0);
+    }
+    SaveFailure(path, SystemErrorReason(syncError));
+  }
+  RemoveAbandonedTemporaries(dir.get());
+  return SaveResult::kSaved;
+}
+
+void CreateFolders(const std::string& folder) {
+  const auto isFolder = [](const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  };
+  int error = 0;
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string prefix = folder.substr(0, end);
+    if (!prefix.empty() && ::mkdir(prefix.c_str(), 0777) != 0) {
+      const int made = errno;
+      if (!isFolder(prefix)) {
+        error = made == EEXIST ? ENOTDIR : made;
+        break;
+      }
+    }
+    if (end == std::string::npos) break;
+  }
+  if (error == 0 && isFolder(folder)) return;
+  throw ReportError("无法建立保存计算书的文件夹“" + folder + "”：" +
+                    SystemErrorReason(error == 0 ? ENOTDIR : error) + "。");
+}
+
+namespace io {
+
+bool IsOpen(int fd) {
+  return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+}
+
+void FillClosedStandardDescriptors() {
+  for (int fd : {kStdin, kStderr}) {
+    if (IsOpen(fd)) continue;
+    const int null = ::open("/dev/null", fd == kStdin ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
+
+void IgnoreBrokenPipeSignal() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+int OpenForReading(const std::string& path, int& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) error = errno;
+  return fd;
+}
+
+int OpenRegularFile(const std::string& path, int& error) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever if none comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    error = errno;
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : 0;
+    ::close(fd);
+    return kNotRegularFile;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+void Close(int fd) {
+  ::close(fd);
+}
+
+bool IsRegularFile(int fd) {
+  struct stat info;
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size, int& error) {
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, size);
+    if (got >= 0) return got;
+    if (errno != EINTR) {
+      error = errno;
+      return -1;
+    }
+  }
+}
+
+bool WriteAll(int fd, std::string_view data, int& error) {
+  return WriteWhole(fd, data, error);
+}
+
+}  // namespace io
+
+}  // namespace valdoria

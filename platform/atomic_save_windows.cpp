@@ -1,0 +1,270 @@
+// Saving and the standard streams on Windows, with wide-character paths throughout.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+// windows.h first: the other Windows headers need its definitions.
+// clang-format off
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+// clang-format on
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+#include "platform/atomic_save.h"
+#include "platform/atomic_save_common.h"
+#include "platform/report_error.h"
+#include "platform/windows_text.h"
+
+namespace valdoria {
+
+using save_detail::kTemporaryAttempts;
+using save_detail::SaveFailure;
+using save_detail::TemporaryName;
+using windows_text::ToWide;
+
+namespace {
+
+std::wstring Wide(const std::string& utf8, const std::string& path) {
+  std::wstring wide;
+  if (!ToWide(utf8, wide)) SaveFailure(path, "文件名不是有效的UTF-8文本");
+  return wide;
+}
+
+std::string WindowsReason(DWORD code) {
+  switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "磁盘空间不足";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return "没有写入权限";
+    case ERROR_WRITE_PROTECT:
+      return "只读文件系统";
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+      return "文件名太长";
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_DIRECTORY:
+      return "文件夹不存在";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return "已存在";
+    case ERROR_INVALID_NAME:
+      return "文件名无效";
+    case ERROR_NOT_READY:
+      return "设备没有准备好";
+    default:
+      return "系统错误（错误码" + std::to_string(static_cast<unsigned long>(code)) + "）";
+  }
+}
+
+constexpr std::size_t kLongestName = 255;
+
+bool IsSeparator(wchar_t c) {
+  return c == L'\\' || c == L'/';
+}
+
+// Removes the temporaries of saves killed in this folder long ago: plain files named as
+// TemporaryName() names them and last written longer than kAbandonedTemporaryAge ago. Whatever
+// fails here is left as it is; the save itself has already succeeded. folder ends with its
+// separator or is empty (the current folder).
+void RemoveAbandonedTemporaries(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileExW((folder + L".vd*.tmp").c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return;
+  FILETIME nowTime;
+  ::GetSystemTimeAsFileTime(&nowTime);
+  const auto ticks = [](const FILETIME& time) {  // 100 ns since 1601
+    return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  const unsigned long long maxAge =
+      static_cast<unsigned long long>(save_detail::kAbandonedTemporaryAge.count()) * 10000000ull;
+  do {
+    constexpr DWORD kNotPlain =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
+    if ((found.dwFileAttributes & kNotPlain) != 0) continue;
+    if (!save_detail::IsTemporaryName(windows_text::ToUtf8(found.cFileName))) continue;
+    const unsigned long long written = ticks(found.ftLastWriteTime);
+    if (ticks(nowTime) > written && ticks(nowTime) - written > maxAge) {
+      ::DeleteFileW((folder + found.cFileName).c_str());
+    }
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+}
+
+}  // namespace
+
+SaveResult SaveNewFile(const std::string& path, std::string_view bytes) {
+  const std::wstring target = Wide(path, path);
+  std::size_t separator = target.size();
+  while (separator > 0 && !IsSeparator(target[separator - 1]) && target[separator - 1] != L':') {
+    --separator;
+  }
+  if (separator == target.size()) SaveFailure(path, "这不是一个文件名");
+  // No Windows file system holds a name of more than 255 UTF-16 units; the system's own
+  // answer to a longer one is an unrelated error (a missing file) on some of them.
+  if (target.size() - separator > kLongestName) SaveFailure(path, "文件名太长");
+  const std::wstring folder = target.substr(0, separator);  // with its separator, or empty
+
+  // Anything at the name, a link included, is someone's and is left alone.
+  if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    return SaveResult::kNameTaken;
+  }
+  if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND) {
+    SaveFailure(path, WindowsReason(error));
+  }
+
+  std::wstring temporary;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < kTemporaryAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary = folder + Wide(TemporaryName(), path);
+    // CREATE_NEW fails on anything already there, a reparse point included.
+    file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) {
+      SaveFailure(path, WindowsReason(::GetLastError()));
+    }
+  }
+  if (file == INVALID_HANDLE_VALUE) SaveFailure(path, "无法建立临时文件");
+  const auto fail = [&](DWORD error, bool open) {
+    if (open) ::CloseHandle(file);
+    ::DeleteFileW(temporary.c_str());
+    SaveFailure(path, WindowsReason(error));
+  };
+
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) fail(::GetLastError(), true);
+    if (written == 0) fail(ERROR_WRITE_FAULT, true);
+    bytes.remove_prefix(written);
+  }
+  if (!::FlushFileBuffers(file)) fail(::GetLastError(), true);
+  if (!::CloseHandle(file)) fail(::GetLastError(), false);
+
+  // Without MOVEFILE_REPLACE_EXISTING the move never replaces a file.
+  if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+      ::DeleteFileW(temporary.c_str());
+      return SaveResult::kNameTaken;
+    }
+    fail(error, false);
+  }
+  RemoveAbandonedTemporaries(folder);
+  return SaveResult::kSaved;
+}
+
+void CreateFolders(const std::string& folder) {
+  std::wstring wide;
+  if (!ToWide(folder, wide)) {
+    throw ReportError("无法建立保存计算书的文件夹“" + folder + "”：文件夹名不是有效的UTF-8文本。");
+  }
+  const auto isFolder = [](const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  };
+  DWORD error = 0;
+  for (std::size_t end = 1; end <= wide.size(); ++end) {
+    if (end < wide.size() && !IsSeparator(wide[end])) continue;
+    const std::wstring prefix = wide.substr(0, end);
+    // Drive roots and the server part of a network path cannot be created, only found.
+    if (!::CreateDirectoryW(prefix.c_str(), nullptr) && !isFolder(prefix)) {
+      error = ::GetLastError();
+    } else {
+      error = 0;
+    }
+  }
+  if (isFolder(wide)) return;
+  throw ReportError("无法建立保存计算书的文件夹“" + folder + "”：" +
+                    WindowsReason(error == 0 ? ERROR_PATH_NOT_FOUND : error) + "。");
+}
+
+namespace io {
+
+bool IsOpen(int fd) {
+  const DWORD which[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  if (fd < 0 || fd > 2) return true;
+  const HANDLE handle = ::GetStdHandle(which[fd]);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+void FillClosedStandardDescriptors() {}
+
+void IgnoreBrokenPipeSignal() {}
+
+int OpenForReading(const std::string& path, int& error) {
+  std::wstring wide;
+  if (!ToWide(path, wide)) {
+    error = EINVAL;
+    return -1;
+  }
+  const int fd = ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
+  if (fd < 0) error = errno;
+  return fd;
+}
+
+int OpenRegularFile(const std::string& path, int& error) {
+  std::wstring wide;
+  if (!ToWide(path, wide)) {
+    error = EINVAL;
+    return -1;
+  }
+  // A folder, a device ("CON", "NUL") or a pipe is refused before it is opened.
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    error = EISDIR;
+    return kNotRegularFile;
+  }
+  const int fd = ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  if (!IsRegularFile(fd)) {
+    ::_close(fd);
+    error = 0;
+    return kNotRegularFile;
+  }
+  return fd;
+}
+
+void Close(int fd) {
+  ::_close(fd);
+}
+
+bool IsRegularFile(int fd) {
+  struct _stat64 info;
+  return ::_fstat64(fd, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size, int& error) {
+  const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
+  const int got = ::_read(fd, buffer, chunk);
+  if (got < 0) error = errno;
+  return got;
+}
+
+bool WriteAll(int fd, std::string_view data, int& error) {
+  while (!data.empty()) {
+    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(data.size(), 1u << 30));
+    const int written = ::_write(fd, data.data(), chunk);
+    if (written <= 0) {
+      error = written < 0 ? errno : EIO;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace io
+
+}  // namespace valdoria
