@@ -1,36 +1,21 @@
 #include "statements/signing_section.h"
 
-#include <string_view>
-
 namespace valdoria {
 
-namespace {
-
-constexpr std::string_view kGap = "      ";  // six blanks between fields on one line
-
-std::string Field(const ProjectData& data, std::size_t index) {
-  const ProjectField& field = kProjectFields[index];
-  const std::string_view value = TrimmedField(data.*field.member);
-  return std::string(field.caption) + "：" +
-         (value.empty() ? std::string(kSigningBlank) : std::string(value));
-}
-
-}  // namespace
-
-std::vector<std::string> SigningLines(const ProjectData& data) {
-  if (!AnyProjectField(data)) return {};
-  // Fields in kProjectFields order: project, equipment, tag, designer, checker, approver, date.
-  return {
-      "",
-      Field(data, 0),
-      Field(data, 1) + std::string(kGap) + Field(data, 2),
-      Field(data, 3) + std::string(kGap) + Field(data, 4) + std::string(kGap) + Field(data, 5),
-      Field(data, 6),
-  };
+std::vector<std::vector<std::string>> SigningRows(const ProjectData& data) {
+  std::vector<std::vector<std::string>> rows;
+  if (!AnyProjectField(data)) return rows;
+  for (const ProjectField& field : kProjectFields) {
+    rows.push_back({field.caption, std::string(TrimmedField(data.*field.member))});
+  }
+  return rows;
 }
 
 void WriteSigningSection(ReportWriter& w, const ProjectData& data) {
-  for (const std::string& line : SigningLines(data)) w.TypeParagraph(line);
+  const std::vector<std::vector<std::string>> rows = SigningRows(data);
+  if (rows.empty()) return;
+  w.TypeParagraph("");
+  w.InsertTable(rows, {kSigningColumns.begin(), kSigningColumns.end()}, kSigningRowTwips);
 }
 
 }  // namespace valdoria

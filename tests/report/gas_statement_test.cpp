@@ -42,7 +42,8 @@ std::string Render(const Paragraph& paragraph) {
 struct Statement {
   std::vector<std::string> paragraphs;  // rendered, paragraphs 1 to the last typed
   std::vector<std::string> failures;    // descriptions shown, in order
-  GasVariables vars;                    // after the statement
+  std::vector<Table> tables;
+  GasVariables vars;  // after the statement
 };
 
 // The window as it stands: result boxes "" until a calculation writes them.
@@ -80,6 +81,7 @@ struct Window {
       out.paragraphs.push_back(Render(doc->paragraph(n)));
     EXPECT_EQ(static_cast<int>(messages.shown.size()), w.failures());
     out.failures = messages.shown;
+    out.tables = doc->tables();
     out.vars = vars;
     return out;
   }
@@ -359,28 +361,37 @@ TEST(GasStatement, ThroatAbove125IsOutOfRange) {
   EXPECT_TRUE(s.failures.empty());
 }
 
-// Project data close the body as a signing block; fields of blanks alone count as empty.
-TEST(GasStatement, SigningBlockOnlyWithProjectData) {
+// Project data close the body as a signing table; fields of blanks alone count as empty.
+TEST(GasStatement, SigningTableOnlyWithProjectData) {
   Window plain(kMediumAir, "空气", Boxes("1.0", "20", "50", "15"));
   plain.Calculate();
   const Statement without = plain.Write();
   ASSERT_EQ(without.paragraphs.size(), 18u);
+  EXPECT_TRUE(without.tables.empty());
 
   Window blanks = plain;
   blanks.project.tag = "  ";
   blanks.project.checker = "\xE3\x80\x80";  // an ideographic space
-  EXPECT_EQ(blanks.Write().paragraphs, without.paragraphs);
+  const Statement blank = blanks.Write();
+  EXPECT_EQ(blank.paragraphs, without.paragraphs);
+  EXPECT_TRUE(blank.tables.empty());
 
   Window signed_ = plain;
   signed_.project = {" 某石化乙烯改造 ", "丙烯储罐", "V-1201", "张三", "", "王五", "2026-12-22"};
   const Statement with = signed_.Write();
   std::vector<std::string> expected = without.paragraphs;
-  for (const char* line :
-       {"", "工程名称：某石化乙烯改造", "设备名称：丙烯储罐      设备位号：V-1201",
-        "设计：张三      校核：________      审核：王五", "日期：2026-12-22"}) {
-    expected.emplace_back(line);
-  }
+  expected.emplace_back("");  // sets the table off from the body
   EXPECT_EQ(with.paragraphs, expected);
+  ASSERT_EQ(with.tables.size(), 1u);
+  const Table& table = with.tables[0];
+  EXPECT_EQ(table.before, 19u);  // before the paragraph holding the insertion point
+  ASSERT_EQ(table.rows.size(), 7u);
+  std::vector<std::string> rows;
+  for (std::size_t r = 0; r < table.rows.size(); ++r) rows.push_back(table.RowText(r));
+  EXPECT_EQ(rows, (std::vector<std::string>{"工程名称\t某石化乙烯改造", "设备名称\t丙烯储罐",
+                                            "设备位号\tV-1201", "设计\t张三", "校核\t",
+                                            "审核\t王五", "日期\t2026-12-22"}));
+  EXPECT_EQ(table.rows[3][1].markFormat.fontName, "楷体_GB2312");
   EXPECT_TRUE(with.failures.empty());
 }
 
