@@ -23,12 +23,12 @@ namespace {
 
 class ProjectDialogTest : public ::testing::Test {
  protected:
+  // Each test starts with nothing remembered (test_main has made INI files the format).
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
+    ASSERT_EQ(QSettings::defaultFormat(), QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
   }
-  void TearDown() override { QSettings::setDefaultFormat(QSettings::NativeFormat); }
 
   // Runs EditProjectData; while its dialog is up, act on it.
   template <class Act>
@@ -91,6 +91,7 @@ TEST_F(ProjectDialogTest, AcceptedFieldsAreRememberedButNotTheDate) {
   QSettings file(QDir(dir_.path()).filePath(QStringLiteral("Valdoria/Valdoria.ini")),
                  QSettings::IniFormat);
   EXPECT_EQ(file.value(QStringLiteral("project/tag")).toString(), QStringLiteral("V-1201"));
+  EXPECT_FALSE(file.contains(QStringLiteral("project/date")));
 
   // Next time the dialog starts from what was remembered, dated today again.
   const std::optional<ProjectData> again = Edit({}, [&](ProjectDialog& dialog) {
