@@ -58,4 +58,23 @@ ValveChoice ChooseValveSize(AtMost atMost, Above above) {
 // The winning row for dt, nullopt when dt is out of range (or NaN).
 std::optional<StandardValveSize> FindStandardValveSize(double dt);
 
+// Equal standard valves that together give the area of one throat of diameter dt.
+struct ValveCount {
+  int count = 1;  // 1 when one valve suffices (dt within the standard range)
+  StandardValveSize size;
+
+  bool operator==(const ValveCount&) const = default;
+};
+
+// The most valves a count is given for; a larger count answers no count at all.
+inline constexpr int kMostValves = 10000;
+
+// How many valves of which one standard size: dt up to the largest throat gives the one valve
+// FindStandardValveSize picks; above it, the fewest valves of one size whose throat areas add
+// up to dt's (count·do² ≥ dt², so the areas use the same π/4 as dt), and of that count the
+// smallest size that suffices. Fewest first, because every valve is another nozzle, inlet
+// line and test; then the smallest size, because a valve much larger than its flow chatters.
+// nullopt when dt is not finite or would take more than kMostValves valves.
+std::optional<ValveCount> CountStandardValves(double dt);
+
 }  // namespace valdoria

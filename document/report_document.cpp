@@ -1,6 +1,8 @@
 #include "document/report_document.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace valdoria {
 
@@ -154,6 +156,45 @@ void ReportDocument::TypeParagraph(std::string_view utf8) {
   characters.reserve(characters.size() + codes.size());
   for (char32_t code : codes) characters.push_back(Character{code, format_});
   EndParagraph();
+}
+
+void ReportDocument::InsertTable(const std::vector<std::vector<std::string>>& cells,
+                                 const std::vector<int>& columnTwips, int rowTwips) {
+  if (cells.empty() || columnTwips.empty()) throw ReportError("表格没有行或列。");
+  for (const int width : columnTwips) {
+    if (width <= 0) throw ReportError("表格的列宽必须大于零。");
+  }
+  for (const std::vector<std::string>& row : cells) {
+    if (row.size() != columnTwips.size()) throw ReportError("表格各行的单元格数与列数不符。");
+  }
+  if (!Current().characters.empty()) EndParagraph();
+  Table table;
+  table.before = paragraphs_.size() - 1;
+  table.columnTwips = columnTwips;
+  table.rowTwips = std::max(rowTwips, 0);
+  for (const std::vector<std::string>& row : cells) {
+    std::vector<Paragraph>& out = table.rows.emplace_back();
+    for (const std::string& text : row) {
+      Paragraph& cell = out.emplace_back();
+      cell.alignment = Current().alignment;
+      cell.markFormat = format_;
+      for (char32_t code : DecodeUtf8(text)) cell.characters.push_back(Character{code, format_});
+    }
+  }
+  tables_.push_back(std::move(table));
+}
+
+std::string Table::RowText(std::size_t r) const {
+  std::string out;
+  for (std::size_t c = 0; c < rows[r].size(); ++c) {
+    if (c > 0) out += '\t';
+    std::u32string written;
+    for (const Character& ch : rows[r][c].characters) {
+      if (!IsDroppedCharacter(ch.code)) written.push_back(ch.code);
+    }
+    out += EncodeUtf8(written);
+  }
+  return out;
 }
 
 const Paragraph& ReportDocument::paragraph(int n) const {

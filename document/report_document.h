@@ -58,6 +58,19 @@ struct Paragraph {
   std::string Text() const;
 };
 
+// A grid of cells standing between two paragraphs of the body, every cell one paragraph and
+// every cell edge a thin line (the signing block of a statement). Paragraph numbering counts
+// the body's paragraphs only: a table takes no paragraph number.
+struct Table {
+  std::size_t before = 0;        // the 0-based index in paragraphs() of the paragraph after it
+  std::vector<int> columnTwips;  // each column's width, twips
+  int rowTwips = 0;              // the least height of a row, twips; 0: as its text needs
+  std::vector<std::vector<Paragraph>> rows;  // each row one cell per column
+
+  // The text a reader sees of row r: its cells' texts joined by tabs.
+  std::string RowText(std::size_t r) const;
+};
+
 struct PageHeader {
   bool present = false;  // false: the document has no header at all
   std::string text;      // UTF-8, one paragraph
@@ -106,6 +119,16 @@ class ReportDocument {
   // kept as a character, which the .docx writer drops, so it cannot move later paragraphs.
   void TypeParagraph(std::string_view utf8);
 
+  // Ends the paragraph holding the insertion point when it holds text, then puts a table
+  // before it; each cell's UTF-8 text is typed in the insertion point's formatting and
+  // alignment (a "\r" kept as a character, as TypeParagraph keeps it). ReportError when there
+  // are no rows or columns, a row has another number of cells than columnTwips, or a width is
+  // not positive.
+  void InsertTable(const std::vector<std::vector<std::string>>& cells,
+                   const std::vector<int>& columnTwips, int rowTwips = 0);
+  // In the order of their positions.
+  const std::vector<Table>& tables() const { return tables_; }
+
   int ParagraphCount() const { return static_cast<int>(paragraphs_.size()); }
   // Paragraph n (1-based), or ReportError "文档中没有第n段。".
   const Paragraph& paragraph(int n) const;
@@ -136,6 +159,7 @@ class ReportDocument {
   CharacterFormat& FormatAt(int n, int i, const char* purpose);
 
   std::vector<Paragraph> paragraphs_;
+  std::vector<Table> tables_;
   CharacterFormat format_;
   int protection_ = kUnprotected;
   PageHeader header_;

@@ -16,7 +16,16 @@ bool Written(char32_t c) {
 
 VisibleText VisibleTextOf(const ReportDocument& document) {
   VisibleText text;
+  // A table's rows stand where it stands, each as its cells' texts joined by tabs.
+  auto table = document.tables().begin();
+  std::size_t index = 0;
   for (const Paragraph& para : document.paragraphs()) {
+    for (; table != document.tables().end() && table->before == index; ++table) {
+      for (std::size_t r = 0; r < table->rows.size(); ++r) {
+        text.paragraphs.push_back(table->RowText(r));
+      }
+    }
+    ++index;
     std::u32string written;
     for (const Character& ch : para.characters) {
       if (Written(ch.code)) written.push_back(ch.code);

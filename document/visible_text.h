@@ -10,6 +10,7 @@
 namespace valdoria {
 
 // What a reader of a statement sees: the body's paragraphs in order, and the page header's.
+// A table's rows are paragraphs among them, each its cells' texts joined by tabs.
 struct VisibleText {
   std::vector<std::string> paragraphs;  // UTF-8; a tab is U+0009
   std::vector<std::string> header;

@@ -235,7 +235,9 @@ struct WordText {
 // The outermost paragraphs of a WordprocessingML part, each as the text a reader sees: the
 // runs' w:t, w:tab as a tab, w:br and w:cr as a line feed. Properties (where w:tab is a tab
 // stop), deleted text, field codes, alternative content's fallback and paragraphs nested in
-// text boxes are not part of it.
+// text boxes are not part of it. A table of the body gives one paragraph per row, its cells'
+// texts joined by tabs (a cell's paragraphs, and anything nested in it, joined by line feeds),
+// as VisibleTextOf gives a table's rows.
 WordText ParseWordText(const std::string& xmlText, const std::string& partName) {
   WordText out;
   SafeXmlReader reader(QByteArray::fromStdString(xmlText));
@@ -244,7 +246,13 @@ WordText ParseWordText(const std::string& xmlText, const std::string& partName) 
     int paragraphDepth = 0;  // depth of the open paragraph, 0 when none
     int propertiesDepth = 0;
     int sectionDepth = 0;
+    int tableDepth = 0;  // the outermost table, its row and its cell; 0 when none is open
+    int rowDepth = 0;
+    int cellDepth = 0;
     QString text;
+    QString row;               // the cells so far of the open row
+    QString cell;              // the paragraphs so far of the open cell
+    bool cellHasText = false;  // a paragraph of the open cell has ended
     for (;;) {
       const QXmlStreamReader::TokenType token = reader.Next();
       if (token == QXmlStreamReader::EndDocument) break;
@@ -252,10 +260,29 @@ WordText ParseWordText(const std::string& xmlText, const std::string& partName) 
       if (token == QXmlStreamReader::EndElement) {
         const int closed = reader.depth() + 1;
         if (closed == paragraphDepth) {
-          out.paragraphs.push_back(Utf8(text));
+          if (cellDepth != 0) {
+            if (cellHasText) cell += QLatin1Char('\n');
+            cell += text;
+            cellHasText = true;
+          } else if (tableDepth == 0) {
+            out.paragraphs.push_back(Utf8(text));
+          }
           text.clear();
           paragraphDepth = 0;
         }
+        if (closed == cellDepth) {
+          row += QLatin1Char('\t');  // before every cell; the row drops the first
+          row += cell;
+          cell.clear();
+          cellHasText = false;
+          cellDepth = 0;
+        }
+        if (closed == rowDepth) {
+          out.paragraphs.push_back(Utf8(row.mid(1)));
+          row.clear();
+          rowDepth = 0;
+        }
+        if (closed == tableDepth) tableDepth = 0;
         if (closed == propertiesDepth) propertiesDepth = 0;
         if (closed == sectionDepth) sectionDepth = 0;
         continue;
@@ -279,6 +306,20 @@ WordText ParseWordText(const std::string& xmlText, const std::string& partName) 
           }
         }
         continue;
+      }
+      if (paragraphDepth == 0) {
+        if (IsWord(xml, "tbl") && tableDepth == 0) {
+          tableDepth = reader.depth();
+          continue;
+        }
+        if (IsWord(xml, "tr") && tableDepth != 0 && rowDepth == 0) {
+          rowDepth = reader.depth();
+          continue;
+        }
+        if (IsWord(xml, "tc") && rowDepth != 0 && cellDepth == 0) {
+          cellDepth = reader.depth();
+          continue;
+        }
       }
       if (IsWord(xml, "p")) {
         if (paragraphDepth != 0) {

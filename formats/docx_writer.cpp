@@ -132,6 +132,60 @@ void WriteParagraph(QXmlStreamWriter& xml, const Paragraph& para) {
   xml.writeEndElement();
 }
 
+// A table in CT_Tbl's order: tblPr (tblW, tblBorders, tblLayout), tblGrid, then the rows, each
+// cell with its width and one paragraph. Thin single lines on every edge.
+void WriteTable(QXmlStreamWriter& xml, const Table& table) {
+  const auto twips = [](int value) { return QString::number(value); };
+  int width = 0;
+  for (const int column : table.columnTwips) width += column;
+  xml.writeStartElement("w:tbl");
+  xml.writeStartElement("w:tblPr");
+  xml.writeEmptyElement("w:tblW");
+  xml.writeAttribute("w:w", twips(width));
+  xml.writeAttribute("w:type", "dxa");
+  xml.writeStartElement("w:tblBorders");
+  for (const char* edge : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
+    xml.writeEmptyElement(edge);
+    xml.writeAttribute("w:val", "single");
+    xml.writeAttribute("w:sz", "4");
+    xml.writeAttribute("w:space", "0");
+    xml.writeAttribute("w:color", "000000");
+  }
+  xml.writeEndElement();  // tblBorders
+  xml.writeEmptyElement("w:tblLayout");
+  xml.writeAttribute("w:type", "fixed");
+  xml.writeEndElement();  // tblPr
+  xml.writeStartElement("w:tblGrid");
+  for (const int column : table.columnTwips) {
+    xml.writeEmptyElement("w:gridCol");
+    xml.writeAttribute("w:w", twips(column));
+  }
+  xml.writeEndElement();  // tblGrid
+  for (const std::vector<Paragraph>& row : table.rows) {
+    xml.writeStartElement("w:tr");
+    if (table.rowTwips > 0) {
+      xml.writeStartElement("w:trPr");
+      xml.writeEmptyElement("w:trHeight");
+      xml.writeAttribute("w:val", twips(table.rowTwips));
+      xml.writeAttribute("w:hRule", "atLeast");
+      xml.writeEndElement();
+    }
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      xml.writeStartElement("w:tc");
+      xml.writeStartElement("w:tcPr");
+      xml.writeEmptyElement("w:tcW");
+      xml.writeAttribute("w:w", twips(table.columnTwips[c]));
+      xml.writeAttribute("w:type", "dxa");
+      Val(xml, "w:vAlign", "center");
+      xml.writeEndElement();  // tcPr
+      WriteParagraph(xml, row[c]);
+      xml.writeEndElement();  // tc
+    }
+    xml.writeEndElement();  // tr
+  }
+  xml.writeEndElement();  // tbl
+}
+
 template <class Body>
 QByteArray Xml(Body body) {
   QByteArray bytes;
@@ -149,7 +203,13 @@ QByteArray DocumentXmlBytes(const ReportDocument& document) {
     xml.writeAttribute("xmlns:w", kW);
     xml.writeAttribute("xmlns:r", kR);
     xml.writeStartElement("w:body");
-    for (const Paragraph& para : document.paragraphs()) WriteParagraph(xml, para);
+    auto table = document.tables().begin();
+    for (std::size_t n = 0; n < document.paragraphs().size(); ++n) {
+      for (; table != document.tables().end() && table->before == n; ++table) {
+        WriteTable(xml, *table);
+      }
+      WriteParagraph(xml, document.paragraphs()[n]);
+    }
     xml.writeStartElement("w:sectPr");
     if (document.header().present) {
       xml.writeEmptyElement("w:headerReference");

@@ -15,6 +15,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <algorithm>
 
 #include "formats/docx_writer.h"
@@ -89,6 +90,52 @@ void AddParagraph(QTextCursor& cursor, const Paragraph& para, bool first, double
     if (!text.isEmpty()) cursor.insertText(text, CharFormat(chars[start].format, unitsPerPoint));
     start = k;
   }
+}
+
+// A table at the cursor, drawn as the .docx draws it: fixed column widths, thin lines on every
+// edge, cells centred vertically. The cursor ends in the block after the table, which the next
+// paragraph takes over. Qt's layout scales a table's lengths from 96 DPI to the device (unlike
+// the fonts' pixel sizes), so they are given in points at 96 DPI.
+void AddTable(QTextCursor& cursor, const Table& table, double unitsPerPoint) {
+  constexpr double kPerPoint = 96.0 / 72.0;
+  QTextTableFormat format;
+  format.setBorder(0.5 * kPerPoint);
+  format.setBorderBrush(Qt::black);
+  format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  format.setBorderCollapse(false);  // every cell framed; no spacing, so neighbours' lines meet
+  format.setCellSpacing(0);
+  format.setCellPadding(2.5 * kPerPoint);
+  QList<QTextLength> widths;
+  for (const int twips : table.columnTwips) {
+    widths.append(QTextLength(QTextLength::FixedLength, twips / 20.0 * kPerPoint));
+  }
+  format.setColumnWidthConstraints(widths);
+  QTextTable* grid = cursor.insertTable(static_cast<int>(table.rows.size()),
+                                        static_cast<int>(table.columnTwips.size()), format);
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
+      QTextTableCell cell = grid->cellAt(static_cast<int>(r), static_cast<int>(c));
+      QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+      cellFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+      cell.setFormat(cellFormat);
+      QTextCursor inCell = cell.firstCursorPosition();
+      AddParagraph(inCell, table.rows[r][c], true, unitsPerPoint, true);
+    }
+    if (table.rowTwips > 0) {
+      // The least height as padding around one line of the cells' text (1.3 times its size).
+      for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
+        const double line = 1.3 * table.rows[r][c].markFormat.sizePoints;
+        const double pad = std::max(2.5, (table.rowTwips / 20.0 - line) / 2) * kPerPoint;
+        QTextTableCell cell = grid->cellAt(static_cast<int>(r), static_cast<int>(c));
+        QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+        cellFormat.setTopPadding(pad);
+        cellFormat.setBottomPadding(pad);
+        cell.setFormat(cellFormat);
+      }
+    }
+  }
+  cursor = grid->lastCursorPosition();
+  cursor.movePosition(QTextCursor::NextBlock);
 }
 
 class Pdf final : public StatementFormat {
@@ -192,8 +239,16 @@ std::string PdfBytes(const ReportDocument& document, const StatementMetadata& me
     text.setPageSize(body.size());
     QTextCursor cursor(&text);
     bool first = true;
-    for (const Paragraph& para : document.paragraphs()) {
-      AddParagraph(cursor, para, first, unitsPerPoint, true);
+    auto table = document.tables().begin();
+    for (std::size_t n = 0; n < document.paragraphs().size(); ++n) {
+      for (; table != document.tables().end() && table->before == n; ++table) {
+        // The table goes into a block of its own, after the paragraph before it (at the very
+        // start, after the document's first block, which stays empty).
+        cursor.insertBlock();
+        AddTable(cursor, *table, unitsPerPoint);
+        first = true;  // the block after the table takes the next paragraph
+      }
+      AddParagraph(cursor, document.paragraphs()[n], first, unitsPerPoint, true);
       first = false;
     }
 

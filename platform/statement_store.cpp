@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
+#include <string>
 
 #include "platform/atomic_save.h"
 
@@ -23,7 +25,51 @@ bool UsableHome() {
   return !home.isEmpty() && QDir::isAbsolutePath(home);
 }
 
+// Replaced by "_" in a name prefix.
+bool Unsafe(char32_t c) {
+  static constexpr std::u32string_view kForbidden = U"\\/:*?\"<>|";
+  return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) ||
+         kForbidden.find(c) != kForbidden.npos || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069) || c == 0xFFFD;
+}
+
+bool Reserved(const QString& stem) {
+  const QString upper = stem.toUpper();
+  static const QStringList kDevices = {QStringLiteral("CON"), QStringLiteral("PRN"),
+                                       QStringLiteral("AUX"), QStringLiteral("NUL")};
+  if (kDevices.contains(upper)) return true;
+  return upper.size() == 4 &&
+         (upper.startsWith(QLatin1String("COM")) || upper.startsWith(QLatin1String("LPT"))) &&
+         upper[3] >= QLatin1Char('1') && upper[3] <= QLatin1Char('9');
+}
+
 }  // namespace
+
+std::string SafeNamePrefix(std::string_view text) {
+  const QList<uint> codes =
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
+  std::u32string name;
+  for (const uint code : codes) {
+    const auto c = static_cast<char32_t>(code);
+    name.push_back(Unsafe(c) ? U'_' : c);
+  }
+  const auto blank = [](char32_t c) { return c == U' ' || c == U'\u3000'; };
+  const auto trimEnd = [&] {
+    while (!name.empty() && (name.back() == U'.' || blank(name.back()))) name.pop_back();
+  };
+  std::size_t start = 0;
+  while (start < name.size() && blank(name[start])) ++start;
+  name.erase(0, start);
+  if (name.size() > static_cast<std::size_t>(kLongestNamePrefix)) name.resize(kLongestNamePrefix);
+  trimEnd();
+  QString out = QString::fromUcs4(name.data(), static_cast<qsizetype>(name.size()));
+  // Windows takes the part before the first dot, trailing blanks ignored, for the device name.
+  const qsizetype dot = out.indexOf(QLatin1Char('.'));
+  QString stem = dot < 0 ? out : out.left(dot);
+  while (stem.endsWith(QLatin1Char(' '))) stem.chop(1);
+  if (Reserved(stem)) out.insert(stem.size(), QLatin1Char('_'));
+  return U(out);
+}
 
 std::string DefaultStatementFolder() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -50,13 +96,13 @@ std::string StatementStore::Save(const std::string& title, const std::string& by
   const QString folder = Q(folder_);
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(clock_().time_since_epoch()).count();
-  const QString stem = Q(title) + "-" +
+  const QString stem = (prefix_.empty() ? QString() : Q(prefix_) + "-") + Q(title) + "-" +
                        QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime)
                            .toString(QStringLiteral("yyyyMMdd-HHmmss"));
   const QDir dir(folder);
   for (int copy = 1; copy <= 9999; ++copy) {
     const QString name =
-        stem + (copy == 1 ? QString() : "-" + QString::number(copy)) + QStringLiteral(".docx");
+        stem + (copy == 1 ? QString() : "-" + QString::number(copy)) + Q(extension_);
     const std::string path = U(dir.filePath(name));
     // A name taken meanwhile, even at the last moment, moves on to the next number.
     if (SaveNewFile(path, bytes) == SaveResult::kSaved) return path;

@@ -1,7 +1,8 @@
 // Saving a finished statement and showing it to the user.
 //
-// StatementStore writes "<title>-YYYYMMDD-HHMMSS.docx" (local time) into a folder, by default
-// the user's documents folder's "计算书", created when missing. An existing file is never
+// StatementStore writes "<title>-YYYYMMDD-HHMMSS.docx" (local time), or with a vessel's tag
+// "<tag>-<title>-YYYYMMDD-HHMMSS.docx", into a folder, by default the user's documents folder's
+// "计算书", created when missing. An existing file is never
 // overwritten: "-2", "-3", … are added. Every file is written by SaveNewFile (atomic_save.h):
 // whole or not at all, published by an operation that cannot replace a file, so two
 // statements saved at once cannot take the same name, and a failure leaves nothing behind.
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/report_error.h"
 
@@ -42,6 +44,19 @@ class StatementOpener {
 // folder is ever made at the file-system root or below the working directory.
 std::string DefaultStatementFolder();
 
+// The most characters a name prefix keeps, so that folder, prefix, title and time stay well
+// inside the 255 characters a file name may have.
+inline constexpr int kLongestNamePrefix = 64;
+
+// Text typed by the user (a vessel's tag, "V-1201") made safe as the start of a file name on
+// Windows and POSIX alike (UTF-8 in and out): what Windows forbids in a name (\ / : * ? " < > |),
+// control characters and the bidirectional controls that would show the name's characters in
+// another order are each replaced by "_"; leading blanks and trailing dots and blanks are
+// trimmed (Windows drops them); the name is cut at kLongestNamePrefix characters; and a name
+// that Windows reserves for a device (CON, PRN, AUX, NUL, COM1–COM9, LPT1–LPT9, in any case,
+// also before a dot: "con.1") gets "_" after its reserved part. Empty when nothing is left.
+std::string SafeNamePrefix(std::string_view text);
+
 class StatementStore : public StatementTarget {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -50,6 +65,13 @@ class StatementStore : public StatementTarget {
   explicit StatementStore(std::string folder = DefaultStatementFolder(),
                           StatementOpener* opener = nullptr, Clock clock = {});
 
+  // Names start "<prefix>-" from now on: SafeNamePrefix(tag); an empty one (the default)
+  // leaves names as "<title>-YYYYMMDD-HHMMSS".
+  void SetNamePrefix(std::string_view tag) { prefix_ = SafeNamePrefix(tag); }
+  // The file name's extension, with its dot; ".docx" unless set (".pdf" for a PDF statement).
+  void SetExtension(std::string extension) { extension_ = std::move(extension); }
+  const std::string& folder() const { return folder_; }
+
   std::string Save(const std::string& title, const std::string& bytes) override;
   void Open(const std::string& path) override;
 
@@ -57,11 +79,13 @@ class StatementStore : public StatementTarget {
   std::string folder_;
   StatementOpener* opener_;
   Clock clock_;
+  std::string prefix_;
+  std::string extension_ = ".docx";
 };
 
 // One given file, written by SaveNewFile and only when nothing stands at its path yet (a
 // statement never replaces a file, nor follows a link there); nothing is opened (the command
-// line's --report).
+// line's --report, and 另存为… to the path the user chose).
 class StatementFile : public StatementTarget {
  public:
   explicit StatementFile(std::string path) : path_(std::move(path)) {}

@@ -125,6 +125,11 @@ void ReportWriter::TypeParagraph(std::string_view utf8) {
   Step([&] { Doc().TypeParagraph(utf8); });
 }
 
+void ReportWriter::InsertTable(const std::vector<std::vector<std::string>>& cells,
+                               const std::vector<int>& columnTwips, int rowTwips) {
+  Step([&] { Doc().InsertTable(cells, columnTwips, rowTwips); });
+}
+
 std::optional<int> ReportWriter::ParagraphLength(int n) {
   return procedure_.Evaluate([&] { return Doc().ParagraphLength(n); });
 }

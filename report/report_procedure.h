@@ -203,6 +203,9 @@ class ReportWriter {
   // TypeText(text + "\r") as one step, except that a "\r" inside text does not end the
   // paragraph (see ReportDocument::TypeParagraph): one call, exactly one paragraph.
   void TypeParagraph(std::string_view utf8);
+  // ReportDocument::InsertTable, one step.
+  void InsertTable(const std::vector<std::vector<std::string>>& cells,
+                   const std::vector<int>& columnTwips, int rowTwips = 0);
   std::optional<int> ParagraphLength(int n);
   // Single operations, one step each (the formatting pass uses Range instead).
   void SuperscriptCharacter(int n, CharPos i);

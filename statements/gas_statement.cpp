@@ -9,6 +9,7 @@
 #include "calc/format_fixed.h"
 #include "calc/parse_number.h"
 #include "statements/review_section.h"
+#include "statements/signing_section.h"
 #include "statements/statement_frame.h"
 #include "statements/valve_lines.h"
 
@@ -89,8 +90,10 @@ void GasLayout(const GasStatementSources& src, const GasVariables& vars, int med
          "安全阀出口侧压力：P0=0.12MPa";
   p[9] = "二、计算数据：";
   p[10] = Sentence(kReliefPressure) + Value(vars.pd.TextForm()) + "MPa";
+  // t, the design temperature in ℃: T is already t + 273 (statements/wording_history.h keeps
+  // the earlier "(273+T)").
   p[11] =
-      Sentence(g.name) + "密度：ρ=[273ρ'(10×Pd)]÷(273+T)=" + Value(vars.ρ.TextForm()) + "Kg/m^{3}";
+      Sentence(g.name) + "密度：ρ=[273ρ'(10×Pd)]÷(273+t)=" + Value(vars.ρ.TextForm()) + "Kg/m^{3}";
   p[12] = Sentence("（标准大气压下") + Blanks{2} +
           "ρ'=" + Value(Given(g.standardDensity, vars.ρ1)) + "Kg/m^{3}）";
   p[13] = Sentence(kReliefRate) + Value(src.text6) + "Kg/h";
@@ -132,7 +135,8 @@ void ValveLines(const ValveSizeLines& valve, int first, Layout& p) {
 }  // namespace
 
 void WriteGasStatement(const GasStatementSources& sources, GasVariables& vars, ReportWriter& w,
-                       const std::function<void()>& takeFocus, std::span<const ReviewNote> notes) {
+                       const std::function<void()>& takeFocus, std::span<const ReviewNote> notes,
+                       const ProjectData& project) {
   OpenStatement(w, takeFocus);
 
   const int medium = sources.mediumIndex;
@@ -178,6 +182,7 @@ void WriteGasStatement(const GasStatementSources& sources, GasVariables& vars, R
   for (CharPos i : red.all()) w.ColorCharacter(5, i);
 
   WriteReviewSection(w, notes);
+  WriteSigningSection(w, project);
   CloseStatement(w);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "calc/gas_relief.h"
+#include "calc/project_data.h"
 #include "calc/review.h"
 #include "report/report_procedure.h"
 
@@ -37,9 +38,10 @@ struct GasStatementSources {
 // Writes the statement through w, from OpenReport to CloseReport. Sets vars.Xz to the medium
 // index (the only variable the statement writes). takeFocus runs right after the document is
 // opened, so that the calculator window keeps the keyboard focus. The window's review notes,
-// when there are any, follow the last paragraph as their own section.
+// when there are any, follow the last paragraph as their own section; the project data, when
+// any field is filled, close the body as its signing block.
 void WriteGasStatement(const GasStatementSources& sources, GasVariables& vars, ReportWriter& w,
                        const std::function<void()>& takeFocus = {},
-                       std::span<const ReviewNote> notes = {});
+                       std::span<const ReviewNote> notes = {}, const ProjectData& project = {});
 
 }  // namespace valdoria

@@ -9,6 +9,7 @@
 #include "calc/format_fixed.h"
 #include "calc/parse_number.h"
 #include "statements/review_section.h"
+#include "statements/signing_section.h"
 #include "statements/statement_frame.h"
 #include "statements/valve_lines.h"
 
@@ -45,7 +46,7 @@ bool CriticalFlow(const LiquefiedVariables& vars) {
 void WriteLiquefiedStatement(const LiquefiedVariables& vars,
                              const LiquefiedStatementOptions& options, ReportWriter& w,
                              const std::function<void()>& takeFocus,
-                             std::span<const ReviewNote> notes) {
+                             std::span<const ReviewNote> notes, const ProjectData& project) {
   OpenStatement(w, takeFocus);
 
   // The body, one sentence per paragraph; p[n] is paragraph n. A sentence no rule fills stays
@@ -119,6 +120,7 @@ void WriteLiquefiedStatement(const LiquefiedVariables& vars,
   if (valve.outOfRange) w.Range(18).ColorAll();
 
   WriteReviewSection(w, notes);
+  WriteSigningSection(w, project);
   CloseStatement(w);
 }
 

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "calc/fire_exposure.h"
+#include "calc/project_data.h"
 #include "calc/review.h"
 #include "report/report_procedure.h"
 
@@ -28,10 +29,12 @@ struct LiquefiedStatementOptions {
 
 // Writes the statement through w, from OpenReport to CloseReport. takeFocus runs right after
 // the document is opened, so that the calculator window keeps the keyboard focus. The notes,
-// when there are any, follow the last paragraph as their own section.
+// when there are any, follow the last paragraph as their own section; the project data, when
+// any field is filled, close the body as its signing block.
 void WriteLiquefiedStatement(const LiquefiedVariables& vars,
                              const LiquefiedStatementOptions& options, ReportWriter& w,
                              const std::function<void()>& takeFocus = {},
-                             std::span<const ReviewNote> notes = {});
+                             std::span<const ReviewNote> notes = {},
+                             const ProjectData& project = {});
 
 }  // namespace valdoria

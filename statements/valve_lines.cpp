@@ -19,6 +19,11 @@ double Compared(const CalcValue& dt, int bound) {
 
 }  // namespace
 
+std::string ValveCountLine(const ValveCount& count) {
+  return "需设置" + std::to_string(count.count) + "个喉径do=" + std::to_string(count.size.doMm) +
+         "mm（DN=" + std::to_string(count.size.dn) + "mm）的安全阀，其喉部面积之和不小于A";
+}
+
 ValveSizeLines SelectValveSize(const CalcValue& dt, ReportProcedure& procedure) {
   const ValveChoice choice = ChooseValveSize(
       [&](int bound) { return procedure.Test([&] { return Compared(dt, bound) <= bound; }); },
@@ -27,6 +32,11 @@ ValveSizeLines SelectValveSize(const CalcValue& dt, ReportProcedure& procedure) 
   if (choice.outOfRange) {
     lines.doLine = "安全阀的喉径do超出标准范围，请核对输入的参数是否正确";
     lines.outOfRange = true;
+    const std::optional<double> value = dt.TryNumeric();
+    if (const std::optional<ValveCount> count = value ? CountStandardValves(*value) : std::nullopt;
+        count && count->count > 1) {
+      lines.dnLine = ValveCountLine(*count);
+    }
   } else if (choice.row) {
     lines.doLine = "参考选用安全阀的喉径do=" + std::to_string(choice.row->doMm) + "mm";
     lines.dnLine = "参考选用的安全阀的公称直径：DN=" + std::to_string(choice.row->dn) + "mm";

@@ -10,16 +10,22 @@
 namespace valdoria {
 
 struct ValveSizeLines {
-  std::string doLine;       // first closing line
-  std::string dnLine;       // second closing line; empty when out of range
+  std::string doLine;  // first closing line
+  // Second closing line. Out of range: how many valves of which standard size add up to A
+  // (CountStandardValves), or empty when dt gives no count.
+  std::string dnLine;
   bool outOfRange = false;  // the caller colours the paragraph of doLine red
 };
+
+// The line that gives several valves, e.g. "需设置2个喉径do=125mm（DN=200mm）的安全阀，其喉部
+// 面积之和不小于A".
+std::string ValveCountLine(const ValveCount& count);
 
 // The closing lines for dt, each comparison a test under the report error policy. The numeric
 // value of dt: Empty 0, Integer and Number themselves, a Text read strictly as a whole number;
 // a Text that is not a number (the empty text too) cannot be compared: each comparison is
 // reported and counts as holding, so the result is row 1 replaced by the out-of-range lines,
-// after two reports.
+// after two reports. Out of range, a dt that is a number gets the count line second.
 ValveSizeLines SelectValveSize(const CalcValue& dt, ReportProcedure& procedure);
 
 }  // namespace valdoria

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "document/visible_text.h"
+#include "formats/docx_reader.h"
 #include "platform/atomic_save.h"
 #include "platform/statement_store.h"
 #include "read_docx.h"
@@ -93,6 +95,23 @@ TEST(DocxWriter, ModelToDocumentXml) {
        {"<w:t xml:space=\"preserve\">  &lt;a&amp;b&gt;]]&gt;&quot;'\x7F</w:t><w:tab/>"
         "<w:t xml:space=\"preserve\">z</w:t></w:r></w:p>"},
        {}},
+      {"a table goes before the paragraph holding the insertion point, in CT_Tbl's order",
+       [](ReportDocument& d) {
+         d.TypeText("a");
+         d.InsertTable({{"x", "y"}}, {100, 200}, 567);
+       },
+       {R"(</w:p><w:tbl><w:tblPr><w:tblW w:w="300" w:type="dxa"/><w:tblBorders>)"
+        R"(<w:top w:val="single" w:sz="4" w:space="0" w:color="000000"/>)",
+        R"(<w:insideV w:val="single" w:sz="4" w:space="0" w:color="000000"/></w:tblBorders>)"
+        R"(<w:tblLayout w:type="fixed"/></w:tblPr><w:tblGrid><w:gridCol w:w="100"/>)"
+        R"(<w:gridCol w:w="200"/></w:tblGrid><w:tr><w:trPr><w:trHeight w:val="567" w:hRule="atLeast"/>)"
+        R"(</w:trPr><w:tc><w:tcPr><w:tcW w:w="100" w:type="dxa"/><w:vAlign w:val="center"/></w:tcPr><w:p>)",
+        R"(<w:t xml:space="preserve">y</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p><w:pPr>)"},
+       {}},
+      {"no table, none of its elements",
+       [](ReportDocument& d) { d.TypeText("a\r"); },
+       {},
+       {"w:tbl"}},
   };
   for (const XmlCase& c : cases) {
     ReportDocument doc;
@@ -351,6 +370,33 @@ TEST(DocxWriter, SettingsLanguageAndApplication) {
 
 // A statement made with every writer operation, saved through the store and read back by
 // python-docx.
+// A table's rows read back, by this program's reader and by python-docx, as VisibleTextOf has
+// them: where the table stands, each row its cells joined by tabs; text a file cannot carry
+// is dropped from cells as from paragraphs.
+TEST(DocxWriter, TableReadsBackWhereItStands) {
+  ReportDocument doc;
+  doc.SetFontName("楷体_GB2312");
+  doc.TypeParagraph("正文");
+  doc.InsertTable({{"设备位号", "<V&1>\x01"}, {"校核", ""}}, {2000, 6306}, 567);
+  doc.TypeParagraph("之后");
+  doc.SetHeaderText("ValdoriaV2.0");
+  const VisibleText visible = VisibleTextOf(doc);
+  EXPECT_EQ(visible.paragraphs,
+            (std::vector<std::string>{"正文", "设备位号\t<V&1>", "校核\t", "之后", ""}));
+  const std::string bytes = DocxBytes(doc, {});
+  EXPECT_EQ(ReadStatementBytes(bytes).text, visible);
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("table.docx").toStdString();
+  ASSERT_EQ(SaveNewFile(path, bytes), SaveResult::kSaved);
+  const nlohmann::json read = test::ReadDocx(path);
+  ASSERT_TRUE(read.contains("tables"));
+  EXPECT_EQ(read["tables"], nlohmann::json::parse(R"([[["设备位号", "<V&1>"], ["校核", ""]]])"));
+  ASSERT_EQ(read["paragraphs"].size(), 3u);  // python-docx lists the body's own paragraphs
+  EXPECT_EQ(read["paragraphs"][1]["text"], "之后");
+}
+
 TEST(DocxWriter, StatementReadsBackWithPythonDocx) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -9,6 +9,7 @@
 #include "gas_boxes.h"
 #include "platform/statement_store.h"
 #include "read_docx.h"
+#include "statements/wording_history.h"
 
 namespace valdoria {
 namespace {
@@ -41,7 +42,8 @@ std::string Render(const Paragraph& paragraph) {
 struct Statement {
   std::vector<std::string> paragraphs;  // rendered, paragraphs 1 to the last typed
   std::vector<std::string> failures;    // descriptions shown, in order
-  GasVariables vars;                    // after the statement
+  std::vector<Table> tables;
+  GasVariables vars;  // after the statement
 };
 
 // The window as it stands: result boxes "" until a calculation writes them.
@@ -54,6 +56,7 @@ struct Window {
   GasBoxes boxes;
   std::string text6, text7, text8;
   GasVariables vars;
+  ProjectData project;
 
   void Calculate() {
     const GasResults results = CalculateGasRelief(medium, boxes, vars);
@@ -67,7 +70,7 @@ struct Window {
                                 boxes.text4, text6, text7,       text8};
     CollectedMessages messages;
     ReportWriter w(messages);
-    WriteGasStatement(sources, vars, w, takeFocus);
+    WriteGasStatement(sources, vars, w, takeFocus, {}, project);
     Statement out;
     const ReportDocument* doc = w.document();
     EXPECT_NE(doc, nullptr);
@@ -78,6 +81,7 @@ struct Window {
       out.paragraphs.push_back(Render(doc->paragraph(n)));
     EXPECT_EQ(static_cast<int>(messages.shown.size()), w.failures());
     out.failures = messages.shown;
+    out.tables = doc->tables();
     out.vars = vars;
     return out;
   }
@@ -118,7 +122,7 @@ std::vector<MediumCase> MediumCases() {
         "进口管内径：d=50mm       进口管流速：v=15m/s",
         "空气绝热系数：k=1.40     空气摩尔质量：M=28.96Kg/Kmol",
         "空气压缩系数：Z=1.0      安全阀出口侧压力：P0=0.12MPa", "二、计算数据：",
-        "安全阀泄放压力：Pd=1.1P+0.1=1.200MPa", "空气密度：ρ=[273ρ'(10×Pd)]÷(273+T)=14.457Kg/m^{3}",
+        "安全阀泄放压力：Pd=1.1P+0.1=1.200MPa", "空气密度：ρ=[273ρ'(10×Pd)]÷(273+t)=14.457Kg/m^{3}",
         "（标准大气压下  ρ'=1.293Kg/m^{3}）", "安全泄放量:Ws=2.83×10^{-3}ρvd^{2}=1534.249Kg/h",
         "判断：P0/Pd=0.100≤(2/(k+1))^{k/(k-1)}=0.53",
         "最小排放面积：A=Ws/[7.6×10^{-2}CKPd（M/ZT）^{1/2}]=231.206mm^{2}",
@@ -134,7 +138,7 @@ std::vector<MediumCase> MediumCases() {
         "进口管内径：d=40mm       进口管流速：v=12m/s",
         "氮气绝热系数：k=1.40     氮气摩尔质量：M=28.013Kg/Kmol",
         "氮气压缩系数：Z=1.01      安全阀出口侧压力：P0=0.12MPa", "二、计算数据：",
-        "安全阀泄放压力：Pd=1.1P+0.1=0.980MPa", "氮气密度：ρ=[273ρ'(10×Pd)]÷(273+T)=10.693Kg/m^{3}",
+        "安全阀泄放压力：Pd=1.1P+0.1=0.980MPa", "氮气密度：ρ=[273ρ'(10×Pd)]÷(273+t)=10.693Kg/m^{3}",
         "（标准大气压下  ρ'=1.251Kg/m^{3}）", "安全泄放量:Ws=2.83×10^{-3}ρvd^{2}=581.015Kg/h",
         "判断：P0/Pd=0.122≤(2/(k+1))^{k/(k-1)}=0.53",
         "最小排放面积：A=Ws/[7.6×10^{-2}CKPd（M/ZT）^{1/2}]=113.231mm^{2}",
@@ -150,7 +154,7 @@ std::vector<MediumCase> MediumCases() {
         "进口管内径：d=80mm        进口管流速：v=10m/s",
         "气体绝热系数：k=1.3    气体摩尔质量：M=44.01Kg/Kmol",
         "气体压缩系数：Z=0.98      安全阀出口侧压力：P0=0.12MPa", "二、计算数据：",
-        "安全阀泄放压力：Pd=1.1P+0.1=0.155MPa", "气体密度：ρ=[273ρ'(10×Pd)]÷(273+T)=2.761Kg/m^{3}",
+        "安全阀泄放压力：Pd=1.1P+0.1=0.155MPa", "气体密度：ρ=[273ρ'(10×Pd)]÷(273+t)=2.761Kg/m^{3}",
         "（标准大气压下  ρ'=1.977Kg/m^{3}）", "安全泄放量:Ws=2.83×10^{-3}ρvd^{2}=500.072Kg/h",
         "判断：P0/Pd=0.774＞(2/(k+1))^{k/(k-1)}=0.55",
         "最小排放面积：A=Ws/55.85KPd[M/ZT((k/(k-1))(P0/Pd)^{2/k}-(P0/Pd)^{k+1/k})]^{1/2}="
@@ -314,7 +318,7 @@ TEST(GasStatement, BeforeAnyCalculation) {
       "空气压缩系数：Z=1.0      安全阀出口侧压力：P0=0.12MPa",
       "二、计算数据：",
       "安全阀泄放压力：Pd=1.1P+0.1=MPa",
-      "空气密度：ρ=[273ρ'(10×Pd)]÷(273+T)=Kg/m^{3}",
+      "空气密度：ρ=[273ρ'(10×Pd)]÷(273+t)=Kg/m^{3}",
       "（标准大气压下  ρ'=1.293Kg/m^{3}）",
       "安全泄放量:Ws=2.83×10^{-3}ρvd^{2}=Kg/h",
       "判断：P0/Pd=≤(2/(k+1))k/(k-^{1)=¶}",
@@ -352,8 +356,64 @@ TEST(GasStatement, ThroatAbove125IsOutOfRange) {
   EXPECT_EQ(s.paragraphs[14], "最小排放面积：A=Ws/[7.6×10^{-2}CKPd（M/ZT）^{1/2}]=16646.829mm^{2}");
   EXPECT_EQ(s.paragraphs[15], "安全的喉径：dt=（A/0.785）^{1/2}=145.623mm");
   EXPECT_EQ(s.paragraphs[16], kOutOfRangeRed);
-  EXPECT_EQ(s.paragraphs[17], "");
+  // 2·100² < 145.623² ≤ 2·125²: two of the largest size, in black.
+  EXPECT_EQ(s.paragraphs[17], "需设置2个喉径do=125mm（DN=200mm）的安全阀，其喉部面积之和不小于A");
   EXPECT_TRUE(s.failures.empty());
+}
+
+// Project data close the body as a signing table; fields of blanks alone count as empty.
+TEST(GasStatement, SigningTableOnlyWithProjectData) {
+  Window plain(kMediumAir, "空气", Boxes("1.0", "20", "50", "15"));
+  plain.Calculate();
+  const Statement without = plain.Write();
+  ASSERT_EQ(without.paragraphs.size(), 18u);
+  EXPECT_TRUE(without.tables.empty());
+
+  Window blanks = plain;
+  blanks.project.tag = "  ";
+  blanks.project.checker = "\xE3\x80\x80";  // an ideographic space
+  const Statement blank = blanks.Write();
+  EXPECT_EQ(blank.paragraphs, without.paragraphs);
+  EXPECT_TRUE(blank.tables.empty());
+
+  Window signed_ = plain;
+  signed_.project = {" 某石化乙烯改造 ", "丙烯储罐", "V-1201", "张三", "", "王五", "2026-12-22"};
+  const Statement with = signed_.Write();
+  std::vector<std::string> expected = without.paragraphs;
+  expected.emplace_back("");  // sets the table off from the body
+  EXPECT_EQ(with.paragraphs, expected);
+  ASSERT_EQ(with.tables.size(), 1u);
+  const Table& table = with.tables[0];
+  EXPECT_EQ(table.before, 19u);  // before the paragraph holding the insertion point
+  ASSERT_EQ(table.rows.size(), 7u);
+  std::vector<std::string> rows;
+  for (std::size_t r = 0; r < table.rows.size(); ++r) rows.push_back(table.RowText(r));
+  EXPECT_EQ(rows, (std::vector<std::string>{"工程名称\t某石化乙烯改造", "设备名称\t丙烯储罐",
+                                            "设备位号\tV-1201", "设计\t张三", "校核\t",
+                                            "审核\t王五", "日期\t2026-12-22"}));
+  EXPECT_EQ(table.rows[3][1].markFormat.fontName, "楷体_GB2312");
+  EXPECT_TRUE(with.failures.empty());
+}
+
+// A density line an earlier version printed is this version's with one known fragment put
+// back; a value changed as well is no earlier wording.
+TEST(WordingHistory, EarlierDensityLineIsKnownHandEditIsNot) {
+  Window window(kMediumAir, "空气", Boxes("1.0", "20", "50", "15"));
+  window.Calculate();
+  const Statement s = window.Write();
+  const std::string now = "空气密度：ρ=[273ρ'(10×Pd)]÷(273+t)=14.457Kg/m3";
+  ASSERT_EQ(s.paragraphs[10], "空气密度：ρ=[273ρ'(10×Pd)]÷(273+t)=14.457Kg/m^{3}");
+  const std::string earlier = "空气密度：ρ=[273ρ'(10×Pd)]÷(273+T)=14.457Kg/m3";
+
+  const WordingChange* change = EarlierWordingOf(earlier, now);
+  ASSERT_NE(change, nullptr);
+  EXPECT_NE(std::string(change->what).find("273+T"), std::string::npos);
+  EXPECT_EQ(EarlierWording(now), earlier);
+
+  EXPECT_EQ(EarlierWordingOf(now, now), nullptr);
+  EXPECT_EQ(EarlierWordingOf("空气密度：ρ=[273ρ'(10×Pd)]÷(273+T)=14.458Kg/m3", now), nullptr);
+  EXPECT_EQ(EarlierWordingOf("空气密度：ρ=[273ρ'(10×Pd)]÷(273+T)=14.457Kg/m3 ", now), nullptr);
+  EXPECT_EQ(EarlierWording("安全阀泄放压力：Pd=1.1P+0.1=1.200MPa"), std::nullopt);
 }
 
 // The saved file, read by python-docx: the texts, a superscript run and the header.

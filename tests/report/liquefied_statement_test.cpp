@@ -121,7 +121,7 @@ const std::array<std::string, 17> kRoundedRatios =
           {16, "最小排放面积：A=Ws/[7.6×10-2CKPd（M/ZT）1/2]=17089.284mm2"},
           {17, "安全的喉径：dt=（A/0.785）1/2=147.546mm"},
           {18, kOutOfRange},
-          {19, ""}});
+          {19, "需设置2个喉径do=125mm（DN=200mm）的安全阀，其喉部面积之和不小于A"}});
 
 void PrintTo(const Row& row, std::ostream* out) {
   *out << row.name;
@@ -220,7 +220,10 @@ const std::vector<Row>& Rows() {
        .calculation = Calculation{Boxes("1.6", "1"), Vessel(1, true)},
        .adjust = [](LiquefiedVariables& v) { v.dt = CalcValue::Text("125.001"); },
        .options = {false, true, false},
-       .body = Body({{17, "安全的喉径：dt=（A/0.785）1/2=125.001mm"}, {18, kOutOfRange}, {19, ""}}),
+       .body = Body({{17, "安全的喉径：dt=（A/0.785）1/2=125.001mm"},
+                     {18, kOutOfRange},
+                     // Two of 100 mm already give 2·100² ≥ 125.001²: the smaller size.
+                     {19, "需设置2个喉径do=100mm（DN=150mm）的安全阀，其喉部面积之和不小于A"}}),
        .superscript14 = kUninsulatedWs,
        .superscript16 = kCriticalArea,
        .red18 = true},

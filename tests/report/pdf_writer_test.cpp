@@ -219,6 +219,48 @@ INSTANTIATE_TEST_SUITE_P(Statements, PdfWriterTest, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 // Characters no statement carries are missing from the PDF's text as from the .docx.
+// The signing table is drawn after the body, each row's caption and value on one line.
+TEST(PdfWriter, SigningTableRowsFollowTheBody) {
+  Case air = Cases()[2];
+  GasVariables vars;
+  const GasResults results = CalculateGasRelief(air.medium, air.boxes, vars);
+  const GasStatementSources sources{air.medium,      air.item,        air.boxes.text1,
+                                    air.boxes.text2, air.boxes.text3, air.boxes.text4,
+                                    *results.text6,  *results.text7,  *results.text8};
+  CollectedMessages messages;
+  ReportWriter w(messages);
+  WriteGasStatement(sources, vars, w, {}, {},
+                    {"乙烯改造", "丙烯储罐", "V-1201", "张三", "李四", "王五", "2026-12-22"});
+  ASSERT_TRUE(messages.shown.empty());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("signed.pdf");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const std::string bytes = PdfBytes(*w.document(), {kGasStatementTitle, {}});
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  file.close();
+  const ToolRun text = Poppler("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"});
+  ASSERT_EQ(text.exitCode, 0);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = WithoutBlanks(text.out.substr(start, end - start));
+    if (!line.empty()) lines.push_back(line);
+  }
+  const auto at = [&](const std::string& wanted) {
+    return std::find(lines.begin(), lines.end(), wanted) - lines.begin();
+  };
+  const auto dn = at("参考选用的安全阀的公称直径：DN=32mm");
+  ASSERT_LT(dn, static_cast<long>(lines.size())) << text.out;
+  const std::vector<std::string> rows = {"工程名称乙烯改造", "设备名称丙烯储罐", "设备位号V-1201",
+                                         "设计张三",         "校核李四",         "审核王五",
+                                         "日期2026-12-22"};
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    EXPECT_EQ(at(rows[r]), dn + 1 + static_cast<long>(r)) << rows[r] << "\n" << text.out;
+  }
+}
+
 TEST(PdfWriter, DropsWhatTheDocxDrops) {
   ReportDocument doc;
   doc.TypeParagraph(std::string("A\x01") + "B" + "\xED\xA0\x80" + "C\x1F" + "D");

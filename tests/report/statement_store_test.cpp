@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/report_procedure.h"
@@ -148,6 +149,67 @@ TEST(StatementFile, WritesANewFileButNeverReplacesOne) {
   EXPECT_NE(shown.shown[0].find("已存在"), std::string::npos);
   EXPECT_EQ(ReadAll(existing), "keep me");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+// What a tag becomes at the start of a file name.
+TEST(SafeNamePrefix, ForbiddenCharactersReservedNamesAndTrailingDots) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"V-1201", "V-1201"},
+      {"储罐 T-3", "储罐 T-3"},
+      {"a\\b/c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+      {"../../etc/passwd", ".._.._etc_passwd"},
+      {"tab\there\x01\x7f", "tab_here__"},
+      {"V\u202Excod.exe", "V_xcod.exe"},  // a right-to-left override
+      {"  V-1. . ", "V-1"},
+      {"...", ""},
+      {"", ""},
+      {"\u3000", ""},
+      {"con", "con_"},
+      {"CON.1", "CON_.1"},
+      {"Lpt9", "Lpt9_"},
+      {"COM0", "COM0"},
+      {"console", "console"},
+      {"nul .x", "nul_ .x"},
+      {std::string(100, 'x'), std::string(kLongestNamePrefix, 'x')},
+      {std::string(kLongestNamePrefix - 1, 'x') + " y", std::string(kLongestNamePrefix - 1, 'x')},
+  };
+  for (const auto& [tag, expected] : rows) {
+    EXPECT_EQ(SafeNamePrefix(tag), expected) << tag;
+  }
+}
+
+// With a tag the names start with it; the numbering that never replaces a file still holds.
+TEST(StatementStore, TagPrefixAndExtension) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  StatementStore store(dir.path().toStdString(), nullptr, FixedSecond);
+  store.SetNamePrefix("V/1201");
+  const QString stamp =
+      QDateTime::fromSecsSinceEpoch(1700000000, Qt::LocalTime).toString("yyyyMMdd-HHmmss");
+  const QString first = dir.filePath("V_1201-液化气体计算书-" + stamp + ".docx");
+  {
+    QFile other(first);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("not ours");
+  }
+  CollectedMessages shown;
+  std::optional<std::string> docx;
+  WriteStatement(store, "液化气体计算书", shown, docx);
+  EXPECT_EQ(docx, dir.filePath("V_1201-液化气体计算书-" + stamp + "-2.docx").toStdString());
+  EXPECT_EQ(ReadAll(first), "not ours");
+
+  store.SetExtension(".pdf");
+  std::optional<std::string> pdf;
+  WriteStatement(store, "液化气体计算书", shown, pdf);
+  EXPECT_EQ(pdf, dir.filePath("V_1201-液化气体计算书-" + stamp + ".pdf").toStdString());
+
+  store.SetNamePrefix("  ");
+  store.SetExtension(".docx");
+  std::optional<std::string> plain;
+  WriteStatement(store, "气体计算书", shown, plain);
+  EXPECT_EQ(plain, dir.filePath("气体计算书-" + stamp + ".docx").toStdString());
+  EXPECT_TRUE(shown.shown.empty());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ struct Case {
   int doMm;  // 0: out of range
   int dn;
   int failures;
+  std::string countLine = "";  // out of range: the second line
 };
 
 TEST(SelectValveSize, RowsBoundsAndKinds) {
@@ -29,8 +32,10 @@ TEST(SelectValveSize, RowsBoundsAndKinds) {
       {CalcValue::Text(" 64.9 "), 65, 100, 0},
       {CalcValue::Integer(100), 100, 150, 0},
       {CalcValue::Text("125.000"), 125, 200, 0},
-      {CalcValue::Text("125.001"), 0, 0, 0},
-      {CalcValue::Text("1E3"), 0, 0, 0},
+      {CalcValue::Text("125.001"), 0, 0, 0,
+       "需设置2个喉径do=100mm（DN=150mm）的安全阀，其喉部面积之和不小于A"},
+      {CalcValue::Text("1E3"), 0, 0, 0,
+       "需设置64个喉径do=125mm（DN=200mm）的安全阀，其喉部面积之和不小于A"},
       {CalcValue::Number(0), 20, 32, 0},
       {CalcValue::Text("-5.000"), 20, 32, 0},
       {CalcValue::Integer(-32768), 20, 32, 0},
@@ -48,7 +53,7 @@ TEST(SelectValveSize, RowsBoundsAndKinds) {
     if (c.doMm == 0) {
       EXPECT_TRUE(lines.outOfRange) << label;
       EXPECT_EQ(lines.doLine, kOutOfRange) << label;
-      EXPECT_EQ(lines.dnLine, "") << label;
+      EXPECT_EQ(lines.dnLine, c.countLine) << label;
       if (c.dt.kind() == CalcValue::Kind::Number || c.dt.kind() == CalcValue::Kind::Text) {
         if (c.failures == 0) {
           EXPECT_EQ(FindStandardValveSize(*c.dt.TryNumeric()), std::nullopt) << label;
@@ -75,6 +80,40 @@ TEST(SelectValveSize, TypeMismatchIsDescribedPerComparison) {
                                 "安全阀的喉径dt“abc”不是数值，无法与20比较（类型不匹配）。",
                                 "安全阀的喉径dt“abc”不是数值，无法与125比较（类型不匹配）。",
                             }));
+}
+
+// Above 125 mm: the fewest valves of one size with count·do² ≥ dt², then the smallest such size.
+TEST(CountStandardValves, FewestEqualValvesThenSmallestSize) {
+  struct Row {
+    double dt;
+    std::optional<ValveCount> expected;
+  };
+  const std::vector<Row> rows = {
+      {20, ValveCount{1, {20, 32}}},
+      {-5, ValveCount{1, {20, 32}}},
+      {125, ValveCount{1, {125, 200}}},
+      {125.001, ValveCount{2, {100, 150}}},
+      {141.42, ValveCount{2, {100, 150}}},  // 2·100² = 20000 ≥ 19999.6
+      {141.43, ValveCount{2, {125, 200}}},
+      {176.77, ValveCount{2, {125, 200}}},  // 2·125² = 31250 ≥ 31247.6
+      {176.78, ValveCount{3, {125, 200}}},
+      {200, ValveCount{3, {125, 200}}},
+      {250, ValveCount{4, {125, 200}}},  // exactly 4·125²
+      {250.001, ValveCount{5, {125, 200}}},
+      {12500, ValveCount{kMostValves, {125, 200}}},
+      {12500.01, std::nullopt},
+      {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+      {std::numeric_limits<double>::infinity(), std::nullopt},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(CountStandardValves(row.dt), row.expected) << "dt=" << row.dt;
+    if (row.expected) {
+      // The areas add up, and one valve fewer of the largest size would not.
+      const ValveCount& got = *row.expected;
+      EXPECT_GE(got.count * double(got.size.doMm) * got.size.doMm, row.dt * row.dt);
+      EXPECT_LT((got.count - 1) * 125.0 * 125.0, row.dt * row.dt) << "dt=" << row.dt;
+    }
+  }
 }
 
 }  // namespace

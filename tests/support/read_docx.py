@@ -118,6 +118,7 @@ def main():
             else None,
         },
     }
+    out["tables"] = [[[cell.text for cell in row.cells] for row in t.rows] for t in document.tables]
     out["parts"] = parts
     out["settings"] = settings_of(document) if "/word/settings.xml" in parts else None
     out["fonts"] = fonts_of(document) if "/word/fontTable.xml" in parts else None
