@@ -33,6 +33,7 @@ struct StatementReadLimits {
 struct StatementFileContents {
   std::optional<std::string> caseXml;  // the custom XML part in the case namespace, if any
   VisibleText text;                    // the body's paragraphs and the default header's
+  bool visibleTextRead = true;         // false when the file's visible text is not read (PDF)
 };
 
 // StatementReadError when the file is missing, too large, not a zip, hostile, or has no

@@ -27,6 +27,8 @@ extern char** environ;
 #include "calc/fire_exposure.h"
 #include "calc/gas_relief.h"
 #include "calc/review.h"
+#include "case/gas_case.h"
+#include "case/liquefied_case.h"
 #include "case/statement_case.h"
 #include "cli/verify.h"
 #include "statements/gas_statement.h"
@@ -54,32 +56,53 @@ struct GasWindow {
   GasVariables vars;
   std::vector<CaseNote> notes;
 
-  // 计算, with the notes the window's footer then shows.
-  void Compute() {
-    const GasResults results = CalculateGasRelief(medium, boxes, vars);
-    if (results.text6) text6 = *results.text6;
-    if (results.text7) text7 = *results.text7;
-    if (results.text8) text8 = *results.text8;
-    notes = ReviewGasCalculation(medium, boxes, vars, results);
+  GasCase Case() const {
+    GasCase c;
+    c.mediumIndex = medium;
+    c.mediumText = GasMediumItemText(medium);
+    c.designPressure = boxes.text1;
+    c.designTemperature = boxes.text2;
+    c.pipeInnerDiameter = boxes.text3;
+    c.inletVelocity = boxes.text4;
+    c.steamDensity = boxes.text5;
+    c.compressibility = boxes.text9;
+    c.molarMass = boxes.text10;
+    c.adiabaticExponent = boxes.text11;
+    c.standardDensity = boxes.text12;
+    c.reliefRate = text6;
+    c.dischargeArea = text7;
+    c.throatDiameter = text8;
+    return c;
   }
 
-  // The statement file, as the window writes it; `version` stands for the program that did.
-  StatementFileContents Statement(const std::string& version = ProgramVersion()) {
-    StatementCase c =
-        MakeGasCase(medium, GasMediumItemText(medium), boxes, text6, text7, text8, vars);
-    c.programVersion = version;
-    c.notes = notes;
+  // 计算, with the notes the window's footer then shows.
+  void Compute() {
+    const GasComputation done = ComputeGasCase(Case(), vars);
+    ASSERT_FALSE(done.stopped) << done.stopped->message();
+    text6 = done.shown.reliefRate;
+    text7 = done.shown.dischargeArea;
+    text8 = done.shown.throatDiameter;
+    notes = done.notes;
+  }
+
+  // The statement file's bytes, as the window writes them.
+  std::string Bytes() {
     MemoryTarget target;
     CollectedMessages messages;
     ReportWriter w(messages, &target, kGasStatementTitle);
-    w.SetCase(std::make_shared<StatementCase>(c));
-    GasStatementSources sources{medium,      GasMediumItemText(medium),
-                                boxes.text1, boxes.text2,
-                                boxes.text3, boxes.text4,
-                                text6,       text7,
-                                text8};
-    WriteGasStatement(sources, vars, w, {}, notes);
-    return ReadStatementBytes(target.bytes);
+    WriteGasCaseStatement(Case(), vars, notes, w);
+    return target.bytes;
+  }
+
+  // The statement file read back; `version` stands for the program that wrote it.
+  StatementFileContents Statement(const std::string& version = ProgramVersion()) {
+    StatementFileContents contents = ReadStatementBytes(Bytes());
+    if (version != ProgramVersion()) {
+      StatementCase c = ParseCaseXml(*contents.caseXml);
+      c.programVersion = version;
+      contents.caseXml = CaseXml(c);
+    }
+    return contents;
   }
 };
 
@@ -99,20 +122,23 @@ struct LiquefiedWindow {
   std::string text13, text14, text15;
 
   StatementFileContents ComputeAndState(LiquefiedVariables& vars) {
-    StatementCase states;
-    states.options = options;
-    const LiquefiedResults results = CalculateFireExposure(boxes, LiquefiedChoicesOf(states), vars);
-    text13 = results.text13;
-    text14 = results.text14;
-    text15 = results.text15;
-    const std::vector<ReviewNote> notes =
-        ReviewFireExposure(boxes, LiquefiedChoicesOf(states), vars, results);
+    LiquefiedCase c;
+    for (const VesselTypeLine& vessel : kVesselTypes) {
+      if (options[static_cast<std::size_t>(vessel.option - 1)]) c.vessel = vessel.type;
+    }
+    c.insulation = options[4] ? Insulation::None : Insulation::Adequate;
+    for (std::size_t n = 0; n < boxes.text.size(); ++n) {
+      c.*kLiquefiedInputBoxes[n].text = boxes.text[n];
+    }
+    const LiquefiedComputation done = ComputeLiquefiedCase(c, vars);
+    EXPECT_FALSE(done.stopped);
+    text13 = done.shown.reliefRate;
+    text14 = done.shown.dischargeArea;
+    text15 = done.shown.throatDiameter;
     MemoryTarget target;
     CollectedMessages messages;
     ReportWriter w(messages, &target, kLiquefiedStatementTitle);
-    w.SetCase(std::make_shared<StatementCase>(
-        MakeLiquefiedCase(options, boxes, text13, text14, text15, vars, notes)));
-    WriteLiquefiedStatement(vars, {options[2], options[4], options[5]}, w, {}, notes);
+    WriteLiquefiedCaseStatement(done.shown, vars, done.notes, w);
     return ReadStatementBytes(target.bytes);
   }
 };
@@ -298,16 +324,7 @@ TEST(Verify, DamagedFilesAreRefusedOrVerifiedNeverMisread) {
   // the verdict says what changed; it never crashes (the sanitizer build runs this too).
   GasWindow window = Air();
   window.Compute();
-  MemoryTarget target;
-  CollectedMessages messages;
-  ReportWriter w(messages, &target, kGasStatementTitle);
-  w.SetCase(std::make_shared<StatementCase>(MakeGasCase(
-      window.medium, "空气", window.boxes, window.text6, window.text7, window.text8, window.vars)));
-  GasStatementSources sources{
-      window.medium,      "空气",       window.boxes.text1, window.boxes.text2, window.boxes.text3,
-      window.boxes.text4, window.text6, window.text7,       window.text8};
-  WriteGasStatement(sources, window.vars, w);
-  const std::string original = target.bytes;
+  const std::string original = window.Bytes();
   std::uint32_t seed = 12345;
   const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
   int refused = 0;
