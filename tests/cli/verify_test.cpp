@@ -34,6 +34,7 @@ extern char** environ;
 #include "statements/gas_statement.h"
 #include "statements/liquefied_statement.h"
 #include "tests/support/read_docx.h"
+#include "tests/support/run_calc.h"
 
 namespace valdoria::cli {
 namespace {
@@ -352,21 +353,6 @@ TEST(Verify, DamagedFilesAreRefusedOrVerifiedNeverMisread) {
 
 // --- valdoria-calc verify, the executable --------------------------------------------------
 
-struct CalcRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-CalcRun Calc(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(VALDORIA_CALC), args);
-  process.closeWriteChannel();
-  EXPECT_TRUE(process.waitForFinished(120000));
-  return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-          process.readAllStandardError().toStdString()};
-}
-
 void Fixture(const QString& kind, const QString& in, const QString& out,
              const QStringList& args = {}) {
   QProcess process;
@@ -382,24 +368,25 @@ class VerifyCommand : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     gas_ = dir_.filePath("gas.docx");
     liquefied_ = dir_.filePath("liquefied.docx");
-    CalcRun gas = Calc({"gas", "--medium", "air", "--pressure", "1.6", "--temperature", "50",
-                        "--pipe-diameter", "100", "--velocity", "20", "--json", "--report", gas_});
+    CalcRun gas =
+        RunCalc({"gas", "--medium", "air", "--pressure", "1.6", "--temperature", "50",
+                 "--pipe-diameter", "100", "--velocity", "20", "--json", "--report", gas_});
     ASSERT_EQ(gas.status, 0) << gas.err;
     gasWs_ = nlohmann::json::parse(gas.out).at("Ws").get<std::string>();
-    CalcRun liquefied = Calc({"liquefied", "--vessel",
-                              "vertical",  "--insulation",
-                              "none",      "--pressure",
-                              "1.6",       "--temperature",
-                              "50",        "--length",
-                              "10",        "--outer-diameter",
-                              "2",         "--molar-mass",
-                              "44",        "--adiabatic-exponent",
-                              "1.13",      "--compressibility",
-                              "0.9",       "--latent-heat",
-                              "300",       "--environment-factor",
-                              "1",         "--liquid-level",
-                              "1.5",       "--json",
-                              "--report",  liquefied_});
+    CalcRun liquefied = RunCalc({"liquefied", "--vessel",
+                                 "vertical",  "--insulation",
+                                 "none",      "--pressure",
+                                 "1.6",       "--temperature",
+                                 "50",        "--length",
+                                 "10",        "--outer-diameter",
+                                 "2",         "--molar-mass",
+                                 "44",        "--adiabatic-exponent",
+                                 "1.13",      "--compressibility",
+                                 "0.9",       "--latent-heat",
+                                 "300",       "--environment-factor",
+                                 "1",         "--liquid-level",
+                                 "1.5",       "--json",
+                                 "--report",  liquefied_});
     ASSERT_EQ(liquefied.status, 0) << liquefied.err;
     liquefiedWs_ = nlohmann::json::parse(liquefied.out).at("Ws").get<std::string>();
   }
@@ -413,7 +400,7 @@ class VerifyCommand : public ::testing::Test {
 
 TEST_F(VerifyCommand, StatementsVerifyAndAnEditedDigitOfWsDoesNot) {
   for (const QString& file : {gas_, liquefied_}) {
-    const CalcRun run = Calc({"verify", file});
+    const CalcRun run = RunCalc({"verify", file});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "一致\n");
   }
@@ -428,7 +415,7 @@ TEST_F(VerifyCommand, StatementsVerifyAndAnEditedDigitOfWsDoesNot) {
     const QString target = file + ".edited.docx";
     Fixture("edit-text", file, target,
             {QString::fromStdString(ws), QString::fromStdString(edited)});
-    const CalcRun run = Calc({"verify", target});
+    const CalcRun run = RunCalc({"verify", target});
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("安全泄放量"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Ws：计算书中为" + edited + "，按输入计算为" + ws), std::string::npos)
@@ -438,11 +425,11 @@ TEST_F(VerifyCommand, StatementsVerifyAndAnEditedDigitOfWsDoesNot) {
 
 TEST_F(VerifyCommand, SeveralFilesGiveOneVerdictEachAndTheWorstStatus) {
   Fixture("python-docx", gas_, Path("foreign.docx"));
-  const CalcRun both = Calc({"verify", gas_, liquefied_});
+  const CalcRun both = RunCalc({"verify", gas_, liquefied_});
   EXPECT_EQ(both.status, 0);
   EXPECT_EQ(both.out, (gas_ + "：一致\n" + liquefied_ + "：一致\n").toStdString());
 
-  const CalcRun json = Calc({"verify", "--json", gas_, Path("foreign.docx"), liquefied_});
+  const CalcRun json = RunCalc({"verify", "--json", gas_, Path("foreign.docx"), liquefied_});
   EXPECT_EQ(json.status, 2);
   const QStringList lines = QString::fromStdString(json.out).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 3) << json.out;
@@ -455,7 +442,7 @@ TEST_F(VerifyCommand, SeveralFilesGiveOneVerdictEachAndTheWorstStatus) {
 
   Fixture("edit-text", gas_, Path("edited.docx"),
           {QString::fromStdString(gasWs_), QStringLiteral("1434.249")});
-  const CalcRun mixed = Calc({"verify", "--json", gas_, Path("edited.docx")});
+  const CalcRun mixed = RunCalc({"verify", "--json", gas_, Path("edited.docx")});
   EXPECT_EQ(mixed.status, 1);
   const nlohmann::json edited =
       nlohmann::json::parse(QString::fromStdString(mixed.out).split('\n')[1].toStdString());
@@ -464,15 +451,16 @@ TEST_F(VerifyCommand, SeveralFilesGiveOneVerdictEachAndTheWorstStatus) {
   EXPECT_EQ(edited.at("differences").at(0).at("statement"), "1434.249");
   EXPECT_EQ(edited.at("differences").at(0).at("computed"), gasWs_);
 
-  EXPECT_EQ(Calc({"verify"}).status, 2);                        // no file
-  EXPECT_EQ(Calc({"verify", Path("missing.docx")}).status, 2);  // no such file
-  EXPECT_EQ(Calc({"verify", dir_.path()}).status, 2);           // a folder
+  EXPECT_EQ(RunCalc({"verify"}).status, 2);                        // no file
+  EXPECT_EQ(RunCalc({"verify", Path("missing.docx")}).status, 2);  // no such file
+  EXPECT_EQ(RunCalc({"verify", dir_.path()}).status, 2);           // a folder
 }
 
 TEST_F(VerifyCommand, APdfStatementCarriesTheSameCaseAsAnEmbeddedFile) {
   const QString pdf = Path("gas.pdf");
-  const CalcRun made = Calc({"gas", "--medium", "air", "--pressure", "1.6", "--temperature", "50",
-                             "--pipe-diameter", "100", "--velocity", "20", "--report", pdf});
+  const CalcRun made =
+      RunCalc({"gas", "--medium", "air", "--pressure", "1.6", "--temperature", "50",
+               "--pipe-diameter", "100", "--velocity", "20", "--report", pdf});
   ASSERT_EQ(made.status, 0) << made.err;
   QProcess detach;
   detach.start(QStringLiteral("pdfdetach"), {"-savefile", QString::fromLatin1(kCaseAttachmentName),
@@ -508,7 +496,7 @@ TEST_F(VerifyCommand, AStatementReSavedByLibreOfficeStillVerifies) {
   QFile original(gas_), resaved(gas);
   ASSERT_TRUE(original.open(QIODevice::ReadOnly) && resaved.open(QIODevice::ReadOnly));
   EXPECT_NE(original.readAll(), resaved.readAll());
-  const CalcRun run = Calc({"verify", gas, liquefied});
+  const CalcRun run = RunCalc({"verify", gas, liquefied});
   EXPECT_EQ(run.status, 0) << run.out;
 }
 
@@ -555,7 +543,7 @@ TEST_F(VerifyCommand, HostileFilesAreRefusedWithBoundedMemory) {
   for (const Row& row : rows) {
     const QString target = Path(row.kind) + ".docx";
     Fixture(row.kind, gas_, target, row.args);
-    const CalcRun run = Calc({"verify", target});
+    const CalcRun run = RunCalc({"verify", target});
     EXPECT_EQ(run.status, 2) << row.kind << ": " << run.out;
     EXPECT_NE(run.out.find(row.says), std::string::npos) << row.kind << ": " << run.out;
 #if defined(__unix__)
@@ -570,7 +558,7 @@ TEST_F(VerifyCommand, HostileFilesAreRefusedWithBoundedMemory) {
   ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
   garbage.write("PK\x03\x04 this is not a zip archive");
   garbage.close();
-  const CalcRun run = Calc({"verify", Path("garbage.docx")});
+  const CalcRun run = RunCalc({"verify", Path("garbage.docx")});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.out.find("zip"), std::string::npos) << run.out;
 }
