@@ -315,6 +315,50 @@ TEST(SingleCase, AStatementThatCannotBeWrittenIsInTheJsonObject) {
   EXPECT_EQ(Json::parse(batch.lines()[0]).at("reportFailures"), object.at("reportFailures"));
 }
 
+// A statement's name with a control character in it is refused before anything is written,
+// by the single case and by a batch line alike, and the message shows the name escaped.
+TEST(SingleCase, AReportNameWithAControlCharacterIsRefusedShownEscaped) {
+  const QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString() + "/";
+  struct Row {
+    std::string name;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"two\nlines.docx", "two\\nlines.docx"},
+      {"\x1b[31mred.docx", "\\x1B[31mred.docx"},
+      {"tab\t.pdf", "tab\\t.pdf"},
+      {"cr\r.docx", "cr\\r.docx"},
+      {"del\x7f.docx", "del\\x7F.docx"},
+      {"bell\x07.docx", "bell\\x07.docx"},
+      {"next\xc2\x85line.docx", "next\\u0085line.docx"},
+  };
+  for (const Row& row : rows) {
+    const std::string message =
+        "--report 的文件名“" + folder + row.shown + "”含有控制字符，没有写入任何文件。";
+    for (const Json& window : {kAir, kElliptical}) {
+      QStringList args = CommandOf(window);
+      args << "--json"
+           << "--report" << QString::fromStdString(folder + row.name);
+      const CalcRun run = RunCalc(args);
+      EXPECT_EQ(run.status, 2) << row.shown;
+      EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "valdoria-calc: " + message);
+      EXPECT_TRUE(run.lines().empty()) << run.out;
+
+      Json batchCase = window;
+      batchCase["report"] = folder + row.name;
+      const std::vector<Json> lines = Parsed(Batch({batchCase.dump()}));
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0].at("error"), message);
+    }
+  }
+  EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  // A name without one is written as before.
+  QStringList args = CommandOf(kAir);
+  args << "--report" << QString::fromStdString(folder + "plain name.docx");
+  EXPECT_EQ(RunCalc(args).status, 0);
+}
+
 // A value the option does not have is echoed in the usage message; -h is --help.
 TEST(SingleCase, UsageErrorsEchoTheBadValue) {
   struct Row {

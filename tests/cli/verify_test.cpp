@@ -20,7 +20,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 extern char** environ;
 #endif
 
@@ -320,6 +322,85 @@ TEST(Verify, FilesThatAreNotStatementsAreUnreadable) {
   EXPECT_NE(report.reason.find("第7版格式"), std::string::npos) << report.reason;
 }
 
+TEST(Verify, ACaseThatIsNotOneOfAWindowIsRefusedWhole) {
+  // One edit of the case part each; every one is refused with one message, nothing compared.
+  struct Row {
+    const char* name;
+    bool liquefied;
+    std::string old, replacement;
+    const char* reason;
+  };
+  const std::vector<Row> rows = {
+      {"a box named twice", false, "name=\"Text2\"", "name=\"Text1\"", "输入框“Text1”出现了两次"},
+      {"a result named like a box", false, "name=\"Text6\"", "name=\"Text3\"",
+       "结果框“Text3”与输入框同名"},
+      {"a box without a name", false, "name=\"Text4\"", "name=\"\"", "有一个输入框没有名称"},
+      {"a box the window has not", false, "name=\"Text4\"", "name=\"Text44\"",
+       "输入框“Text44”不是这个窗口的"},
+      {"a liquefied box in a gas case", false, "name=\"Text4\"", "name=\"Text13\"",
+       "输入框“Text13”不是这个窗口的"},
+      {"an unknown variable", false, "name=\"pd\"", "name=\"pd2\"", "变量“pd2”不是这个窗口的"},
+      {"a variable named twice", false, "name=\"ke\"", "name=\"c\"", "变量“c”出现了两次"},
+      {"an infinite number", false, ">0.65<", ">inf<", "变量“ke”的数值不是有限数"},
+      {"not a number", false, ">0.12<", ">nan<", "变量“po”的数值不是有限数"},
+      {"two vessel types", true, "name=\"Option1\" selected=\"false\"",
+       "name=\"Option1\" selected=\"true\"", "选项按钮应选中一种容器类型和一种保温层情况"},
+      {"no insulation choice", true, "name=\"Option5\" selected=\"true\"",
+       "name=\"Option5\" selected=\"false\"", "选项按钮应选中一种容器类型和一种保温层情况"},
+  };
+  GasWindow gas = Air();
+  gas.Compute();
+  LiquefiedVariables vars;
+  LiquefiedWindow liquefied;
+  const StatementFileContents statements[] = {gas.Statement(), liquefied.ComputeAndState(vars)};
+  for (const Row& row : rows) {
+    StatementFileContents contents = statements[row.liquefied ? 1 : 0];
+    std::string& xml = *contents.caseXml;
+    ASSERT_NE(xml.find(row.old), std::string::npos) << row.name << "\n" << xml;
+    xml.replace(xml.find(row.old), row.old.size(), row.replacement);
+    const VerifyReport report = VerifyStatement(contents);
+    EXPECT_EQ(report.verdict, Verdict::Unreadable) << row.name;
+    EXPECT_EQ(Lines(report), std::string("无法校核：计算书中的案例无法读取：") + row.reason + "。")
+        << row.name;
+  }
+}
+
+TEST(Verify, AStatementWhoseTextWasNotReadIsJudgedByItsValuesAndSaysSo) {
+  // A PDF's visible text is not read: the verdict never calls it consistent, and says what it
+  // compared.
+  GasWindow window = Air();
+  window.Compute();
+  StatementFileContents pdf = window.Statement();
+  pdf.visibleTextRead = false;
+  pdf.text = {};
+  const VerifyReport same = VerifyStatement(pdf);
+  EXPECT_EQ(same.verdict, Verdict::Consistent);
+  EXPECT_FALSE(same.textChecked);
+  EXPECT_EQ(Lines(same), "计算结果一致（PDF的可见文字未核对，只核对了案例中的计算结果和变量）");
+  const nlohmann::json json = nlohmann::json::parse(VerdictJson("s.pdf", same));
+  EXPECT_EQ(json.at("textChecked"), false);
+  EXPECT_EQ(json.at("message"), Lines(same));
+
+  // A result typed over before the statement: found in the values alone.
+  window.text7 = "999.999";
+  StatementFileContents typedOver = window.Statement();
+  typedOver.visibleTextRead = false;
+  const VerifyReport differs = VerifyStatement(typedOver);
+  EXPECT_EQ(differs.verdict, Verdict::Inconsistent);
+  EXPECT_EQ(Lines(differs).substr(0, Lines(differs).find('\n')),
+            "不一致：结果框中的数值在计算之后被改写过（PDF的可见文字未核对，只核对了案例中的计算结"
+            "果和变量）");
+  for (const VerifyDifference& d : differs.differences) EXPECT_EQ(d.paragraph, 0) << d.message;
+
+  // The same statement read with its text: "一致" as ever.
+  EXPECT_EQ(Lines(VerifyStatement(window.Statement())).substr(0, 9), "不一致");
+  window.text7.clear();
+  window.Compute();
+  const VerifyReport docx = VerifyStatement(window.Statement());
+  EXPECT_TRUE(docx.textChecked);
+  EXPECT_EQ(Lines(docx), "一致");
+}
+
 TEST(Verify, DamagedFilesAreRefusedOrVerifiedNeverMisread) {
   // A statement with bytes overwritten here and there: the reader refuses it, or reads it and
   // the verdict says what changed; it never crashes (the sanitizer build runs this too).
@@ -397,6 +478,35 @@ class VerifyCommand : public ::testing::Test {
   QString gas_, liquefied_;
   std::string gasWs_, liquefiedWs_;
 };
+
+#if defined(__unix__)
+TEST_F(VerifyCommand, EachVerdictIsPrintedAsSoonAsItIsReached) {
+  // The second file is a FIFO nobody writes to yet: verify waits on it, and the first verdict
+  // must already be out by then.
+  const QString fifo = Path("waiting.docx");
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  QProcess process;
+  process.start(CalcProgram(), {"verify", gas_, fifo});
+  ASSERT_TRUE(process.waitForStarted());
+  std::string out;
+  for (int wait = 0; wait < 100 && out.find('\n') == std::string::npos; ++wait) {
+    process.waitForReadyRead(100);
+    out += process.readAllStandardOutput().toStdString();
+  }
+  EXPECT_EQ(out, gas_.toStdString() + "：一致\n");
+  EXPECT_EQ(process.state(), QProcess::Running);
+  // Now the FIFO ends without a byte: the second verdict, and the worst status.
+  const int writer = open(fifo.toLocal8Bit().constData(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  close(writer);
+  ASSERT_TRUE(process.waitForFinished(60000));
+  out += process.readAllStandardOutput().toStdString();
+  EXPECT_EQ(process.exitCode(), 2);
+  EXPECT_EQ(out.rfind(fifo.toStdString() + "：无法校核：", std::string::npos),
+            gas_.toStdString().size() + std::string("：一致\n").size())
+      << out;
+}
+#endif
 
 TEST_F(VerifyCommand, StatementsVerifyAndAnEditedDigitOfWsDoesNot) {
   for (const QString& file : {gas_, liquefied_}) {
