@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 
 #include "calc/review.h"
 #include "case/gas_case.h"
@@ -53,35 +54,45 @@ VisibleText TextOf(const ReportWriter& writer) {
   return document ? VisibleTextOf(*document) : VisibleText();
 }
 
-Recomputed RecomputeGas(const ReadBackCase& read) {
-  Recomputed out;
-  GasVariables vars = read.gasVariables;
-  const GasComputation done = ComputeGasCase(*read.gas, vars);
-  if (done.stopped) out.stopped = done.stopped->message();
-  out.results = ResultsOf(done.shown, kGasResultBoxes);
-  const std::vector<ReviewNote> notes = NotesNow(done.notes, read.record);
-  CollectedMessages messages;
-  ReportWriter writer(messages);
-  WriteGasCaseStatement(done.shown, vars, notes, writer);
-  out.statement = TextOf(writer);
-  out.variables = RecordVariables(NamedVariables(vars));
-  out.variables.push_back({"Xz", CalcValue::Number(static_cast<double>(vars.Xz))});
+std::vector<CaseVariable> VariablesAfter(const GasVariables& vars) {
+  std::vector<CaseVariable> out = RecordVariables(NamedVariables(vars));
+  out.push_back({"Xz", CalcValue::Number(static_cast<double>(vars.Xz))});
   return out;
 }
 
-Recomputed RecomputeLiquefied(const ReadBackCase& read) {
+std::vector<CaseVariable> VariablesAfter(const LiquefiedVariables& vars) {
+  return RecordVariables(NamedVariables(vars));
+}
+
+// 计算 on the case from the recorded variables, then the statement of what it shows, as the
+// window would make it; compute and write are the window kind's pair.
+template <class Case, std::size_t N, class Vars, class Compute, class Write>
+Recomputed Recompute(const Case& c, Vars vars, const StatementCase& record,
+                     const BoxField<Case> (&resultBoxes)[N], Compute compute, Write write) {
   Recomputed out;
-  LiquefiedVariables vars = read.liquefiedVariables;
-  const LiquefiedComputation done = ComputeLiquefiedCase(*read.liquefied, vars);
+  const auto done = compute(c, vars);
   if (done.stopped) out.stopped = done.stopped->message();
-  out.results = ResultsOf(done.shown, kLiquefiedResultBoxes);
-  const std::vector<ReviewNote> notes = NotesNow(done.notes, read.record);
+  out.results = ResultsOf(done.shown, resultBoxes);
+  const std::vector<ReviewNote> notes = NotesNow(done.notes, record);
   CollectedMessages messages;
   ReportWriter writer(messages);
-  WriteLiquefiedCaseStatement(done.shown, vars, notes, writer);
+  write(done.shown, vars, notes, writer);
   out.statement = TextOf(writer);
-  out.variables = RecordVariables(NamedVariables(vars));
+  out.variables = VariablesAfter(vars);
   return out;
+}
+
+Recomputed RecomputeCase(const ReadBackCase& read) {
+  if (read.gas) {
+    return Recompute(*read.gas, read.gasVariables, read.record, kGasResultBoxes, ComputeGasCase,
+                     [](const GasCase& c, GasVariables& vars, std::span<const ReviewNote> notes,
+                        ReportWriter& w) { WriteGasCaseStatement(c, vars, notes, w); });
+  }
+  return Recompute(
+      *read.liquefied, read.liquefiedVariables, read.record, kLiquefiedResultBoxes,
+      ComputeLiquefiedCase,
+      [](const LiquefiedCase& c, const LiquefiedVariables& vars, std::span<const ReviewNote> notes,
+         ReportWriter& w) { WriteLiquefiedCaseStatement(c, vars, notes, w); });
 }
 
 std::string Shown(const std::string& text) {
@@ -267,7 +278,7 @@ VerifyReport VerifyStatement(const StatementFileContents& contents) {
   report.window = c.window == CaseWindow::Gas ? "gas" : "liquefied";
   report.textChecked = contents.visibleTextRead;
 
-  const Recomputed now = read.gas ? RecomputeGas(read) : RecomputeLiquefied(read);
+  const Recomputed now = RecomputeCase(read);
 
   // (a) the values the case records against the values its inputs give.
   std::vector<VerifyDifference> values;
