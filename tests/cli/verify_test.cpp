@@ -508,6 +508,35 @@ TEST_F(VerifyCommand, EachVerdictIsPrintedAsSoonAsItIsReached) {
 }
 #endif
 
+TEST_F(VerifyCommand, APdfStatementIsJudgedByItsCaseAndSaysItsTextWasNotRead) {
+  for (const char* window : {"gas", "liquefied"}) {
+    const QString pdf = Path(window) + ".pdf";
+    QStringList args = window == std::string("gas")
+                           ? QStringList{"gas", "--medium",        "steam", "--pressure",
+                                         "1.0", "--pipe-diameter", "50",    "--velocity",
+                                         "20",  "--steam-density", "5.147"}
+                           : QStringList{"liquefied", "--vessel",
+                                         "spherical", "--insulation",
+                                         "adequate",  "--pressure",
+                                         "1.6",       "--temperature",
+                                         "50",        "--outer-diameter",
+                                         "2",         "--molar-mass",
+                                         "44",        "--adiabatic-exponent",
+                                         "1.13",      "--compressibility",
+                                         "0.9",       "--latent-heat",
+                                         "300",       "--insulation-thickness",
+                                         "50",        "--conductivity",
+                                         "0.2"};
+    ASSERT_EQ(RunCalc(args << "--report" << pdf).status, 0) << window;
+    const CalcRun run = RunCalc({"verify", pdf});
+    if (run.out.find("不是Word文档") != std::string::npos) {
+      GTEST_SKIP() << "this build reads no PDF statements yet: " << run.out;
+    }
+    EXPECT_EQ(run.status, 0) << window << "\n" << run.out;
+    EXPECT_EQ(run.out, "计算结果一致（PDF的可见文字未核对，只核对了案例中的计算结果和变量）\n");
+  }
+}
+
 TEST_F(VerifyCommand, StatementsVerifyAndAnEditedDigitOfWsDoesNot) {
   for (const QString& file : {gas_, liquefied_}) {
     const CalcRun run = RunCalc({"verify", file});
