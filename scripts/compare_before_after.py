@@ -16,6 +16,7 @@ import json
 import os
 import random
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -120,16 +121,28 @@ def run(program, lines, folder):
 
 
 def main():
+    args = parse()
+    work = args.keep or tempfile.mkdtemp(prefix="before-after-")
+    try:
+        return compare(args, work)
+    finally:
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def parse():
     parser = argparse.ArgumentParser()
     parser.add_argument("before")
     parser.add_argument("after")
     parser.add_argument("--cases", type=int, default=60000)
     parser.add_argument("--statements", type=int, default=10000)
     parser.add_argument("--seed", type=int, default=20)
-    parser.add_argument("--keep")
-    args = parser.parse_args()
+    parser.add_argument("--keep", help="the folder for the statements, kept afterwards")
+    return parser.parse_args()
+
+
+def compare(args, work):
     rng = random.Random(args.seed)
-    work = args.keep or tempfile.mkdtemp(prefix="before-after-")
     lines = []
     for n in range(args.cases):
         case = gas_case(rng) if rng.random() < 0.5 else liquefied_case(rng)
