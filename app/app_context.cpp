@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/form1.h"
+#include "app/form2.h"
 #include "app/statement_support.h"
 
 namespace valdoria::app {
@@ -16,6 +17,14 @@ AppContext::AppContext(Prompter& prompter, EndAction endProgram)
 
 AppContext::~AppContext() {
   delete form1_.data();
+}
+
+void AppContext::SetGasWindow(Form2* form2) {
+  gasWindow_ = form2;
+}
+
+Form2* AppContext::gasWindow() const {
+  return gasWindow_.data();
 }
 
 Form1* AppContext::form1() const {

@@ -15,6 +15,7 @@
 
 #include "calc/fire_exposure.h"
 #include "calc/review.h"
+#include "case/liquefied_case.h"
 #include "report/report_procedure.h"
 
 class QWidget;
@@ -22,6 +23,7 @@ class QWidget;
 namespace valdoria::app {
 
 class Form1;
+class Form2;
 class Prompter;
 
 class AppContext {
@@ -39,7 +41,7 @@ class AppContext {
   LiquefiedVariables& liquefiedVariables() { return liquefiedVariables_; }
   // What Form1's last finished calculation read and showed, and its notes: a statement made in
   // a re-opened window compares with them.
-  std::optional<LiquefiedStatementCase>& liquefiedCalculated() { return liquefiedCalculated_; }
+  std::optional<LiquefiedCase>& liquefiedCalculated() { return liquefiedCalculated_; }
   std::vector<ReviewNote>& liquefiedNotes() { return liquefiedNotes_; }
 
   // Where the windows' statements are saved and how they are shown: by default the documents
@@ -50,8 +52,8 @@ class AppContext {
   void SetStatementTarget(StatementTarget* target) { statementTarget_ = target; }
 
   // The gas window, shown again when Form1 closes; Form2 registers itself.
-  void SetGasWindow(QWidget* form2) { gasWindow_ = form2; }
-  QWidget* gasWindow() const { return gasWindow_; }
+  void SetGasWindow(Form2* form2);
+  Form2* gasWindow() const;
 
   // The liquefied-gas window if it exists, else nullptr.
   Form1* form1() const;
@@ -68,11 +70,11 @@ class AppContext {
   Prompter& prompter_;
   EndAction endProgram_;
   LiquefiedVariables liquefiedVariables_;
-  std::optional<LiquefiedStatementCase> liquefiedCalculated_;
+  std::optional<LiquefiedCase> liquefiedCalculated_;
   std::vector<ReviewNote> liquefiedNotes_;
   StatementTarget* statementTarget_ = nullptr;
   std::unique_ptr<StatementTarget> desktopStatements_;
-  QPointer<QWidget> gasWindow_;
+  QPointer<Form2> gasWindow_;
   QPointer<Form1> form1_;
 };
 

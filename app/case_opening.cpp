@@ -1,23 +1,21 @@
 #include "app/case_opening.h"
 
-#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMimeData>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QUrl>
 #include <QWidget>
 
 #include "app/app_context.h"
 #include "app/form1.h"
+#include "app/form2.h"
 #include "app/prompter.h"
-#include "case/statement_case.h"
+#include "case/read_case.h"
+#include "case/verify.h"
 #include "platform/statement_store.h"
 
 namespace valdoria::app {
@@ -28,71 +26,18 @@ StatementChooser& Chooser() {
   static StatementChooser chooser = [](QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("打开计算书"),
                                         QString::fromStdString(DefaultStatementFolder()),
-                                        QStringLiteral("计算书 (*.docx);;所有文件 (*)"));
+                                        QStringLiteral("计算书 (*.docx *.pdf);;所有文件 (*)"));
   };
   return chooser;
 }
 
-template <class Control>
-Control* Named(QWidget* window, const char* name) {
-  return window ? window->findChild<Control*>(QString::fromLatin1(name)) : nullptr;
-}
-
-void SetBox(QWidget* window, const NamedText& box) {
-  if (auto* edit = Named<QLineEdit>(window, box.name.c_str())) {
-    edit->setText(QString::fromStdString(box.text));
-  }
-}
-
-// A pick of the entry in Form2's list, as the user makes it: the list's Click handler shows the
-// matching window.
-void PickMedium(QComboBox* combo, int index) {
-  combo->setCurrentIndex(index);
-  emit combo->activated(index);
-}
-
-void OpenGasCase(AppContext& context, const StatementCase& c) {
-  QWidget* form2 = context.gasWindow();
-  auto* combo = Named<QComboBox>(form2, "Combo1");
-  if (combo == nullptr) return;
-  if (c.mediumIndex >= 0 && c.mediumIndex < combo->count()) {
-    PickMedium(combo, c.mediumIndex);
-  } else {
-    // No entry was selected: the list shows what was typed into it, and the window stays as
-    // it is, as after typing into the list.
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString::fromStdString(c.Box("Combo1")));
-    if (Form1* form1 = context.form1()) form1->hide();
-    form2->show();
-  }
-  for (const NamedText& box : c.boxes) {
-    if (box.name != "Combo1") SetBox(form2, box);
-  }
-  for (const NamedText& box : c.results) SetBox(form2, box);
-  form2->raise();
-  form2->activateWindow();
-  if (auto* compute = Named<QPushButton>(form2, "Command1")) compute->click();
-}
-
-void OpenLiquefiedCase(AppContext& context, const StatementCase& c) {
-  auto* combo = Named<QComboBox>(context.gasWindow(), "Combo1");
-  if (combo == nullptr) return;
-  PickMedium(combo, kMediumLiquefied);
-  QWidget* form1 = context.form1();
-  if (form1 == nullptr) return;
-  // The option buttons first: choosing adequate insulation empties the F box, which is then
-  // filled with what the case holds.
-  static const char* const kOptions[] = {"Option1", "Option2", "Option3",
-                                         "Option4", "Option5", "Option6"};
-  for (std::size_t n = 0; n < c.options.size(); ++n) {
-    if (!c.options[n]) continue;
-    if (auto* option = Named<QRadioButton>(form1, kOptions[n])) option->click();
-  }
-  for (const NamedText& box : c.boxes) SetBox(form1, box);
-  for (const NamedText& box : c.results) SetBox(form1, box);
-  form1->raise();
-  form1->activateWindow();
-  if (auto* compute = Named<QPushButton>(form1, "Command1")) compute->click();
+// The case typed into its window, which comes to the front, and 计算 pressed.
+template <class Window, class Case>
+void FillAndCalculate(Window& window, const Case& c) {
+  window.SetCase(c);
+  window.raise();
+  window.activateWindow();
+  window.Calculate();
 }
 
 QString Sentence(const char* reason) {
@@ -154,26 +99,40 @@ class StatementDrops : public QObject {
 }  // namespace
 
 bool OpenStatementCase(AppContext& context, const QString& path, QWidget* parent) {
-  StatementCase c;
+  const QString title = parent ? parent->window()->windowTitle() : QString();
+  const QString name = QFileInfo(path).fileName();
+  Form2* form2 = context.gasWindow();
+  ReadBackCase read;
+  VerifyReport report;
   QString problem;
   try {
-    c = ReadStatementCase(path.toStdString());
+    const StatementFileContents contents = ReadStatementFile(path.toStdString());
+    read = ReadCase(contents);
+    report = VerifyStatement(contents);
   } catch (const StatementReadError& error) {
     problem = Sentence(error.what());
   } catch (const CaseFormatError& error) {
     problem = Sentence(error.what());
   }
+  if (problem.isEmpty() && form2 == nullptr) problem = QStringLiteral("气体窗口不存在");
   if (!problem.isEmpty()) {
-    const QString title = parent ? parent->window()->windowTitle() : QString();
-    context.prompter().ShowMessage(
-        parent, title,
-        QStringLiteral("无法打开“%1”：%2。").arg(QFileInfo(path).fileName(), problem));
+    context.prompter().ShowMessage(parent, title,
+                                   QStringLiteral("无法打开“%1”：%2。").arg(name, problem));
     return false;
   }
-  if (c.window == CaseWindow::Liquefied) {
-    OpenLiquefiedCase(context, c);
+  // A statement that no longer says what its case computes: the user learns it before the
+  // case is computed again.
+  if (report.verdict == Verdict::Inconsistent) {
+    context.prompter().ShowMessage(
+        parent, title,
+        QStringLiteral("“%1”与其中的案例不一致，下面按案例重新计算：\n").arg(name) +
+            QString::fromStdString(VerdictText(report)));
+  }
+  if (read.liquefied) {
+    form2->PickMedium(kMediumLiquefied);
+    FillAndCalculate(context.EnsureForm1(), *read.liquefied);
   } else {
-    OpenGasCase(context, c);
+    FillAndCalculate(*form2, *read.gas);
   }
   return true;
 }

@@ -1,14 +1,14 @@
 // Reopening a case from its statement: `valdoria FILE.docx`, a statement dropped onto either
 // window, or Ctrl+O in either window.
 //
-// The case is opened as a user would type it again: the medium is picked in Form2's list (so
+// The case is read back whole (a damaged case gives one message and changes nothing), then
+// verified: a statement whose text or results no longer match its case says so in one message,
+// with the differences as valdoria-calc verify prints them. Then the case is opened as a user
+// would type it again, through the windows' SetCase: the medium is picked in Form2's list (so
 // the matching window is shown exactly as a pick shows it, Form1 for liquefied gas), the
 // liquefied-gas window's option buttons are clicked, every box is filled with its text as
 // typed (hidden boxes included, the result boxes with what they showed), and 计算 is pressed.
-// A file that is not a statement gives one message and changes nothing.
-//
-// The windows are reached through their controls' names (Combo1, Text1, Option3, Command1),
-// which are their object names, so this needs nothing of the windows but their controls.
+// A .docx and a .pdf statement are opened alike.
 #pragma once
 
 #include <QString>

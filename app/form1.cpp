@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <array>
 #include <functional>
-#include <memory>
 
 #include "app/app_context.h"
 #include "app/case_opening.h"
@@ -16,7 +15,6 @@
 #include "app/window_icon.h"
 #include "calc/calc_value.h"
 #include "calc/fire_exposure.h"
-#include "case/statement_case.h"
 #include "statements/liquefied_statement.h"
 
 namespace valdoria::app {
@@ -104,44 +102,72 @@ void Form1::onOption6Clicked() {
   Text9->setText(QString());
 }
 
-LiquefiedBoxes Form1::ReadBoxes() const {
-  LiquefiedBoxes boxes;
-  const QLineEdit* const inputs[] = {Text1, Text2, Text3, Text4,  Text5,  Text6,
-                                     Text7, Text8, Text9, Text10, Text11, Text12};
-  for (std::size_t n = 0; n < boxes.text.size(); ++n)
-    boxes.text[n] = inputs[n]->text().toStdString();
-  return boxes;
+std::array<QLineEdit*, std::size(kLiquefiedInputBoxes)> Form1::InputBoxes() const {
+  return {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12};
 }
 
-LiquefiedChoices Form1::ReadChoices() const {
-  const QRadioButton* const vesselOptions[] = {Option1, Option2, Option3, Option4};
-  LiquefiedChoices choices;
+std::array<QLineEdit*, std::size(kLiquefiedResultBoxes)> Form1::ResultBoxes() const {
+  return {Text13, Text14, Text15};
+}
+
+std::array<QRadioButton*, 6> Form1::OptionButtons() const {
+  return {Option1, Option2, Option3, Option4, Option5, Option6};
+}
+
+LiquefiedCase Form1::CaseOf() const {
+  LiquefiedCase c;
+  const auto options = OptionButtons();
   for (const VesselTypeLine& vessel : kVesselTypes) {
-    if (vesselOptions[vessel.option - 1]->isChecked()) choices.vessel = vessel.type;
+    if (options[static_cast<std::size_t>(vessel.option - 1)]->isChecked()) c.vessel = vessel.type;
   }
-  choices.insulation = Option5->isChecked() ? Insulation::None : Insulation::Adequate;
-  return choices;
+  c.insulation = Option5->isChecked() ? Insulation::None : Insulation::Adequate;
+  const auto inputs = InputBoxes();
+  for (std::size_t n = 0; n < inputs.size(); ++n) {
+    c.*kLiquefiedInputBoxes[n].text = inputs[n]->text().toStdString();
+  }
+  const auto results = ResultBoxes();
+  for (std::size_t n = 0; n < results.size(); ++n) {
+    c.*kLiquefiedResultBoxes[n].text = results[n]->text().toStdString();
+  }
+  return c;
 }
 
-LiquefiedResults Form1::ShownResults() const {
-  return {Text13->text().toStdString(), Text14->text().toStdString(), Text15->text().toStdString()};
+void Form1::SetCase(const LiquefiedCase& c) {
+  // The option buttons first: choosing adequate insulation empties the F box, which is then
+  // filled with what the case holds.
+  const std::array<bool, 6> states = OptionStates(c);
+  const auto options = OptionButtons();
+  for (std::size_t n = 0; n < states.size(); ++n) {
+    if (states[n]) options[n]->click();
+  }
+  const auto inputs = InputBoxes();
+  for (std::size_t n = 0; n < inputs.size(); ++n) {
+    inputs[n]->setText(QString::fromStdString(c.*kLiquefiedInputBoxes[n].text));
+  }
+  const auto results = ResultBoxes();
+  for (std::size_t n = 0; n < results.size(); ++n) {
+    results[n]->setText(QString::fromStdString(c.*kLiquefiedResultBoxes[n].text));
+  }
+}
+
+void Form1::Calculate() {
+  Command1->click();
 }
 
 void Form1::onCommand1Clicked() {
-  const LiquefiedBoxes boxes = ReadBoxes();
-  const LiquefiedChoices choices = ReadChoices();
-  try {
-    LiquefiedVariables& vars = context_.liquefiedVariables();
-    const LiquefiedResults results = CalculateFireExposure(boxes, choices, vars);
-    ShowResult(*Text13, results.text13);
-    ShowResult(*Text14, results.text14);
-    ShowResult(*Text15, results.text15);
-    context_.liquefiedNotes() = ReviewFireExposure(boxes, choices, vars, results);
-    context_.liquefiedCalculated() = LiquefiedStatementCase{boxes, choices, results};
-    footer_->Show(context_.liquefiedNotes());
-  } catch (const CalcError& error) {
-    context_.prompter().ShowMessage(this, windowTitle(), QString::fromStdString(error.message()));
+  LiquefiedVariables& vars = context_.liquefiedVariables();
+  const LiquefiedComputation done = ComputeLiquefiedCase(CaseOf(), vars);
+  if (done.stopped) {
+    context_.prompter().ShowMessage(this, windowTitle(),
+                                    QString::fromStdString(done.stopped->message()));
+    return;
   }
+  ShowResult(*Text13, done.results->text13);
+  ShowResult(*Text14, done.results->text14);
+  ShowResult(*Text15, done.results->text15);
+  context_.liquefiedNotes() = done.notes;
+  context_.liquefiedCalculated() = done.shown;
+  footer_->Show(context_.liquefiedNotes());
 }
 
 void Form1::onCommand2Clicked() {
@@ -152,27 +178,15 @@ void Form1::onCommand2Clicked() {
 }
 
 void Form1::onCommand3Clicked() {
-  // The option buttons as they stand now, the values of the last calculation (which may have
-  // been made in an earlier Form1).
-  const LiquefiedStatementOptions options{Option3->isChecked(), Option5->isChecked(),
-                                          Option6->isChecked()};
+  // The option buttons and boxes as they stand now, the values of the last calculation (which
+  // may have been made in an earlier Form1); its notes, and what has changed since it.
+  const LiquefiedCase now = CaseOf();
+  const std::vector<ReviewNote> notes =
+      LiquefiedStatementNotes(context_.liquefiedNotes(), context_.liquefiedCalculated(), now);
   const LiquefiedVariables& vars = context_.liquefiedVariables();
-  // The last calculation's notes, and what has changed since it.
-  std::vector<ReviewNote> notes = context_.liquefiedNotes();
-  for (ReviewNote& note : ReviewLiquefiedStatement(context_.liquefiedCalculated(),
-                                                   {ReadBoxes(), ReadChoices(), ShownResults()})) {
-    notes.push_back(std::move(note));
-  }
-  const std::array<bool, 6> states{Option1->isChecked(), Option2->isChecked(),
-                                   Option3->isChecked(), Option4->isChecked(),
-                                   Option5->isChecked(), Option6->isChecked()};
-  auto statementCase = std::make_shared<StatementCase>(
-      MakeLiquefiedCase(states, ReadBoxes(), Text13->text().toStdString(),
-                        Text14->text().toStdString(), Text15->text().toStdString(), vars, notes));
   RunStatement(context_, *this, kLiquefiedStatementTitle,
                [&](ReportWriter& w, const std::function<void()>& takeFocus) {
-                 w.SetCase(statementCase);
-                 WriteLiquefiedStatement(vars, options, w, takeFocus, notes);
+                 WriteLiquefiedCaseStatement(now, vars, notes, w, takeFocus);
                });
 }
 

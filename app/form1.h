@@ -5,8 +5,11 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <iterator>
 
 #include "calc/fire_exposure.h"
+#include "case/liquefied_case.h"
 #include "ui_form1.h"
 
 class QCloseEvent;
@@ -23,6 +26,15 @@ class Form1 : public QWidget, private Ui::Form1 {
   // Created in its initial state, hidden; deletes itself once closed.
   explicit Form1(AppContext& context);
 
+  // The window's case: the option buttons, every box as it stands.
+  LiquefiedCase CaseOf() const;
+  // Fills the window with a case as a user would: clicks its option buttons (choosing adequate
+  // insulation empties the F box, as ever), then types every box, hidden ones and the result
+  // boxes included. Computes nothing.
+  void SetCase(const LiquefiedCase& c);
+  // Presses 计算.
+  void Calculate();
+
   // The end of the program (a confirmed close of Form2): closes without the question.
   void CloseWithoutAsking();
 
@@ -35,9 +47,11 @@ class Form1 : public QWidget, private Ui::Form1 {
   void ShowRow9(bool shown);
   void ShowRow10(bool shown);
   void ShowRows11And12(bool shown);
-  LiquefiedBoxes ReadBoxes() const;
-  LiquefiedChoices ReadChoices() const;
-  LiquefiedResults ShownResults() const;
+  // The boxes in the order of kLiquefiedInputBoxes and kLiquefiedResultBoxes.
+  std::array<QLineEdit*, std::size(kLiquefiedInputBoxes)> InputBoxes() const;
+  std::array<QLineEdit*, std::size(kLiquefiedResultBoxes)> ResultBoxes() const;
+  // The option buttons Option1–Option6.
+  std::array<QRadioButton*, 6> OptionButtons() const;
 
   void onCommand1Clicked();
   void onCommand2Clicked();

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <memory>
 
 #include "app/app_context.h"
 #include "app/case_opening.h"
@@ -16,7 +15,6 @@
 #include "app/twips.h"
 #include "app/window_icon.h"
 #include "calc/calc_value.h"
-#include "case/statement_case.h"
 #include "statements/gas_statement.h"
 
 namespace valdoria::app {
@@ -122,28 +120,66 @@ void Form2::onCombo1Clicked() {
   ShowMediumRows(mediumIndex);
 }
 
-GasBoxes Form2::ReadBoxes() const {
-  return {ToUtf8(Text1), ToUtf8(Text2),  ToUtf8(Text3),  ToUtf8(Text4), ToUtf8(Text5),
-          ToUtf8(Text9), ToUtf8(Text10), ToUtf8(Text11), ToUtf8(Text12)};
+std::array<QLineEdit*, std::size(kGasInputBoxes)> Form2::InputBoxes() const {
+  return {Text1, Text2, Text3, Text4, Text5, Text9, Text10, Text11, Text12};
 }
 
-GasResults Form2::ShownResults() const {
-  return {ToUtf8(Text6), ToUtf8(Text7), ToUtf8(Text8)};
+std::array<QLineEdit*, std::size(kGasResultBoxes)> Form2::ResultBoxes() const {
+  return {Text6, Text7, Text8};
+}
+
+GasCase Form2::CaseOf() const {
+  GasCase c;
+  c.mediumIndex = MediumIndex();
+  c.mediumText = ToUtf8(Combo1->lineEdit());
+  const auto inputs = InputBoxes();
+  for (std::size_t n = 0; n < inputs.size(); ++n) c.*kGasInputBoxes[n].text = ToUtf8(inputs[n]);
+  const auto results = ResultBoxes();
+  for (std::size_t n = 0; n < results.size(); ++n) c.*kGasResultBoxes[n].text = ToUtf8(results[n]);
+  return c;
+}
+
+void Form2::PickMedium(int mediumIndex) {
+  Combo1->setCurrentIndex(mediumIndex);
+  onCombo1Clicked();
+}
+
+void Form2::SetCase(const GasCase& c) {
+  if (c.mediumIndex >= 0 && c.mediumIndex < Combo1->count()) {
+    PickMedium(c.mediumIndex);
+  } else {
+    // No entry was selected: the list shows what was typed into it, and the window stays as
+    // it is, as after typing into the list.
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(FromUtf8(c.mediumText));
+    if (Form1* form1 = context_.form1()) form1->hide();
+    show();
+  }
+  const auto inputs = InputBoxes();
+  for (std::size_t n = 0; n < inputs.size(); ++n) {
+    inputs[n]->setText(FromUtf8(c.*kGasInputBoxes[n].text));
+  }
+  const auto results = ResultBoxes();
+  for (std::size_t n = 0; n < results.size(); ++n) {
+    results[n]->setText(FromUtf8(c.*kGasResultBoxes[n].text));
+  }
+}
+
+void Form2::Calculate() {
+  Command1->click();
 }
 
 void Form2::onCommand1Clicked() {
-  const int mediumIndex = MediumIndex();
-  const GasBoxes boxes = ReadBoxes();
-  try {
-    const GasResults results = CalculateGasRelief(mediumIndex, boxes, vars_);
-    if (results.text6) ShowResult(*Text6, *results.text6);
-    if (results.text7) ShowResult(*Text7, *results.text7);
-    if (results.text8) ShowResult(*Text8, *results.text8);
-    footer_->Show(ReviewGasCalculation(mediumIndex, boxes, vars_, results));
-    calculated_ = GasStatementCase{mediumIndex, boxes, ShownResults()};
-  } catch (const CalcError& error) {
-    context_.prompter().ShowMessage(this, windowTitle(), FromUtf8(error.message()));
+  const GasComputation done = ComputeGasCase(CaseOf(), vars_);
+  if (done.stopped) {
+    context_.prompter().ShowMessage(this, windowTitle(), FromUtf8(done.stopped->message()));
+    return;
   }
+  if (done.results.text6) ShowResult(*Text6, *done.results.text6);
+  if (done.results.text7) ShowResult(*Text7, *done.results.text7);
+  if (done.results.text8) ShowResult(*Text8, *done.results.text8);
+  footer_->Show(done.notes);
+  calculated_ = CaseOf();
 }
 
 void Form2::onCommand2Clicked() {
@@ -154,31 +190,13 @@ void Form2::onCommand2Clicked() {
 }
 
 void Form2::onCommand3Clicked() {
-  const int mediumIndex = MediumIndex();
-  GasStatementSources sources;
-  sources.mediumIndex = mediumIndex;
-  sources.comboItemText =
-      mediumIndex == kMediumNone ? std::string() : Combo1->itemText(mediumIndex).toStdString();
-  sources.text1 = ToUtf8(Text1);
-  sources.text2 = ToUtf8(Text2);
-  sources.text3 = ToUtf8(Text3);
-  sources.text4 = ToUtf8(Text4);
-  sources.text6 = ToUtf8(Text6);
-  sources.text7 = ToUtf8(Text7);
-  sources.text8 = ToUtf8(Text8);
-  // The last calculation's notes, and what has changed since it.
-  std::vector<ReviewNote> notes = footer_->notes();
-  for (ReviewNote& note :
-       ReviewGasStatement(calculated_, {mediumIndex, ReadBoxes(), ShownResults()})) {
-    notes.push_back(std::move(note));
-  }
-  auto statementCase = std::make_shared<StatementCase>(
-      MakeGasCase(mediumIndex, ToUtf8(Combo1->lineEdit()), ReadBoxes(), sources.text6,
-                  sources.text7, sources.text8, vars_, notes));
+  // The boxes as they stand, the variables of the last calculation; its notes, and what has
+  // changed since it.
+  const GasCase now = CaseOf();
+  const std::vector<ReviewNote> notes = GasStatementNotes(footer_->notes(), calculated_, now);
   RunStatement(context_, *this, kGasStatementTitle,
                [&](ReportWriter& w, const std::function<void()>& takeFocus) {
-                 w.SetCase(statementCase);
-                 WriteGasStatement(sources, vars_, w, takeFocus, notes);
+                 WriteGasCaseStatement(now, vars_, notes, w, takeFocus);
                });
 }
 

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <iterator>
 #include <optional>
 #include <vector>
 
 #include "calc/gas_relief.h"
 #include "calc/review.h"
+#include "case/gas_case.h"
 #include "ui_form2.h"
 
 class QCloseEvent;
@@ -28,6 +31,17 @@ class Form2 : public QWidget, private Ui::Form2 {
   // the list's text has been edited away from the selected entry).
   int MediumIndex() const;
 
+  // The window's case: the list, every box as it stands.
+  GasCase CaseOf() const;
+  // Fills the window with a case as a user would: picks its entry in the list (which shows the
+  // matching window; with none, the list shows the case's text and this window is shown), then
+  // types every box, hidden ones and the result boxes included. Computes nothing.
+  void SetCase(const GasCase& c);
+  // A pick of the list's entry, as the user makes it.
+  void PickMedium(int mediumIndex);
+  // Presses 计算.
+  void Calculate();
+
   const GasVariables& variables() const { return vars_; }
   // The notes of the last finished calculation.
   const std::vector<ReviewNote>& notes() const;
@@ -38,8 +52,9 @@ class Form2 : public QWidget, private Ui::Form2 {
  private:
   void ConnectControls();
   void ShowMediumRows(int mediumIndex);
-  GasBoxes ReadBoxes() const;
-  GasResults ShownResults() const;
+  // The boxes in the order of kGasInputBoxes and kGasResultBoxes.
+  std::array<QLineEdit*, std::size(kGasInputBoxes)> InputBoxes() const;
+  std::array<QLineEdit*, std::size(kGasResultBoxes)> ResultBoxes() const;
 
   void onCombo1Clicked();
   void onCommand1Clicked();
@@ -47,9 +62,9 @@ class Form2 : public QWidget, private Ui::Form2 {
   void onCommand3Clicked();
 
   AppContext& context_;
-  GasVariables vars_;                           // the module variables, Xz included
-  std::optional<GasStatementCase> calculated_;  // what the last finished calculation read
-  ReviewFooter* footer_ = nullptr;              // Label14: the credit line, or the notes
+  GasVariables vars_;                  // the module variables, Xz included
+  std::optional<GasCase> calculated_;  // what the last finished calculation read and showed
+  ReviewFooter* footer_ = nullptr;     // Label14: the credit line, or the notes
 };
 
 }  // namespace valdoria::app

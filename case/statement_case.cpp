@@ -89,27 +89,6 @@ std::string TextOf(const std::vector<NamedText>& list, std::string_view name) {
   return {};
 }
 
-template <class Vars>
-void Restore(const StatementCase& c, Vars& vars) {
-  // NamedVariables hands out pointers into vars, which is not const here.
-  for (const auto& [name, pointer] : NamedVariables(vars)) {
-    if (const CalcValue* value = c.Variable(name)) *const_cast<CalcValue*>(pointer) = *value;
-  }
-}
-
-std::optional<StandardValveSize> ValveFor(const CalcValue& dt) {
-  const std::optional<double> value = dt.TryNumeric();
-  if (!value) return std::nullopt;
-  return FindStandardValveSize(*value);
-}
-
-std::vector<CaseVariable> VariablesOf(
-    const std::vector<std::pair<std::string_view, const CalcValue*>>& named) {
-  std::vector<CaseVariable> out;
-  for (const auto& [name, value] : named) out.push_back({std::string(name), *value});
-  return out;
-}
-
 // --- reading -------------------------------------------------------------------------------
 
 [[noreturn]] void Damaged(const std::string& why) {
@@ -301,117 +280,13 @@ const CalcValue* StatementCase::Variable(std::string_view name) const {
   return nullptr;
 }
 
-namespace {
-
-// A case of the given window made now by this program, its boxes still to be filled.
-StatementCase NewCase(CaseWindow window, std::vector<CaseNote> notes) {
+StatementCase NewRecord(CaseWindow window, std::vector<CaseNote> notes) {
   StatementCase c;
   c.notes = std::move(notes);
   c.programVersion = ProgramVersion();
   c.time = Utf8(NowUtc());
   c.window = window;
   return c;
-}
-
-}  // namespace
-
-StatementCase MakeGasCase(int mediumIndex, const std::string& comboText, const GasBoxes& boxes,
-                          const std::string& text6, const std::string& text7,
-                          const std::string& text8, const GasVariables& vars,
-                          std::vector<CaseNote> notes) {
-  StatementCase c = NewCase(CaseWindow::Gas, std::move(notes));
-  c.mediumIndex = mediumIndex;
-  c.boxes = {{"Combo1", comboText},   {"Text1", boxes.text1},   {"Text2", boxes.text2},
-             {"Text3", boxes.text3},  {"Text4", boxes.text4},   {"Text5", boxes.text5},
-             {"Text9", boxes.text9},  {"Text10", boxes.text10}, {"Text11", boxes.text11},
-             {"Text12", boxes.text12}};
-  c.results = {{"Text6", text6}, {"Text7", text7}, {"Text8", text8}};
-  c.variables = VariablesOf(NamedVariables(vars));
-  // The statement sets Xz to the medium it is made for.
-  c.variables.push_back({"Xz", CalcValue::Number(static_cast<double>(mediumIndex))});
-  c.valve = ValveFor(CalcValue::Text(text8));
-  return c;
-}
-
-StatementCase MakeLiquefiedCase(const std::array<bool, 6>& options, const LiquefiedBoxes& boxes,
-                                const std::string& text13, const std::string& text14,
-                                const std::string& text15, const LiquefiedVariables& vars,
-                                std::vector<CaseNote> notes) {
-  StatementCase c = NewCase(CaseWindow::Liquefied, std::move(notes));
-  c.options = options;
-  for (std::size_t n = 0; n < boxes.text.size(); ++n) {
-    c.boxes.push_back({"Text" + std::to_string(n + 1), boxes.text[n]});
-  }
-  c.results = {{"Text13", text13}, {"Text14", text14}, {"Text15", text15}};
-  c.variables = VariablesOf(NamedVariables(vars));
-  c.valve = ValveFor(vars.dt);
-  return c;
-}
-
-GasBoxes GasBoxesOf(const StatementCase& c) {
-  GasBoxes boxes;
-  boxes.text1 = c.Box("Text1");
-  boxes.text2 = c.Box("Text2");
-  boxes.text3 = c.Box("Text3");
-  boxes.text4 = c.Box("Text4");
-  boxes.text5 = c.Box("Text5");
-  boxes.text9 = c.Box("Text9");
-  boxes.text10 = c.Box("Text10");
-  boxes.text11 = c.Box("Text11");
-  boxes.text12 = c.Box("Text12");
-  return boxes;
-}
-
-GasVariables GasVariablesOf(const StatementCase& c) {
-  GasVariables vars;
-  Restore(c, vars);
-  if (const CalcValue* xz = c.Variable("Xz")) {
-    vars.Xz = static_cast<float>(xz->TryNumeric().value_or(kMediumNone));
-  }
-  return vars;
-}
-
-LiquefiedBoxes LiquefiedBoxesOf(const StatementCase& c) {
-  LiquefiedBoxes boxes;
-  for (std::size_t n = 0; n < boxes.text.size(); ++n) {
-    boxes.text[n] = c.Box("Text" + std::to_string(n + 1));
-  }
-  return boxes;
-}
-
-LiquefiedVariables LiquefiedVariablesOf(const StatementCase& c) {
-  LiquefiedVariables vars;
-  Restore(c, vars);
-  return vars;
-}
-
-LiquefiedChoices LiquefiedChoicesOf(const StatementCase& c) {
-  LiquefiedChoices choices;
-  for (const VesselTypeLine& vessel : kVesselTypes) {
-    if (c.options[static_cast<std::size_t>(vessel.option - 1)]) choices.vessel = vessel.type;
-  }
-  choices.insulation = c.options[4] ? Insulation::None : Insulation::Adequate;
-  return choices;
-}
-
-std::array<bool, 6> OptionStates(const LiquefiedChoices& choices) {
-  std::array<bool, 6> states{};
-  states[static_cast<std::size_t>(LineOf(choices.vessel).option - 1)] = true;
-  states[4] = choices.insulation == Insulation::None;
-  states[5] = choices.insulation == Insulation::Adequate;
-  return states;
-}
-
-std::string GasMediumItemText(int mediumIndex) {
-  static const char* const kEntries[] = {"空气", "氮气", "其他气体", "饱和水蒸气", "液化气体"};
-  return mediumIndex >= kMediumAir && mediumIndex <= kMediumLiquefied ? kEntries[mediumIndex] : "";
-}
-
-std::string ResultCaption(std::string_view box) {
-  if (box == "Text6" || box == "Text13") return "安全泄放量Ws";
-  if (box == "Text7" || box == "Text14") return "最小排放面积A";
-  if (box == "Text8" || box == "Text15") return "安全喉径dt";
-  return std::string(box);
 }
 
 StatementCase CaseAsWritten(const StatementCase& c, const ReportDocument& document,
@@ -554,12 +429,6 @@ bool IsCaseXml(std::string_view text) {
   } catch (const XmlRefused&) {
     return false;
   }
-}
-
-StatementCase ReadStatementCase(const std::string& pathUtf8) {
-  const StatementFileContents contents = ReadStatementFile(pathUtf8);
-  if (!contents.caseXml) throw StatementReadError("不是Valdoria计算书：文件中没有计算书的案例");
-  return ParseCaseXml(*contents.caseXml);
 }
 
 }  // namespace valdoria

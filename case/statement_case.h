@@ -36,8 +36,6 @@
 #include <vector>
 
 #include "calc/calc_value.h"
-#include "calc/fire_exposure.h"
-#include "calc/gas_relief.h"
 #include "calc/review.h"
 #include "calc/valve_sizes.h"
 #include "document/report_document.h"
@@ -105,41 +103,9 @@ class CaseFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// --- the windows' cases ------------------------------------------------------------------
-
-// The gas window as it stood when its statement was made. comboText: the list's edit text;
-// notes: the review notes the statement shows.
-StatementCase MakeGasCase(int mediumIndex, const std::string& comboText, const GasBoxes& boxes,
-                          const std::string& text6, const std::string& text7,
-                          const std::string& text8, const GasVariables& vars,
-                          std::vector<CaseNote> notes = {});
-// The liquefied-gas window likewise; options are Option1–Option6 selected.
-StatementCase MakeLiquefiedCase(const std::array<bool, 6>& options, const LiquefiedBoxes& boxes,
-                                const std::string& text13, const std::string& text14,
-                                const std::string& text15, const LiquefiedVariables& vars,
-                                std::vector<CaseNote> notes = {});
-
-// The input boxes and the module variables of a case, back in the calculation's types.
-GasBoxes GasBoxesOf(const StatementCase& c);
-GasVariables GasVariablesOf(const StatementCase& c);
-LiquefiedBoxes LiquefiedBoxesOf(const StatementCase& c);
-LiquefiedVariables LiquefiedVariablesOf(const StatementCase& c);
-// What the calculation reads of the option buttons the case records.
-LiquefiedChoices LiquefiedChoicesOf(const StatementCase& c);
-// The option buttons Option1–Option6 as the window shows the choices.
-std::array<bool, 6> OptionStates(const LiquefiedChoices& choices);
-
-// Names of the boxes as the case lists them.
-inline constexpr std::array<const char*, 10> kGasCaseBoxes = {
-    "Combo1", "Text1", "Text2", "Text3", "Text4", "Text5", "Text9", "Text10", "Text11", "Text12"};
-inline constexpr std::array<const char*, 3> kGasResultBoxes = {"Text6", "Text7", "Text8"};
-inline constexpr std::array<const char*, 3> kLiquefiedResultBoxes = {"Text13", "Text14", "Text15"};
-
-// The text of Combo1's entry for a MediumIndex ("空气", …); "" for none.
-std::string GasMediumItemText(int mediumIndex);
-
-// The caption a result box has in its window ("安全泄放量Ws"), or the name itself.
-std::string ResultCaption(std::string_view box);
+// A record of the given window made now by this program, its boxes still to be filled (see
+// GasRecord and LiquefiedRecord).
+StatementCase NewRecord(CaseWindow window, std::vector<CaseNote> notes);
 
 // --- the package parts ---------------------------------------------------------------------
 
@@ -159,9 +125,5 @@ std::vector<CasePackagePart> CaseParts(const StatementCase& c);
 StatementCase ParseCaseXml(std::string_view xml);
 // Whether the XML's root element is a case (of any format); false for anything unreadable.
 bool IsCaseXml(std::string_view xml);
-
-// The case of a statement file: StatementReadError when the file cannot be read or holds no
-// case ("不是Valdoria计算书"), CaseFormatError when the case is damaged or newer.
-StatementCase ReadStatementCase(const std::string& pathUtf8);
 
 }  // namespace valdoria

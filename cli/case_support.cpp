@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "calc/valve_sizes.h"
 #include "cli/pdf_module_loader.h"
 #include "platform/statement_store.h"
 
@@ -33,22 +32,20 @@ VariableTexts Variables(const std::vector<std::pair<std::string_view, const Calc
 }
 
 CaseOutcome Outcome(const std::string& ws, const std::string& a, const std::string& dt,
-                    VariableTexts variables, const CalcValue& dtForValve) {
+                    VariableTexts variables, const std::optional<StandardValveSize>& valve,
+                    std::vector<ReviewNote> notes) {
   CaseOutcome outcome;
   outcome.computed = true;
   outcome.ws = ws;
   outcome.a = a;
   outcome.dt = dt;
   outcome.variables = std::move(variables);
-  // The recommendation the statement would close with, for the dt shown.
-  std::optional<double> value = dtForValve.TryNumeric();
-  std::optional<StandardValveSize> size;
-  if (value) size = FindStandardValveSize(*value);
-  outcome.valveOutOfRange = !size;
-  if (size) {
-    outcome.valveDo = size->doMm;
-    outcome.valveDn = size->dn;
+  outcome.valveOutOfRange = !valve;
+  if (valve) {
+    outcome.valveDo = valve->doMm;
+    outcome.valveDn = valve->dn;
   }
+  outcome.notes = std::move(notes);
   return outcome;
 }
 
@@ -56,6 +53,45 @@ CaseOutcome Stopped(const CalcError& error) {
   CaseOutcome outcome;
   outcome.error = error.message();
   return outcome;
+}
+
+std::string EscapeControls(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t n = 0; n < text.size(); ++n) {
+    const auto byte = static_cast<unsigned char>(text[n]);
+    if (byte == '\n') {
+      out += "\\n";
+    } else if (byte == '\r') {
+      out += "\\r";
+    } else if (byte == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else if (byte == 0xC2 && n + 1 < text.size() &&
+               static_cast<unsigned char>(text[n + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[n + 1]) <= 0x9F) {
+      // U+0080–U+009F, the C1 controls, in UTF-8.
+      const auto code = static_cast<unsigned char>(text[++n]);
+      out += "\\u00";
+      out += kHex[code >> 4];
+      out += kHex[code & 15];
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
+void CheckReportName(const OptionMap& options) {
+  const auto path = options.find("report");
+  if (path == options.end()) return;
+  // Escaping changes a text only where it holds a control character.
+  const std::string escaped = EscapeControls(path->second);
+  if (escaped == path->second) return;
+  throw UsageError("--report 的文件名“" + escaped + "”含有控制字符，没有写入任何文件。");
 }
 
 void WriteRequestedStatement(const OptionMap& options, const std::string& title,

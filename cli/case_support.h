@@ -2,12 +2,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "calc/calc_value.h"
+#include "calc/review.h"
+#include "calc/valve_sizes.h"
 #include "cli/cases.h"
 #include "report/report_procedure.h"
 
@@ -19,11 +22,25 @@ std::string Get(const OptionMap& options, std::string_view name);
 void RejectUnknown(const OptionMap& options, const std::vector<std::string>& allowed);
 // Every module variable under its name: its text form, or nullopt when Empty.
 VariableTexts Variables(const std::vector<std::pair<std::string_view, const CalcValue*>>& named);
-// The result of a finished calculation, for --json and for people.
+// The result of a finished calculation, for --json and for people: the result boxes as they
+// show, the variables, the recommended valve (nullopt: out of range) and the review notes.
 CaseOutcome Outcome(const std::string& ws, const std::string& a, const std::string& dt,
-                    VariableTexts variables, const CalcValue& dtForValve);
+                    VariableTexts variables, const std::optional<StandardValveSize>& valve,
+                    std::vector<ReviewNote> notes);
+template <class Case>
+CaseOutcome Outcome(const Case& shown, VariableTexts variables,
+                    const std::optional<StandardValveSize>& valve, std::vector<ReviewNote> notes) {
+  return Outcome(shown.reliefRate, shown.dischargeArea, shown.throatDiameter, std::move(variables),
+                 valve, std::move(notes));
+}
 // The result of a stopped calculation.
 CaseOutcome Stopped(const CalcError& error);
+// UsageError when --report names a file with a control character (a line feed, ESC, …), which
+// the message shows escaped; nothing has been written then.
+void CheckReportName(const OptionMap& options);
+// The text with every control character written as an escape: "\n", "\t", "\r", "\x1B",
+// "\u0085".
+std::string EscapeControls(std::string_view text);
 // When --report names a file: writes the window's statement there through `write` (never over
 // an existing file; PDF when the name ends ".pdf" in any case, .docx otherwise) and records its
 // error-policy messages and whether the file was saved.

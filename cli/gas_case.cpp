@@ -1,8 +1,7 @@
-#include <memory>
+#include "case/gas_case.h"
 
-#include "calc/gas_relief.h"
-#include "calc/review.h"
-#include "case/statement_case.h"
+#include <utility>
+
 #include "cli/case_support.h"
 #include "statements/gas_statement.h"
 
@@ -29,58 +28,51 @@ int MediumIndexOf(const std::string& medium) {
                    "（或 空气、氮气、其他气体、饱和水蒸气、液化气体）。");
 }
 
-// The text of the list's entry for a MediumIndex; "" for none.
-std::string ItemTextOf(int mediumIndex) {
-  const std::optional<Medium> medium = MediumOfIndex(mediumIndex);
-  return medium ? std::string(LineOf(*medium).entry) : std::string();
-}
+// The option of each input box of the case.
+const std::pair<const char*, std::string GasCase::*> kBoxOptions[] = {
+    {"pressure", &GasCase::designPressure},
+    {"temperature", &GasCase::designTemperature},
+    {"pipe-diameter", &GasCase::pipeInnerDiameter},
+    {"velocity", &GasCase::inletVelocity},
+    {"steam-density", &GasCase::steamDensity},
+    {"compressibility", &GasCase::compressibility},
+    {"molar-mass", &GasCase::molarMass},
+    {"adiabatic-exponent", &GasCase::adiabaticExponent},
+    {"standard-density", &GasCase::standardDensity},
+};
 
 }  // namespace
 
 const std::vector<std::string>& GasOptionNames() {
-  static const std::vector<std::string> kNames = {
-      "medium",        "pressure",        "temperature", "pipe-diameter",      "velocity",
-      "steam-density", "compressibility", "molar-mass",  "adiabatic-exponent", "standard-density"};
+  static const std::vector<std::string> kNames = [] {
+    std::vector<std::string> names = {"medium"};
+    for (const auto& [name, field] : kBoxOptions) names.push_back(name);
+    return names;
+  }();
   return kNames;
 }
 
 CaseOutcome RunGasCase(const OptionMap& options) {
   RejectUnknown(options, GasOptionNames());
   if (!options.count("medium")) throw UsageError("gas needs --medium");
-  const int medium = MediumIndexOf(Get(options, "medium"));
-  GasBoxes boxes;
-  boxes.text1 = Get(options, "pressure");
-  boxes.text2 = Get(options, "temperature");
-  boxes.text3 = Get(options, "pipe-diameter");
-  boxes.text4 = Get(options, "velocity");
-  boxes.text5 = Get(options, "steam-density");
-  boxes.text9 = Get(options, "compressibility");
-  boxes.text10 = Get(options, "molar-mass");
-  boxes.text11 = Get(options, "adiabatic-exponent");
-  boxes.text12 = Get(options, "standard-density");
+  CheckReportName(options);
+  // The case as the window would hold it: the list's entry picked, the boxes typed, the result
+  // boxes still empty.
+  GasCase c;
+  c.mediumIndex = MediumIndexOf(Get(options, "medium"));
+  c.mediumText = GasMediumItemText(c.mediumIndex);
+  for (const auto& [name, field] : kBoxOptions) c.*field = Get(options, name);
+
   GasVariables vars;
-  try {
-    GasResults results = CalculateGasRelief(medium, boxes, vars);
-    // The result boxes start empty; a branch that does not reach a box leaves it so.
-    std::string dt = results.text8.value_or("");
-    VariableTexts variables = Variables(NamedVariables(vars));
-    variables.emplace_back("Xz", NumberTextForm(vars.Xz));
-    CaseOutcome outcome = Outcome(results.text6.value_or(""), results.text7.value_or(""), dt,
-                                  std::move(variables), CalcValue::Text(dt));
-    outcome.notes = ReviewGasCalculation(medium, boxes, vars, results);
-    WriteRequestedStatement(options, kGasStatementTitle, outcome, [&](ReportWriter& w) {
-      const GasStatementSources sources{medium,      ItemTextOf(medium), boxes.text1,
-                                        boxes.text2, boxes.text3,        boxes.text4,
-                                        outcome.ws,  outcome.a,          outcome.dt};
-      w.SetCase(
-          std::make_shared<StatementCase>(MakeGasCase(medium, ItemTextOf(medium), boxes, outcome.ws,
-                                                      outcome.a, outcome.dt, vars, outcome.notes)));
-      WriteGasStatement(sources, vars, w, {}, outcome.notes);
-    });
-    return outcome;
-  } catch (const CalcError& error) {
-    return Stopped(error);
-  }
+  const GasComputation done = ComputeGasCase(c, vars);
+  if (done.stopped) return Stopped(*done.stopped);
+  VariableTexts variables = Variables(NamedVariables(vars));
+  variables.emplace_back("Xz", NumberTextForm(vars.Xz));
+  CaseOutcome outcome = Outcome(done.shown, std::move(variables), done.valve, done.notes);
+  WriteRequestedStatement(options, kGasStatementTitle, outcome, [&](ReportWriter& w) {
+    WriteGasCaseStatement(done.shown, vars, outcome.notes, w);
+  });
+  return outcome;
 }
 
 }  // namespace valdoria::cli

@@ -1,7 +1,6 @@
 // valdoria-calc: the calculations and statements of both windows from the command line.
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,11 +120,9 @@ int Run(const std::vector<std::string>& args) {
     return valdoria::cli::RunBatch(in, out);
   }
   if (command == "verify") {
-    // The answers are collected, then written out checked like every other output.
-    std::ostringstream answers;
-    const int status = valdoria::cli::RunVerify(rest, answers);
-    StdoutSink().Write(answers.str());
-    return status;
+    // Each verdict goes out, checked like every other output, as soon as it is reached.
+    StdoutSink out;
+    return valdoria::cli::RunVerify(rest, [&out](std::string_view text) { out.Write(text); });
   }
   throw UsageError("unknown command " + command);
 }

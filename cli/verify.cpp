@@ -1,407 +1,11 @@
 #include "cli/verify.h"
 
 #include <algorithm>
-#include <array>
 #include <nlohmann/json.hpp>
-#include <optional>
 
-#include "calc/fire_exposure.h"
-#include "calc/gas_relief.h"
-#include "calc/review.h"
 #include "cli/cases.h"
-#include "report/report_procedure.h"
-#include "statements/gas_statement.h"
-#include "statements/liquefied_statement.h"
 
 namespace valdoria::cli {
-
-namespace {
-
-// The review notes a window adds to a statement made from boxes that differ from the inputs of
-// the last calculation, and to one made before any calculation. They are the statement's own:
-// a recomputation cannot make them again, so they are carried over from the case.
-constexpr std::string_view kBoxesChangedNote = "changed-after-calculation";
-constexpr std::string_view kNotCalculatedNote = "not-calculated";
-
-bool StatementNote(const CaseNote& note) {
-  return note.code == kBoxesChangedNote || note.code == kNotCalculatedNote;
-}
-
-// The notes of the statement this version makes: the recomputed calculation's, then the
-// statement's own from the case.
-std::vector<ReviewNote> NotesNow(std::vector<ReviewNote> calculated, const StatementCase& c) {
-  for (const CaseNote& note : c.notes) {
-    if (StatementNote(note)) calculated.push_back(note);
-  }
-  return calculated;
-}
-
-struct Recomputed {
-  std::vector<NamedText> results;       // the result boxes after 计算 on the case's inputs
-  std::vector<CaseVariable> variables;  // the module variables after it
-  std::optional<std::string> stopped;   // the message, when the calculation stopped
-  VisibleText statement;                // the statement this version makes of it
-};
-
-template <class Vars>
-std::vector<CaseVariable> VariablesAfter(const Vars& vars) {
-  std::vector<CaseVariable> out;
-  for (const auto& [name, value] : NamedVariables(vars)) out.push_back({std::string(name), *value});
-  return out;
-}
-
-Recomputed RecomputeGas(const StatementCase& c) {
-  Recomputed out;
-  GasVariables vars = GasVariablesOf(c);
-  const GasBoxes boxes = GasBoxesOf(c);
-  // A box the calculation does not reach keeps what it showed, as in the window.
-  std::array<std::string, 3> shown;
-  for (std::size_t n = 0; n < shown.size(); ++n) shown[n] = c.Result(kGasResultBoxes[n]);
-  std::vector<ReviewNote> notes;
-  try {
-    const GasResults results = CalculateGasRelief(c.mediumIndex, boxes, vars);
-    if (results.text6) shown[0] = *results.text6;
-    if (results.text7) shown[1] = *results.text7;
-    if (results.text8) shown[2] = *results.text8;
-    notes = ReviewGasCalculation(c.mediumIndex, boxes, vars, results);
-  } catch (const CalcError& error) {
-    out.stopped = error.message();
-  }
-  notes = NotesNow(std::move(notes), c);
-  for (std::size_t n = 0; n < shown.size(); ++n)
-    out.results.push_back({kGasResultBoxes[n], shown[n]});
-
-  GasStatementSources sources;
-  sources.mediumIndex = c.mediumIndex;
-  sources.comboItemText = GasMediumItemText(c.mediumIndex);
-  sources.text1 = boxes.text1;
-  sources.text2 = boxes.text2;
-  sources.text3 = boxes.text3;
-  sources.text4 = boxes.text4;
-  sources.text6 = shown[0];
-  sources.text7 = shown[1];
-  sources.text8 = shown[2];
-  CollectedMessages messages;
-  ReportWriter writer(messages);
-  WriteGasStatement(sources, vars, writer, {}, notes);
-  if (const ReportDocument* document = writer.document()) out.statement = VisibleTextOf(*document);
-
-  out.variables = VariablesAfter(vars);
-  out.variables.push_back({"Xz", CalcValue::Number(static_cast<double>(vars.Xz))});
-  return out;
-}
-
-Recomputed RecomputeLiquefied(const StatementCase& c) {
-  Recomputed out;
-  LiquefiedVariables vars = LiquefiedVariablesOf(c);
-  std::array<std::string, 3> shown;
-  for (std::size_t n = 0; n < shown.size(); ++n) shown[n] = c.Result(kLiquefiedResultBoxes[n]);
-  std::vector<ReviewNote> notes;
-  try {
-    const LiquefiedBoxes boxes = LiquefiedBoxesOf(c);
-    const LiquefiedChoices choices = LiquefiedChoicesOf(c);
-    const LiquefiedResults results = CalculateFireExposure(boxes, choices, vars);
-    shown = {results.text13, results.text14, results.text15};
-    notes = ReviewFireExposure(boxes, choices, vars, results);
-  } catch (const CalcError& error) {
-    out.stopped = error.message();
-  }
-  notes = NotesNow(std::move(notes), c);
-  for (std::size_t n = 0; n < shown.size(); ++n) {
-    out.results.push_back({kLiquefiedResultBoxes[n], shown[n]});
-  }
-
-  const LiquefiedStatementOptions options{c.options[2], c.options[4], c.options[5]};
-  CollectedMessages messages;
-  ReportWriter writer(messages);
-  WriteLiquefiedStatement(vars, options, writer, {}, notes);
-  if (const ReportDocument* document = writer.document()) out.statement = VisibleTextOf(*document);
-  out.variables = VariablesAfter(vars);
-  return out;
-}
-
-std::string Shown(const std::string& text) {
-  return text.empty() ? "（空）" : text;
-}
-
-std::string ValueText(const CalcValue& value) {
-  return value.IsEmpty() ? "（空）" : value.TextForm();
-}
-
-VerifyDifference ValueDifference(std::string quantity, std::string inStatement,
-                                 std::string computed) {
-  VerifyDifference d;
-  d.quantity = std::move(quantity);
-  d.inStatement = std::move(inStatement);
-  d.computed = std::move(computed);
-  d.message = d.quantity + "：计算书中为" + d.inStatement + "，按输入计算为" + d.computed;
-  return d;
-}
-
-bool NumberChar(char32_t c) {
-  return (c >= U'0' && c <= U'9') || c == U'.';
-}
-
-bool Blank(char32_t c) {
-  return c == U' ' || c == U'\t' || c == U'　' || c == U'，' || c == U',' || c == U'、' ||
-         c == U'（' || c == U'(';
-}
-
-// The quantity a value of a sentence belongs to, from the text before it: the caption before
-// the last colon and the symbol after it, as in "安全泄放量:Ws=2.83×10-3ρvd2=" → "安全泄放量Ws";
-// without a colon, the words before the last "=", as in "参考选用安全阀的喉径do=".
-std::string QuantityBefore(const std::u32string& before) {
-  const std::size_t colon = before.find_last_of(U"：:");
-  if (colon == std::u32string::npos || colon == 0) {
-    const std::size_t equals = before.find_last_of(U'=');
-    if (equals == std::u32string::npos || equals == 0) return {};
-    std::size_t start = equals;
-    while (start > 0 && !Blank(before[start - 1])) --start;
-    return EncodeUtf8(before.substr(start, equals - start));
-  }
-  std::size_t start = colon;
-  while (start > 0 && !Blank(before[start - 1])) --start;
-  std::u32string name = before.substr(start, colon - start);
-  const std::size_t equals = before.find(U'=', colon + 1);
-  if (equals != std::u32string::npos) name += before.substr(colon + 1, equals - colon - 1);
-  return EncodeUtf8(name);
-}
-
-// One paragraph that differs: the differing values with the quantity they belong to when the
-// difference is a value in the same sentence, else both texts whole.
-VerifyDifference ParagraphDifference(int n, const std::string& actual,
-                                     const std::string& expected) {
-  const std::u32string a = DecodeUtf8(actual);
-  const std::u32string e = DecodeUtf8(expected);
-  std::size_t prefix = 0;
-  while (prefix < a.size() && prefix < e.size() && a[prefix] == e[prefix]) ++prefix;
-  std::size_t suffix = 0;
-  while (suffix < a.size() - prefix && suffix < e.size() - prefix &&
-         a[a.size() - 1 - suffix] == e[e.size() - 1 - suffix]) {
-    ++suffix;
-  }
-  // Widen to whole numbers: "1434.249" against "1534.249", not "4" against "5".
-  while (prefix > 0 && NumberChar(a[prefix - 1])) --prefix;
-  if (prefix > 0 && a[prefix - 1] == U'-' && (prefix < 2 || a[prefix - 2] == U'=')) --prefix;
-  while (suffix > 0 && NumberChar(a[a.size() - suffix])) --suffix;
-  const std::u32string differing = a.substr(prefix, a.size() - prefix - suffix);
-  const std::u32string expectedPart = e.substr(prefix, e.size() - prefix - suffix);
-
-  VerifyDifference d;
-  d.paragraph = n;
-  const std::string where = "第" + std::to_string(n) + "段";
-  const std::string quantity = QuantityBefore(a.substr(0, prefix));
-  const bool shortValues = differing.size() <= 40 && expectedPart.size() <= 40;
-  if (!actual.empty() && !expected.empty() && shortValues && !quantity.empty()) {
-    d.quantity = quantity;
-    d.inStatement = EncodeUtf8(differing);
-    d.computed = EncodeUtf8(expectedPart);
-    d.message = where + " " + quantity + "：计算书中为" + Shown(d.inStatement) + "，按输入计算为" +
-                Shown(d.computed);
-  } else {
-    d.inStatement = actual;
-    d.computed = expected;
-    d.message = where + "：计算书中为“" + actual + "”，按输入计算为“" + expected + "”";
-  }
-  return d;
-}
-
-std::vector<std::string> WithoutTrailingEmpty(std::vector<std::string> paragraphs) {
-  while (!paragraphs.empty() && paragraphs.back().empty()) paragraphs.pop_back();
-  return paragraphs;
-}
-
-void CompareText(const VisibleText& file, const VisibleText& expected,
-                 std::vector<VerifyDifference>& out) {
-  const std::vector<std::string> a = WithoutTrailingEmpty(file.paragraphs);
-  const std::vector<std::string> e = WithoutTrailingEmpty(expected.paragraphs);
-  for (std::size_t n = 0; n < std::max(a.size(), e.size()); ++n) {
-    const std::string& actual = n < a.size() ? a[n] : std::string();
-    const std::string& wanted = n < e.size() ? e[n] : std::string();
-    if (actual != wanted)
-      out.push_back(ParagraphDifference(static_cast<int>(n + 1), actual, wanted));
-  }
-  const std::vector<std::string> ha = WithoutTrailingEmpty(file.header);
-  const std::vector<std::string> he = WithoutTrailingEmpty(expected.header);
-  if (ha != he) {
-    std::string actual;
-    std::string wanted;
-    for (const std::string& line : ha) actual += (actual.empty() ? "" : "\n") + line;
-    for (const std::string& line : he) wanted += (wanted.empty() ? "" : "\n") + line;
-    VerifyDifference d;
-    d.quantity = "页眉";
-    d.inStatement = actual;
-    d.computed = wanted;
-    d.message = "页眉：计算书中为“" + actual + "”，按输入计算为“" + wanted + "”";
-    out.push_back(std::move(d));
-  }
-}
-
-std::string CauseText(VerifyCause cause, const StatementCase& c) {
-  switch (cause) {
-    case VerifyCause::EditedText:
-      return "计算书的文字在生成之后被改动过（有数值被手工改写）";
-    case VerifyCause::BoxesChanged:
-      return "生成计算书时，输入框已不同于上次计算的输入（计算书的校核提示）";
-    case VerifyCause::EditedResult:
-      return "结果框中的数值在计算之后被改写过";
-    case VerifyCause::NotComputed:
-      return "计算书是在计算之前生成的";
-    case VerifyCause::OtherVersion:
-      return "计算书由Valdoria " + c.programVersion + "生成，本版本（" + ProgramVersion() +
-             "）按同样的输入得出的结果不同";
-    case VerifyCause::ComputesDifferently:
-      return "按计算书记录的输入重新计算，结果与计算书不同";
-    case VerifyCause::CalculationStopped:
-      return "按计算书记录的输入无法完成计算";
-  }
-  return {};
-}
-
-bool AllEmpty(const std::vector<CaseVariable>& variables) {
-  return std::all_of(variables.begin(), variables.end(),
-                     [](const CaseVariable& v) { return v.value.IsEmpty() || v.name == "Xz"; });
-}
-
-}  // namespace
-
-const char* CauseCode(VerifyCause cause) {
-  switch (cause) {
-    case VerifyCause::EditedText:
-      return "edited-text";
-    case VerifyCause::BoxesChanged:
-      return "boxes-changed";
-    case VerifyCause::EditedResult:
-      return "edited-result";
-    case VerifyCause::NotComputed:
-      return "not-computed";
-    case VerifyCause::OtherVersion:
-      return "other-version";
-    case VerifyCause::ComputesDifferently:
-      return "computes-differently";
-    case VerifyCause::CalculationStopped:
-      return "calculation-stopped";
-  }
-  return "";
-}
-
-VerifyReport VerifyStatement(const StatementFileContents& contents) {
-  VerifyReport report;
-  if (!contents.caseXml) {
-    report.reason = "不是Valdoria计算书：文件中没有计算书的案例";
-    return report;
-  }
-  StatementCase c;
-  try {
-    c = ParseCaseXml(*contents.caseXml);
-  } catch (const CaseFormatError& error) {
-    report.reason = error.what();
-    return report;
-  }
-  report.caseVersion = c.programVersion;
-  report.window = c.window == CaseWindow::Gas ? "gas" : "liquefied";
-
-  const Recomputed now = c.window == CaseWindow::Gas ? RecomputeGas(c) : RecomputeLiquefied(c);
-
-  // (a) the values the case records against the values its inputs give.
-  std::vector<VerifyDifference> values;
-  bool resultsDiffer = false;
-  for (const NamedText& result : now.results) {
-    const std::string recorded = c.Result(result.name);
-    if (recorded != result.text) {
-      resultsDiffer = true;
-      values.push_back(
-          ValueDifference(ResultCaption(result.name), Shown(recorded), Shown(result.text)));
-    }
-  }
-  bool variablesDiffer = false;
-  for (const CaseVariable& variable : now.variables) {
-    const CalcValue* recorded = c.Variable(variable.name);
-    const CalcValue empty;
-    if (!(*(recorded ? recorded : &empty) == variable.value)) {
-      variablesDiffer = true;
-      values.push_back(ValueDifference("变量" + variable.name,
-                                       ValueText(recorded ? *recorded : empty),
-                                       ValueText(variable.value)));
-    }
-  }
-  if (now.stopped) {
-    VerifyDifference d;
-    d.quantity = "计算";
-    d.computed = *now.stopped;
-    d.message = "按输入计算：" + *now.stopped;
-    values.push_back(std::move(d));
-  }
-
-  // (b) the visible text against the statement of the recomputed case.
-  std::vector<VerifyDifference> text;
-  CompareText(contents.text, now.statement, text);
-  const bool textEdited = Sha256Hex(CanonicalVisibleText(contents.text)) != c.visibleTextSha256;
-
-  if (textEdited) report.causes.push_back(VerifyCause::EditedText);
-  const bool valuesDiffer = resultsDiffer || variablesDiffer || now.stopped.has_value();
-  const bool otherVersion = c.programVersion != ProgramVersion();
-  if (valuesDiffer) {
-    const auto noted = [&](std::string_view code) {
-      return std::any_of(c.notes.begin(), c.notes.end(),
-                         [&](const CaseNote& note) { return note.code == code; });
-    };
-    const bool boxesChanged = noted(kBoxesChangedNote);
-    if (AllEmpty(c.variables) || noted(kNotCalculatedNote)) {
-      report.causes.push_back(VerifyCause::NotComputed);
-    } else if (boxesChanged) {
-      report.causes.push_back(VerifyCause::BoxesChanged);
-    } else if (otherVersion) {
-      report.causes.push_back(VerifyCause::OtherVersion);
-    } else if (resultsDiffer && !variablesDiffer && !now.stopped) {
-      report.causes.push_back(VerifyCause::EditedResult);
-    } else if (now.stopped) {
-      report.causes.push_back(VerifyCause::CalculationStopped);
-    } else {
-      report.causes.push_back(VerifyCause::ComputesDifferently);
-    }
-  } else if (!text.empty() && !textEdited) {
-    // Same values, same text as written, yet this version words the statement differently.
-    report.causes.push_back(otherVersion ? VerifyCause::OtherVersion
-                                         : VerifyCause::ComputesDifferently);
-  }
-
-  report.differences = std::move(text);
-  report.differences.insert(report.differences.end(), values.begin(), values.end());
-  if (report.causes.empty() && report.differences.empty()) {
-    report.verdict = Verdict::Consistent;
-    return report;
-  }
-  report.verdict = Verdict::Inconsistent;
-  for (VerifyCause cause : report.causes) {
-    report.reason += (report.reason.empty() ? "" : "；") + CauseText(cause, c);
-  }
-  return report;
-}
-
-VerifyReport VerifyStatementFile(const std::string& pathUtf8) {
-  try {
-    return VerifyStatement(ReadStatementFile(pathUtf8));
-  } catch (const StatementReadError& error) {
-    VerifyReport report;
-    report.reason = error.what();
-    return report;
-  }
-}
-
-std::string VerdictText(const VerifyReport& report) {
-  switch (report.verdict) {
-    case Verdict::Consistent:
-      return "一致";
-    case Verdict::Unreadable:
-      return "无法校核：" + report.reason;
-    case Verdict::Inconsistent:
-      break;
-  }
-  std::string text = "不一致：" + report.reason;
-  for (const VerifyDifference& d : report.differences) text += "\n" + d.message;
-  return text;
-}
 
 std::string VerdictJson(const std::string& file, const VerifyReport& report) {
   nlohmann::ordered_json json;
@@ -409,10 +13,12 @@ std::string VerdictJson(const std::string& file, const VerifyReport& report) {
   static const char* const kVerdicts[] = {"consistent", "inconsistent", "unreadable"};
   json["verdict"] = kVerdicts[static_cast<int>(report.verdict)];
   json["exit"] = static_cast<int>(report.verdict);
-  json["message"] = report.verdict == Verdict::Consistent ? std::string("一致") : report.reason;
+  json["message"] = report.verdict == Verdict::Consistent ? VerdictHeadline(report)
+                                                          : report.reason + ComparedNote(report);
   if (report.verdict != Verdict::Unreadable) {
     json["window"] = report.window;
     json["version"] = report.caseVersion;
+    json["textChecked"] = report.textChecked;
   }
   json["causes"] = nlohmann::ordered_json::array();
   for (VerifyCause cause : report.causes) json["causes"].push_back(CauseCode(cause));
@@ -430,7 +36,8 @@ std::string VerdictJson(const std::string& file, const VerifyReport& report) {
   return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-int RunVerify(const std::vector<std::string>& args, std::ostream& out) {
+int RunVerify(const std::vector<std::string>& args,
+              const std::function<void(std::string_view)>& write) {
   bool json = false;
   std::vector<std::string> files;
   bool options = true;
@@ -451,19 +58,23 @@ int RunVerify(const std::vector<std::string>& args, std::ostream& out) {
     const VerifyReport report = VerifyStatementFile(file);
     worst = std::max(worst, static_cast<int>(report.verdict));
     if (json) {
-      out << VerdictJson(file, report) << '\n';
+      write(VerdictJson(file, report) + '\n');
     } else if (files.size() == 1) {
-      out << VerdictText(report) << '\n';
+      write(VerdictText(report) + '\n');
     } else {
       std::string text = VerdictText(report);
       for (std::size_t at = text.find('\n'); at != std::string::npos;
            at = text.find('\n', at + 3)) {
         text.replace(at, 1, "\n  ");
       }
-      out << file << "：" << text << '\n';
+      write(file + "：" + text + '\n');
     }
   }
   return worst;
+}
+
+int RunVerify(const std::vector<std::string>& args, std::ostream& out) {
+  return RunVerify(args, [&out](std::string_view text) { out << text; });
 }
 
 }  // namespace valdoria::cli

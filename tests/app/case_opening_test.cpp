@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -92,6 +93,20 @@ class CaseOpeningTest : public AppTest {
     }
     state << QStringLiteral("window shown=%1").arg(window->isVisible());
     return state;
+  }
+
+  // A copy of a statement edited by the verify tests' fixture script (edit-text, edit-case).
+  QString Edited(const QString& statement, const char* kind, const QString& old,
+                 const QString& replacement) {
+    const QString target = folder_.filePath(QStringLiteral("edited.docx"));
+    QFile::remove(target);
+    QProcess process;
+    process.start(QStringLiteral(VALDORIA_PYTHON3),
+                  {QStringLiteral(VALDORIA_FIXTURES), QString::fromLatin1(kind), statement, target,
+                   old, replacement});
+    EXPECT_TRUE(process.waitForFinished(60000) && process.exitCode() == 0)
+        << process.readAllStandardError().toStdString();
+    return target;
   }
 
   static void Drop(QWidget* target, const QString& path) {
@@ -183,6 +198,55 @@ TEST_F(CaseOpeningTest, CtrlOInForm1OpensAGasCaseInForm2) {
   const QStringList before = StateOf(form2_.get());
   SetStatementChooser([](QWidget*) { return QString(); });
   QTest::keyClick(F2("Text1"), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(StateOf(form2_.get()), before);
+}
+
+TEST_F(CaseOpeningTest, AnEditedStatementSaysHowInOneMessageBeforeTheBoxesAreFilled) {
+  const QString edited =
+      Edited(MakeOtherGasStatement(), "edit-text", computedWs_, QStringLiteral("1.000"));
+  Click(F2("Command2"));
+  PickMedium(kAir);
+  // What the window held while the message was shown.
+  QString pressureThen = QStringLiteral("(no message)");
+  int mediumThen = -2;
+  prompter_.OnMessage([&](const ScriptedPrompter::Prompt&) {
+    pressureThen = F2<QLineEdit>("Text1")->text();
+    mediumThen = Combo1()->currentIndex();
+  });
+
+  ASSERT_TRUE(OpenStatementCase(context_, edited, form2_.get()));
+  prompter_.OnMessage({});
+  ASSERT_EQ(Messages(), 1u);
+  const QString text = prompter_.prompts().back().text;
+  EXPECT_TRUE(
+      text.startsWith(QStringLiteral("“edited.docx”与其中的案例不一致，下面按案例重新计算：\n"
+                                     "不一致：计算书的文字在生成之后被改动过")))
+      << text.toStdString();
+  EXPECT_TRUE(
+      text.contains(QStringLiteral("安全泄放量Ws：计算书中为1.000，按输入计算为") + computedWs_))
+      << text.toStdString();
+  EXPECT_EQ(pressureThen, QString());
+  EXPECT_EQ(mediumThen, kAir);
+  // Then the case is opened and computed as ever.
+  EXPECT_EQ(Combo1()->currentIndex(), kOtherGas);
+  EXPECT_EQ(F2<QLineEdit>("Text1")->text(), QStringLiteral("1.6"));
+  EXPECT_EQ(F2<QLineEdit>("Text6")->text(), computedWs_);
+}
+
+TEST_F(CaseOpeningTest, ACaseThatCannotBeReadWholeChangesNothing) {
+  // Text2 recorded as a second Text1: applying it would fill Text1 twice and Text2 not at all.
+  const QString damaged =
+      Edited(MakeOtherGasStatement(), "edit-case", QStringLiteral("name=\"Text2\""),
+             QStringLiteral("name=\"Text1\""));
+  Click(F2("Command2"));
+  PickMedium(kAir);
+  const QStringList before = StateOf(form2_.get());
+  prompter_.ClearRecord();
+  EXPECT_FALSE(OpenStatementCase(context_, damaged, form2_.get()));
+  ASSERT_EQ(Messages(), 1u);
+  EXPECT_EQ(
+      prompter_.prompts().back().text,
+      QStringLiteral("无法打开“edited.docx”：计算书中的案例无法读取：输入框“Text1”出现了两次。"));
   EXPECT_EQ(StateOf(form2_.get()), before);
 }
 

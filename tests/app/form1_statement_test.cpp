@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "case/read_case.h"
+#include "case/verify.h"
 #include "platform/statement_store.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/read_docx.h"
@@ -76,31 +78,16 @@ TEST_F(Form1StatementTest, HorizontalVesselStatementIsSavedOpenedAndReadsBack) {
 
   const std::string path = OnlyStatement();
   ASSERT_FALSE(path.empty());
+  // A statement of the window's case: the case inside is what the window holds, and the text
+  // is this version's statement of it (the texts themselves are the statement tests').
+  const StatementFileContents contents = ReadStatementFile(path);
+  const ReadBackCase inside = ReadCase(contents);
+  ASSERT_TRUE(inside.liquefied);
+  EXPECT_EQ(*inside.liquefied, context_.form1()->CaseOf());
+  EXPECT_EQ(VerifyStatement(contents).verdict, Verdict::Consistent);
   const nlohmann::json read = test::ReadDocx(path);
   ASSERT_TRUE(read.contains("paragraphs"));
-  const std::vector<std::string> expected = {
-      "Valdoria说明书",
-      "《GB150附录B》",
-      "一、参数数据：",
-      "设计压力：P=1.600MPa       设计温度：t=50℃",
-      "介质：用户自己输入         气体特征系数：C=329.979",
-      "容器总长：L=10.000m       容器外直径：D0=2m",
-      "气体绝热系数：k=1.130      气体摩尔质量：M=44.1Kg/Kmol",
-      "气体压缩系数：Z=0.900      气体汽化潜热：q=300KJ/Kg",
-      "容器置于地面上时，F=1.0",
-      "该压力容器无完善保温层,参数δ=0,λ=0",
-      "该容器非立式容器，容器最高液位参数h1=0",
-      "二、计算数据：",
-      "计算容器受热面积：Ar=62.800m2",
-      "计算无绝热保温层的安全泄放量：Ws=2.55×105FAr0.82/q=25336.454Kg/h",
-      "判断：P0/Pd=0.065≤(2/(k+1))k/(k-1)=0.58",
-      "最小排放面积：A=Ws/[7.6×10-2CKPd（M/ZT）1/2]=2145.472mm2",
-      "安全的喉径：dt=（A/0.785）1/2=52.279mm",
-      "参考选用安全阀的喉径do=65mm",
-      "参考选用的安全阀的公称直径：DN=100mm",
-      "",
-  };
-  EXPECT_EQ(Texts(read), expected);
+  EXPECT_EQ(read["paragraphs"].size(), 20u);
   const auto superscript = [](const nlohmann::json& run) { return run["superscript"] == true; };
   const auto red = [](const nlohmann::json& run) { return run["color"] == "FF0000"; };
   EXPECT_EQ(Runs(read, 14, superscript), (std::vector<std::string>{"5", "0.82"}));

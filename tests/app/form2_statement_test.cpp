@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "case/read_case.h"
+#include "case/verify.h"
 #include "platform/statement_store.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/read_docx.h"
@@ -50,32 +52,16 @@ TEST_F(Form2StatementTest, AirStatementIsSavedOpenedAndReadsBack) {
   const std::string path = QDir(folder_.path()).filePath(files[0]).toStdString();
   EXPECT_EQ(opener_.opened, std::vector<std::string>{path});
 
+  // A statement of the window's case: the case inside is what the window holds, and the text
+  // is this version's statement of it (the texts themselves are the statement tests').
+  const StatementFileContents contents = ReadStatementFile(path);
+  const ReadBackCase inside = ReadCase(contents);
+  ASSERT_TRUE(inside.gas);
+  EXPECT_EQ(*inside.gas, form2_->CaseOf());
+  EXPECT_EQ(VerifyStatement(contents).verdict, Verdict::Consistent);
   const nlohmann::json read = test::ReadDocx(path);
   ASSERT_TRUE(read.contains("paragraphs"));
-  std::vector<std::string> texts;
-  for (const auto& paragraph : read["paragraphs"]) texts.push_back(paragraph["text"]);
-  const std::vector<std::string> expected = {
-      "Valdoria说明书",
-      "《GB150附录B》",
-      "一、参数数据：",
-      "设计压力：P=1.00MPa      设计温度：t=20℃",
-      "介质：空气               气体特征系数：C=356.060",
-      "进口管内径：d=50mm       进口管流速：v=15m/s",
-      "空气绝热系数：k=1.40     空气摩尔质量：M=28.96Kg/Kmol",
-      "空气压缩系数：Z=1.0      安全阀出口侧压力：P0=0.12MPa",
-      "二、计算数据：",
-      "安全阀泄放压力：Pd=1.1P+0.1=1.200MPa",
-      "空气密度：ρ=[273ρ'(10×Pd)]÷(273+t)=14.457Kg/m3",
-      "（标准大气压下  ρ'=1.293Kg/m3）",
-      "安全泄放量:Ws=2.83×10-3ρvd2=1534.249Kg/h",
-      "判断：P0/Pd=0.100≤(2/(k+1))k/(k-1)=0.53",
-      "最小排放面积：A=Ws/[7.6×10-2CKPd（M/ZT）1/2]=231.206mm2",
-      "安全的喉径：dt=（A/0.785）1/2=17.162mm",
-      "参考选用安全阀的喉径do=20mm",
-      "参考选用的安全阀的公称直径：DN=32mm",
-      "",
-  };
-  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(read["paragraphs"].size(), 19u);
   EXPECT_EQ(read["header"]["paragraphs"][0]["text"], "ValdoriaV2.0");
   EXPECT_EQ(form2_->variables().Xz, 0.0f);
 }

@@ -12,39 +12,17 @@
 #include <vector>
 
 #include "tests/support/read_docx.h"
+#include "tests/support/run_calc.h"
 
 namespace valdoria {
 namespace {
 
 using Json = nlohmann::json;
 
-struct Output {
-  int status = -1;
-  std::vector<std::string> lines;  // stdout, one entry a line
-  std::string err;
-};
-
-Output Calc(const QStringList& args, const std::string& input = "") {
-  QProcess process;
-  process.start(QStringLiteral(VALDORIA_CALC), args);
-  process.write(input.data(), static_cast<qint64>(input.size()));
-  process.closeWriteChannel();
-  const bool finished = process.waitForFinished(60000);
-  EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit);
-  Output run;
-  run.status = process.exitCode();
-  run.err = process.readAllStandardError().toStdString();
-  const QString out = QString::fromUtf8(process.readAllStandardOutput());
-  for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
-    run.lines.push_back(line.toStdString());
-  }
-  return run;
-}
-
-Output Batch(const std::vector<std::string>& lines) {
+CalcRun Batch(const std::vector<std::string>& lines) {
   std::string input;
   for (const std::string& line : lines) input += line + "\n";
-  return Calc({QStringLiteral("batch")}, input);
+  return RunCalc({QStringLiteral("batch")}, CalcOptions().Input(input));
 }
 
 // The single-case command line of a batch case: the window, then --name value for the rest.
@@ -60,14 +38,14 @@ QStringList CommandOf(const Json& batchCase) {
 
 // What `valdoria-calc <window> … --json` prints for the case.
 Json SingleJson(const Json& batchCase) {
-  Output run = Calc(CommandOf(batchCase) << QStringLiteral("--json"));
-  EXPECT_EQ(run.lines.size(), 1u) << run.err;
-  return run.lines.empty() ? Json() : Json::parse(run.lines[0]);
+  CalcRun run = RunCalc(CommandOf(batchCase) << QStringLiteral("--json"));
+  EXPECT_EQ(run.lines().size(), 1u) << run.err;
+  return run.lines().empty() ? Json() : Json::parse(run.lines()[0]);
 }
 
-std::vector<Json> Parsed(const Output& run) {
+std::vector<Json> Parsed(const CalcRun& run) {
   std::vector<Json> out;
-  for (const std::string& line : run.lines) out.push_back(Json::parse(line));
+  for (const std::string& line : run.lines()) out.push_back(Json::parse(line));
   return out;
 }
 
@@ -93,8 +71,8 @@ const Json kSphericalInsulated = {
     {"conductivity", "0.2"}};
 
 TEST(Batch, MixedCasesInOrderWithFailuresInTheMiddle) {
-  const Output run = Batch({kAir.dump(), kElliptical.dump(), R"({"window": "gas", "medium": )",
-                            kOtherGasK1.dump(), "", kSteam.dump(), kSphericalInsulated.dump()});
+  const CalcRun run = Batch({kAir.dump(), kElliptical.dump(), R"({"window": "gas", "medium": )",
+                             kOtherGasK1.dump(), "", kSteam.dump(), kSphericalInsulated.dump()});
   EXPECT_EQ(run.status, 1);
   const std::vector<Json> out = Parsed(run);
   ASSERT_EQ(out.size(), 6u) << run.err;  // the blank line 5 gives none
@@ -145,9 +123,9 @@ TEST(Batch, ExitStatus) {
       {"a statement that cannot be written", {kAir.dump(), unwritable.dump()}, 1},
   };
   for (const Row& row : rows) {
-    const Output run = Batch(row.lines);
+    const CalcRun run = Batch(row.lines);
     EXPECT_EQ(run.status, row.status) << row.name;
-    EXPECT_EQ(run.lines.size(), row.lines.size()) << row.name;
+    EXPECT_EQ(run.lines().size(), row.lines.size()) << row.name;
   }
 }
 
@@ -175,7 +153,7 @@ TEST(Batch, NumbersBecomeTheirShortestText) {
   lines.push_back(numbers.dump());
   lines.push_back(texts.dump());
 
-  const Output run = Batch(lines);
+  const CalcRun run = Batch(lines);
   EXPECT_EQ(run.status, 0) << run.err;
   const std::vector<Json> out = Parsed(run);
   ASSERT_EQ(out.size(), lines.size());
@@ -214,7 +192,7 @@ TEST(Batch, ReportPathWritesThatCasesStatement) {
   air["report"] = path("气体.docx");
   Json elliptical = kElliptical;
   elliptical["report"] = path("liquefied.docx");
-  const Output run = Batch({air.dump(), kSteam.dump(), elliptical.dump()});
+  const CalcRun run = Batch({air.dump(), kSteam.dump(), elliptical.dump()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 
@@ -225,7 +203,7 @@ TEST(Batch, ReportPathWritesThatCasesStatement) {
     const std::string batchFile = batchCase->at("report").get<std::string>();
     Json singleCase = *batchCase;
     singleCase["report"] = path(single);
-    ASSERT_EQ(Calc(CommandOf(singleCase)).status, 0);
+    ASSERT_EQ(RunCalc(CommandOf(singleCase)).status, 0);
 
     const std::vector<std::string> texts = ParagraphTexts(batchFile);
     ASSERT_FALSE(texts.empty()) << batchFile;
@@ -273,7 +251,7 @@ TEST(Batch, KeyTwiceNulByteAndOverlongLineAreThatLinesError) {
     lines.push_back(row.line);
     lines.push_back(kAir.dump());
   }
-  const Output run = Batch(lines);
+  const CalcRun run = Batch(lines);
   EXPECT_EQ(run.status, 1);
   const std::vector<Json> out = Parsed(run);
   ASSERT_EQ(out.size(), lines.size()) << run.err;
@@ -283,9 +261,9 @@ TEST(Batch, KeyTwiceNulByteAndOverlongLineAreThatLinesError) {
     EXPECT_EQ(out[2 * k + 1].at("line"), 2 * k + 2) << rows[k].name;
   }
   // A line of exactly 1 MiB is still a case.
-  const Output atLimit = Batch({padded(std::size_t{1} << 20)});
-  ASSERT_EQ(atLimit.lines.size(), 1u);
-  EXPECT_EQ(Json::parse(atLimit.lines[0]).at("Ws"), "1534.249");
+  const CalcRun atLimit = Batch({padded(std::size_t{1} << 20)});
+  ASSERT_EQ(atLimit.lines().size(), 1u);
+  EXPECT_EQ(Json::parse(atLimit.lines()[0]).at("Ws"), "1534.249");
 }
 
 // A program that writes one case and waits gets its answer before it writes the next.
@@ -321,20 +299,64 @@ TEST(SingleCase, AStatementThatCannotBeWrittenIsInTheJsonObject) {
   QStringList args = CommandOf(kAir);
   args << "--json"
        << "--report" << QString::fromStdString(path);
-  const Output run = Calc(args);
+  const CalcRun run = RunCalc(args);
   const std::string message = "无法保存计算书“" + path + "”：文件夹不存在。";
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, message + "\n");
-  ASSERT_EQ(run.lines.size(), 1u);
-  const Json object = Json::parse(run.lines[0]);
+  ASSERT_EQ(run.lines().size(), 1u);
+  const Json object = Json::parse(run.lines()[0]);
   EXPECT_EQ(object.at("reportFailures"), Json::array({message}));
   EXPECT_EQ(object.at("Ws"), "1534.249");
 
   Json batchCase = kAir;
   batchCase["report"] = path;
-  const Output batch = Batch({batchCase.dump()});
-  ASSERT_EQ(batch.lines.size(), 1u);
-  EXPECT_EQ(Json::parse(batch.lines[0]).at("reportFailures"), object.at("reportFailures"));
+  const CalcRun batch = Batch({batchCase.dump()});
+  ASSERT_EQ(batch.lines().size(), 1u);
+  EXPECT_EQ(Json::parse(batch.lines()[0]).at("reportFailures"), object.at("reportFailures"));
+}
+
+// A statement's name with a control character in it is refused before anything is written,
+// by the single case and by a batch line alike, and the message shows the name escaped.
+TEST(SingleCase, AReportNameWithAControlCharacterIsRefusedShownEscaped) {
+  const QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString() + "/";
+  struct Row {
+    std::string name;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"two\nlines.docx", "two\\nlines.docx"},
+      {"\x1b[31mred.docx", "\\x1B[31mred.docx"},
+      {"tab\t.pdf", "tab\\t.pdf"},
+      {"cr\r.docx", "cr\\r.docx"},
+      {"del\x7f.docx", "del\\x7F.docx"},
+      {"bell\x07.docx", "bell\\x07.docx"},
+      {"next\xc2\x85line.docx", "next\\u0085line.docx"},
+  };
+  for (const Row& row : rows) {
+    const std::string message =
+        "--report 的文件名“" + folder + row.shown + "”含有控制字符，没有写入任何文件。";
+    for (const Json& window : {kAir, kElliptical}) {
+      QStringList args = CommandOf(window);
+      args << "--json"
+           << "--report" << QString::fromStdString(folder + row.name);
+      const CalcRun run = RunCalc(args);
+      EXPECT_EQ(run.status, 2) << row.shown;
+      EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "valdoria-calc: " + message);
+      EXPECT_TRUE(run.lines().empty()) << run.out;
+
+      Json batchCase = window;
+      batchCase["report"] = folder + row.name;
+      const std::vector<Json> lines = Parsed(Batch({batchCase.dump()}));
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0].at("error"), message);
+    }
+  }
+  EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  // A name without one is written as before.
+  QStringList args = CommandOf(kAir);
+  args << "--report" << QString::fromStdString(folder + "plain name.docx");
+  EXPECT_EQ(RunCalc(args).status, 0);
 }
 
 // A value the option does not have is echoed in the usage message; -h is --help.
@@ -354,16 +376,16 @@ TEST(SingleCase, UsageErrorsEchoTheBadValue) {
       {{"gas", "--medium", "air", "--pressure", "1", "--pressure", "2"}, "--pressure given twice"},
   };
   for (const Row& row : rows) {
-    const Output run = Calc(row.args);
+    const CalcRun run = RunCalc(row.args);
     EXPECT_EQ(run.status, 2) << row.message;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "valdoria-calc: " + row.message);
-    EXPECT_TRUE(run.lines.empty());
+    EXPECT_TRUE(run.lines().empty());
   }
-  const Output help = Calc({"-h"});
+  const CalcRun help = RunCalc({"-h"});
   EXPECT_EQ(help.status, 0);
-  ASSERT_FALSE(help.lines.empty());
-  EXPECT_EQ(help.lines[0], "usage:");
-  EXPECT_EQ(help.lines, Calc({"--help"}).lines);
+  ASSERT_FALSE(help.lines().empty());
+  EXPECT_EQ(help.lines()[0], "usage:");
+  EXPECT_EQ(help.lines(), RunCalc({"--help"}).lines());
 }
 
 }  // namespace

@@ -12,27 +12,12 @@
 #include <vector>
 
 #include "read_docx.h"
+#include "run_calc.h"
 
 namespace valdoria {
 namespace {
 
 using Json = nlohmann::json;
-
-struct Ran {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Ran Calc(const QStringList& args, const std::string& input = "") {
-  QProcess process;
-  process.start(QStringLiteral(VALDORIA_CALC), args);
-  process.write(input.data(), static_cast<qint64>(input.size()));
-  process.closeWriteChannel();
-  EXPECT_TRUE(process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit);
-  return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-          process.readAllStandardError().toStdString()};
-}
 
 const QStringList kAir = {"gas", "--medium",        "air", "--pressure", "1.0", "--temperature",
                           "20",  "--pipe-diameter", "50",  "--velocity", "15"};
@@ -48,7 +33,7 @@ QStringList With(QStringList args, const QString& option, const QString& text) {
 }
 
 Json JsonOf(const QStringList& args) {
-  const Ran run = Calc(QStringList(args) << "--json");
+  const CalcRun run = RunCalc(QStringList(args) << "--json");
   EXPECT_EQ(run.status, 0) << run.err;
   return Json::parse(run.out);
 }
@@ -95,9 +80,9 @@ TEST(CliNotes, JsonCarriesTheNotesOfTheCase) {
 }
 
 TEST(CliNotes, PlainOutputPrintsEachNoteAfterTheResults) {
-  const Ran ordinary = Calc(kAir);
+  const CalcRun ordinary = RunCalc(kAir);
   EXPECT_EQ(ordinary.out.find("校核提示"), std::string::npos);
-  const Ran run = Calc(With(With(kAir, "--velocity", ""), "--pressure", "1,6"));
+  const CalcRun run = RunCalc(With(With(kAir, "--velocity", ""), "--pressure", "1,6"));
   ASSERT_EQ(run.status, 0) << run.err;
   const std::size_t results = run.out.find("安全喉径dt = ");
   const std::size_t first = run.out.find("\n校核提示：设计压力P中输入的“1,6”");
@@ -109,12 +94,12 @@ TEST(CliNotes, PlainOutputPrintsEachNoteAfterTheResults) {
 }
 
 TEST(CliNotes, EveryBatchLineCarriesItsNotes) {
-  const Ran run =
-      Calc({"batch"},
-           "{\"window\":\"gas\",\"medium\":\"air\",\"pressure\":\"1.0\",\"temperature\":"
-           "\"20\",\"pipe-diameter\":\"50\",\"velocity\":\"15\"}\n"
-           "{\"window\":\"gas\",\"medium\":\"air\",\"pressure\":\"1,6\",\"temperature\":"
-           "\"20\",\"pipe-diameter\":\"50\",\"velocity\":\"15\"}\n");
+  const CalcRun run = RunCalc(
+      {"batch"}, CalcOptions().Input(
+                     "{\"window\":\"gas\",\"medium\":\"air\",\"pressure\":\"1.0\",\"temperature\":"
+                     "\"20\",\"pipe-diameter\":\"50\",\"velocity\":\"15\"}\n"
+                     "{\"window\":\"gas\",\"medium\":\"air\",\"pressure\":\"1,6\",\"temperature\":"
+                     "\"20\",\"pipe-diameter\":\"50\",\"velocity\":\"15\"}\n"));
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<Json> lines;
   for (const QString& line : QString::fromStdString(run.out).split('\n', Qt::SkipEmptyParts)) {
@@ -129,7 +114,7 @@ TEST(CliNotes, AStatementWithNotesEndsWithTheRedSection) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString path = QDir(folder.path()).filePath("notes.docx");
-  const Ran run = Calc(With(kAir, "--velocity", "") << "--report" << path);
+  const CalcRun run = RunCalc(With(kAir, "--velocity", "") << "--report" << path);
   ASSERT_EQ(run.status, 0) << run.err;
   const Json read = test::ReadDocx(path.toStdString());
   const Json& paragraphs = read.at("paragraphs");

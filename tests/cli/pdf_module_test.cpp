@@ -12,30 +12,10 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "tests/support/run_calc.h"
+
 namespace valdoria {
 namespace {
-
-struct CalcRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-CalcRun Calc(const QString& program, const QStringList& args, const QString& workingDirectory = {},
-             const std::string& input = "") {
-  QProcess process;
-  if (!workingDirectory.isEmpty()) process.setWorkingDirectory(workingDirectory);
-  process.start(program, args);
-  process.write(input.data(), static_cast<qint64>(input.size()));
-  process.closeWriteChannel();
-  const bool finished = process.waitForFinished(60000);
-  EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit);
-  CalcRun run;
-  run.status = process.exitCode();
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
-}
 
 QStringList AirCase(const QString& report) {
   return {"gas", "--medium",   "air", "--pressure", "1.0", "--temperature", "20", "--pipe-diameter",
@@ -69,7 +49,7 @@ TEST(PdfModule, WithoutItThePdfFailsClearlyAndTheDocxIsWritten) {
   ASSERT_TRUE(dir.isValid());
   const QString calc = CopyOfCalc(dir.filePath("bin"));
   const QString pdf = dir.filePath("s.pdf");
-  const CalcRun run = Calc(calc, AirCase(pdf));
+  const CalcRun run = RunCalc(AirCase(pdf), CalcOptions().Program(calc));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(kMissing), std::string::npos) << run.err;
   // The message names where the module belongs.
@@ -80,7 +60,7 @@ TEST(PdfModule, WithoutItThePdfFailsClearlyAndTheDocxIsWritten) {
   EXPECT_FALSE(QFileInfo::exists(pdf));
 
   const QString docx = dir.filePath("s.docx");
-  const CalcRun plain = Calc(calc, AirCase(docx));
+  const CalcRun plain = RunCalc(AirCase(docx), CalcOptions().Program(calc));
   EXPECT_EQ(plain.status, 0) << plain.err;
   EXPECT_TRUE(QFileInfo(docx).size() > 0);
 }
@@ -96,7 +76,7 @@ TEST(PdfModule, TheWorkingDirectoryIsNotSearched) {
   const QString name = QFileInfo(VALDORIA_PDF_MODULE).fileName();
   ASSERT_TRUE(QFile::copy(VALDORIA_PDF_MODULE, QDir(work).filePath(name)));
   ASSERT_TRUE(QFile::copy(VALDORIA_PDF_MODULE, QDir(work).filePath("lib/valdoria/" + name)));
-  const CalcRun run = Calc(calc, AirCase("s.pdf"), work);
+  const CalcRun run = RunCalc(AirCase("s.pdf"), CalcOptions().Program(calc).In(work));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(kMissing), std::string::npos) << run.err;
   EXPECT_FALSE(QFileInfo::exists(QDir(work).filePath("s.pdf")));
@@ -109,7 +89,7 @@ TEST(PdfModule, FoundNextToTheExecutableAndInTheInstalledFolder) {
     ASSERT_TRUE(dir.isValid());
     const QString calc = CopyOfCalc(dir.filePath("bin"), moduleFolder);
     const QString pdf = dir.filePath("s.pdf");
-    const CalcRun run = Calc(calc, AirCase(pdf), dir.path());
+    const CalcRun run = RunCalc(AirCase(pdf), CalcOptions().Program(calc).In(dir.path()));
     EXPECT_EQ(run.status, 0) << moduleFolder.toStdString() << ": " << run.err;
     EXPECT_TRUE(IsPdf(pdf)) << moduleFolder.toStdString();
   }
@@ -124,7 +104,7 @@ TEST(PdfModule, ABrokenModuleIsAMessageNotACrash) {
   broken.write("not a library\n");
   broken.close();
   const QString pdf = dir.filePath("s.pdf");
-  const CalcRun run = Calc(calc, AirCase(pdf));
+  const CalcRun run = RunCalc(AirCase(pdf), CalcOptions().Program(calc));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("无法生成PDF计算书：无法加载PDF模块"), std::string::npos) << run.err;
   EXPECT_FALSE(QFileInfo::exists(pdf));
@@ -141,7 +121,7 @@ TEST(PdfModule, BatchLinesWritePdfAndDocx) {
              R"("pipe-diameter":"50","velocity":"15","report":")" +
              QDir(dir.path()).filePath(name).toStdString() + "\"}\n";
   }
-  const CalcRun run = Calc(VALDORIA_CALC, {"batch"}, {}, input);
+  const CalcRun run = RunCalc({"batch"}, CalcOptions().Input(input));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(IsPdf(dir.filePath("a.pdf")));
   EXPECT_TRUE(IsPdf(dir.filePath("c.PDF")));

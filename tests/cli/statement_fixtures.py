@@ -3,6 +3,7 @@
 usage: statement_fixtures.py KIND IN.docx OUT.docx [ARG...]
 
   edit-text OLD NEW   word/document.xml with the first OLD replaced by NEW
+  edit-case OLD NEW   the case part (customXml/item1.xml) with the first OLD replaced by NEW
   python-docx         a document made by python-docx (IN is not read)
   bomb MIB            word/document.xml replaced by MIB MiB of blanks, deflated (a zip bomb)
   lying-size MIB      the same, its declared uncompressed size patched down to 1000 bytes
@@ -96,12 +97,13 @@ def main():
         return
     parts = parts_of(source)
     documents = dict(parts)
-    if kind == "edit-text":
+    if kind in ("edit-text", "edit-case"):
+        name = "word/document.xml" if kind == "edit-text" else "customXml/item1.xml"
         old, new = args[0].encode(), args[1].encode()
-        xml = documents["word/document.xml"]
+        xml = documents[name]
         if old not in xml:
-            raise SystemExit("%r is not in word/document.xml" % args[0])
-        write(target, replaced(parts, "word/document.xml", xml.replace(old, new, 1)))
+            raise SystemExit("%r is not in %s" % (args[0], name))
+        write(target, replaced(parts, name, xml.replace(old, new, 1)))
     elif kind == "bomb":
         write_bomb(target, parts, int(args[0]))
     elif kind == "lying-size":

@@ -1,6 +1,7 @@
 // Verifying statements: the verdicts and their causes on statements made as the windows make
 // them (计算, perhaps a change, then the statement), and valdoria-calc verify run as the
 // executable on real files: edited, re-saved by LibreOffice, made by python-docx, hostile.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,18 +21,23 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 extern char** environ;
 #endif
 
 #include "calc/fire_exposure.h"
 #include "calc/gas_relief.h"
 #include "calc/review.h"
+#include "case/gas_case.h"
+#include "case/liquefied_case.h"
 #include "case/statement_case.h"
 #include "cli/verify.h"
 #include "statements/gas_statement.h"
 #include "statements/liquefied_statement.h"
 #include "tests/support/read_docx.h"
+#include "tests/support/run_calc.h"
 
 namespace valdoria::cli {
 namespace {
@@ -54,32 +60,53 @@ struct GasWindow {
   GasVariables vars;
   std::vector<CaseNote> notes;
 
-  // 计算, with the notes the window's footer then shows.
-  void Compute() {
-    const GasResults results = CalculateGasRelief(medium, boxes, vars);
-    if (results.text6) text6 = *results.text6;
-    if (results.text7) text7 = *results.text7;
-    if (results.text8) text8 = *results.text8;
-    notes = ReviewGasCalculation(medium, boxes, vars, results);
+  GasCase Case() const {
+    GasCase c;
+    c.mediumIndex = medium;
+    c.mediumText = GasMediumItemText(medium);
+    c.designPressure = boxes.text1;
+    c.designTemperature = boxes.text2;
+    c.pipeInnerDiameter = boxes.text3;
+    c.inletVelocity = boxes.text4;
+    c.steamDensity = boxes.text5;
+    c.compressibility = boxes.text9;
+    c.molarMass = boxes.text10;
+    c.adiabaticExponent = boxes.text11;
+    c.standardDensity = boxes.text12;
+    c.reliefRate = text6;
+    c.dischargeArea = text7;
+    c.throatDiameter = text8;
+    return c;
   }
 
-  // The statement file, as the window writes it; `version` stands for the program that did.
-  StatementFileContents Statement(const std::string& version = ProgramVersion()) {
-    StatementCase c =
-        MakeGasCase(medium, GasMediumItemText(medium), boxes, text6, text7, text8, vars);
-    c.programVersion = version;
-    c.notes = notes;
+  // 计算, with the notes the window's footer then shows.
+  void Compute() {
+    const GasComputation done = ComputeGasCase(Case(), vars);
+    ASSERT_FALSE(done.stopped) << done.stopped->message();
+    text6 = done.shown.reliefRate;
+    text7 = done.shown.dischargeArea;
+    text8 = done.shown.throatDiameter;
+    notes = done.notes;
+  }
+
+  // The statement file's bytes, as the window writes them.
+  std::string Bytes() {
     MemoryTarget target;
     CollectedMessages messages;
     ReportWriter w(messages, &target, kGasStatementTitle);
-    w.SetCase(std::make_shared<StatementCase>(c));
-    GasStatementSources sources{medium,      GasMediumItemText(medium),
-                                boxes.text1, boxes.text2,
-                                boxes.text3, boxes.text4,
-                                text6,       text7,
-                                text8};
-    WriteGasStatement(sources, vars, w, {}, notes);
-    return ReadStatementBytes(target.bytes);
+    WriteGasCaseStatement(Case(), vars, notes, w);
+    return target.bytes;
+  }
+
+  // The statement file read back; `version` stands for the program that wrote it.
+  StatementFileContents Statement(const std::string& version = ProgramVersion()) {
+    StatementFileContents contents = ReadStatementBytes(Bytes());
+    if (version != ProgramVersion()) {
+      StatementCase c = ParseCaseXml(*contents.caseXml);
+      c.programVersion = version;
+      contents.caseXml = CaseXml(c);
+    }
+    return contents;
   }
 };
 
@@ -99,20 +126,23 @@ struct LiquefiedWindow {
   std::string text13, text14, text15;
 
   StatementFileContents ComputeAndState(LiquefiedVariables& vars) {
-    StatementCase states;
-    states.options = options;
-    const LiquefiedResults results = CalculateFireExposure(boxes, LiquefiedChoicesOf(states), vars);
-    text13 = results.text13;
-    text14 = results.text14;
-    text15 = results.text15;
-    const std::vector<ReviewNote> notes =
-        ReviewFireExposure(boxes, LiquefiedChoicesOf(states), vars, results);
+    LiquefiedCase c;
+    for (const VesselTypeLine& vessel : kVesselTypes) {
+      if (options[static_cast<std::size_t>(vessel.option - 1)]) c.vessel = vessel.type;
+    }
+    c.insulation = options[4] ? Insulation::None : Insulation::Adequate;
+    for (std::size_t n = 0; n < boxes.text.size(); ++n) {
+      c.*kLiquefiedInputBoxes[n].text = boxes.text[n];
+    }
+    const LiquefiedComputation done = ComputeLiquefiedCase(c, vars);
+    EXPECT_FALSE(done.stopped);
+    text13 = done.shown.reliefRate;
+    text14 = done.shown.dischargeArea;
+    text15 = done.shown.throatDiameter;
     MemoryTarget target;
     CollectedMessages messages;
     ReportWriter w(messages, &target, kLiquefiedStatementTitle);
-    w.SetCase(std::make_shared<StatementCase>(
-        MakeLiquefiedCase(options, boxes, text13, text14, text15, vars, notes)));
-    WriteLiquefiedStatement(vars, {options[2], options[4], options[5]}, w, {}, notes);
+    WriteLiquefiedCaseStatement(done.shown, vars, done.notes, w);
     return ReadStatementBytes(target.bytes);
   }
 };
@@ -293,21 +323,91 @@ TEST(Verify, FilesThatAreNotStatementsAreUnreadable) {
   EXPECT_NE(report.reason.find("第7版格式"), std::string::npos) << report.reason;
 }
 
+TEST(Verify, ACaseThatIsNotOneOfAWindowIsRefusedWhole) {
+  // One edit of the case part each; every one is refused with one message, nothing compared.
+  struct Row {
+    const char* name;
+    bool liquefied;
+    std::string old, replacement;
+    const char* reason;
+  };
+  const std::vector<Row> rows = {
+      {"a box named twice", false, "name=\"Text2\"", "name=\"Text1\"", "输入框“Text1”出现了两次"},
+      {"a result named like a box", false, "name=\"Text6\"", "name=\"Text3\"",
+       "结果框“Text3”与输入框同名"},
+      {"a box without a name", false, "name=\"Text4\"", "name=\"\"", "有一个输入框没有名称"},
+      {"a box the window has not", false, "name=\"Text4\"", "name=\"Text44\"",
+       "输入框“Text44”不是这个窗口的"},
+      {"a liquefied box in a gas case", false, "name=\"Text4\"", "name=\"Text13\"",
+       "输入框“Text13”不是这个窗口的"},
+      {"an unknown variable", false, "name=\"pd\"", "name=\"pd2\"", "变量“pd2”不是这个窗口的"},
+      {"a variable named twice", false, "name=\"ke\"", "name=\"c\"", "变量“c”出现了两次"},
+      {"an infinite number", false, ">0.65<", ">inf<", "变量“ke”的数值不是有限数"},
+      {"not a number", false, ">0.12<", ">nan<", "变量“po”的数值不是有限数"},
+      {"two vessel types", true, "name=\"Option1\" selected=\"false\"",
+       "name=\"Option1\" selected=\"true\"", "选项按钮应选中一种容器类型和一种保温层情况"},
+      {"no insulation choice", true, "name=\"Option5\" selected=\"true\"",
+       "name=\"Option5\" selected=\"false\"", "选项按钮应选中一种容器类型和一种保温层情况"},
+  };
+  GasWindow gas = Air();
+  gas.Compute();
+  LiquefiedVariables vars;
+  LiquefiedWindow liquefied;
+  const StatementFileContents statements[] = {gas.Statement(), liquefied.ComputeAndState(vars)};
+  for (const Row& row : rows) {
+    StatementFileContents contents = statements[row.liquefied ? 1 : 0];
+    std::string& xml = *contents.caseXml;
+    ASSERT_NE(xml.find(row.old), std::string::npos) << row.name << "\n" << xml;
+    xml.replace(xml.find(row.old), row.old.size(), row.replacement);
+    const VerifyReport report = VerifyStatement(contents);
+    EXPECT_EQ(report.verdict, Verdict::Unreadable) << row.name;
+    EXPECT_EQ(Lines(report), std::string("无法校核：计算书中的案例无法读取：") + row.reason + "。")
+        << row.name;
+  }
+}
+
+TEST(Verify, AStatementWhoseTextWasNotReadIsJudgedByItsValuesAndSaysSo) {
+  // A PDF's visible text is not read: the verdict never calls it consistent, and says what it
+  // compared.
+  GasWindow window = Air();
+  window.Compute();
+  StatementFileContents pdf = window.Statement();
+  pdf.visibleTextRead = false;
+  pdf.text = {};
+  const VerifyReport same = VerifyStatement(pdf);
+  EXPECT_EQ(same.verdict, Verdict::Consistent);
+  EXPECT_FALSE(same.textChecked);
+  EXPECT_EQ(Lines(same), "计算结果一致（PDF的可见文字未核对，只核对了案例中的计算结果和变量）");
+  const nlohmann::json json = nlohmann::json::parse(VerdictJson("s.pdf", same));
+  EXPECT_EQ(json.at("textChecked"), false);
+  EXPECT_EQ(json.at("message"), Lines(same));
+
+  // A result typed over before the statement: found in the values alone.
+  window.text7 = "999.999";
+  StatementFileContents typedOver = window.Statement();
+  typedOver.visibleTextRead = false;
+  const VerifyReport differs = VerifyStatement(typedOver);
+  EXPECT_EQ(differs.verdict, Verdict::Inconsistent);
+  EXPECT_EQ(Lines(differs).substr(0, Lines(differs).find('\n')),
+            "不一致：结果框中的数值在计算之后被改写过（PDF的可见文字未核对，只核对了案例中的计算结"
+            "果和变量）");
+  for (const VerifyDifference& d : differs.differences) EXPECT_EQ(d.paragraph, 0) << d.message;
+
+  // The same statement read with its text: "一致" as ever.
+  EXPECT_EQ(Lines(VerifyStatement(window.Statement())).substr(0, 9), "不一致");
+  window.text7.clear();
+  window.Compute();
+  const VerifyReport docx = VerifyStatement(window.Statement());
+  EXPECT_TRUE(docx.textChecked);
+  EXPECT_EQ(Lines(docx), "一致");
+}
+
 TEST(Verify, DamagedFilesAreRefusedOrVerifiedNeverMisread) {
   // A statement with bytes overwritten here and there: the reader refuses it, or reads it and
   // the verdict says what changed; it never crashes (the sanitizer build runs this too).
   GasWindow window = Air();
   window.Compute();
-  MemoryTarget target;
-  CollectedMessages messages;
-  ReportWriter w(messages, &target, kGasStatementTitle);
-  w.SetCase(std::make_shared<StatementCase>(MakeGasCase(
-      window.medium, "空气", window.boxes, window.text6, window.text7, window.text8, window.vars)));
-  GasStatementSources sources{
-      window.medium,      "空气",       window.boxes.text1, window.boxes.text2, window.boxes.text3,
-      window.boxes.text4, window.text6, window.text7,       window.text8};
-  WriteGasStatement(sources, window.vars, w);
-  const std::string original = target.bytes;
+  const std::string original = window.Bytes();
   std::uint32_t seed = 12345;
   const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
   int refused = 0;
@@ -335,21 +435,6 @@ TEST(Verify, DamagedFilesAreRefusedOrVerifiedNeverMisread) {
 
 // --- valdoria-calc verify, the executable --------------------------------------------------
 
-struct CalcRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-CalcRun Calc(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(VALDORIA_CALC), args);
-  process.closeWriteChannel();
-  EXPECT_TRUE(process.waitForFinished(120000));
-  return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-          process.readAllStandardError().toStdString()};
-}
-
 void Fixture(const QString& kind, const QString& in, const QString& out,
              const QStringList& args = {}) {
   QProcess process;
@@ -365,24 +450,25 @@ class VerifyCommand : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     gas_ = dir_.filePath("gas.docx");
     liquefied_ = dir_.filePath("liquefied.docx");
-    CalcRun gas = Calc({"gas", "--medium", "air", "--pressure", "1.6", "--temperature", "50",
-                        "--pipe-diameter", "100", "--velocity", "20", "--json", "--report", gas_});
+    CalcRun gas =
+        RunCalc({"gas", "--medium", "air", "--pressure", "1.6", "--temperature", "50",
+                 "--pipe-diameter", "100", "--velocity", "20", "--json", "--report", gas_});
     ASSERT_EQ(gas.status, 0) << gas.err;
     gasWs_ = nlohmann::json::parse(gas.out).at("Ws").get<std::string>();
-    CalcRun liquefied = Calc({"liquefied", "--vessel",
-                              "vertical",  "--insulation",
-                              "none",      "--pressure",
-                              "1.6",       "--temperature",
-                              "50",        "--length",
-                              "10",        "--outer-diameter",
-                              "2",         "--molar-mass",
-                              "44",        "--adiabatic-exponent",
-                              "1.13",      "--compressibility",
-                              "0.9",       "--latent-heat",
-                              "300",       "--environment-factor",
-                              "1",         "--liquid-level",
-                              "1.5",       "--json",
-                              "--report",  liquefied_});
+    CalcRun liquefied = RunCalc({"liquefied", "--vessel",
+                                 "vertical",  "--insulation",
+                                 "none",      "--pressure",
+                                 "1.6",       "--temperature",
+                                 "50",        "--length",
+                                 "10",        "--outer-diameter",
+                                 "2",         "--molar-mass",
+                                 "44",        "--adiabatic-exponent",
+                                 "1.13",      "--compressibility",
+                                 "0.9",       "--latent-heat",
+                                 "300",       "--environment-factor",
+                                 "1",         "--liquid-level",
+                                 "1.5",       "--json",
+                                 "--report",  liquefied_});
     ASSERT_EQ(liquefied.status, 0) << liquefied.err;
     liquefiedWs_ = nlohmann::json::parse(liquefied.out).at("Ws").get<std::string>();
   }
@@ -394,9 +480,61 @@ class VerifyCommand : public ::testing::Test {
   std::string gasWs_, liquefiedWs_;
 };
 
+#if defined(__unix__)
+TEST_F(VerifyCommand, EachVerdictIsPrintedAsSoonAsItIsReached) {
+  // Many statements: the first verdict must be out while the later ones are still being
+  // checked. Held back to the end, it would arrive only as the process exits.
+  QStringList args{"verify"};
+  for (int n = 0; n < 400; ++n) args << gas_;
+  QProcess process;
+  process.start(CalcProgram(), args);
+  ASSERT_TRUE(process.waitForStarted());
+  std::string out;
+  for (int wait = 0; wait < 600 && out.find('\n') == std::string::npos; ++wait) {
+    process.waitForReadyRead(100);
+    out += process.readAllStandardOutput().toStdString();
+  }
+  EXPECT_EQ(out.substr(0, out.find('\n') + 1), gas_.toStdString() + "：一致\n");
+  EXPECT_EQ(process.state(), QProcess::Running);
+  ASSERT_TRUE(process.waitForFinished(120000));
+  out += process.readAllStandardOutput().toStdString();
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 400);
+}
+#endif
+
+TEST_F(VerifyCommand, APdfStatementIsJudgedByItsCaseAndSaysItsTextWasNotRead) {
+  for (const char* window : {"gas", "liquefied"}) {
+    const QString pdf = Path(window) + ".pdf";
+    QStringList args = window == std::string("gas")
+                           ? QStringList{"gas", "--medium",        "steam", "--pressure",
+                                         "1.0", "--pipe-diameter", "50",    "--velocity",
+                                         "20",  "--steam-density", "5.147"}
+                           : QStringList{"liquefied", "--vessel",
+                                         "spherical", "--insulation",
+                                         "adequate",  "--pressure",
+                                         "1.6",       "--temperature",
+                                         "50",        "--outer-diameter",
+                                         "2",         "--molar-mass",
+                                         "44",        "--adiabatic-exponent",
+                                         "1.13",      "--compressibility",
+                                         "0.9",       "--latent-heat",
+                                         "300",       "--insulation-thickness",
+                                         "50",        "--conductivity",
+                                         "0.2"};
+    ASSERT_EQ(RunCalc(args << "--report" << pdf).status, 0) << window;
+    const CalcRun run = RunCalc({"verify", pdf});
+    if (run.out.find("不是Word文档") != std::string::npos) {
+      GTEST_SKIP() << "this build reads no PDF statements yet: " << run.out;
+    }
+    EXPECT_EQ(run.status, 0) << window << "\n" << run.out;
+    EXPECT_EQ(run.out, "计算结果一致（PDF的可见文字未核对，只核对了案例中的计算结果和变量）\n");
+  }
+}
+
 TEST_F(VerifyCommand, StatementsVerifyAndAnEditedDigitOfWsDoesNot) {
   for (const QString& file : {gas_, liquefied_}) {
-    const CalcRun run = Calc({"verify", file});
+    const CalcRun run = RunCalc({"verify", file});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "一致\n");
   }
@@ -411,7 +549,7 @@ TEST_F(VerifyCommand, StatementsVerifyAndAnEditedDigitOfWsDoesNot) {
     const QString target = file + ".edited.docx";
     Fixture("edit-text", file, target,
             {QString::fromStdString(ws), QString::fromStdString(edited)});
-    const CalcRun run = Calc({"verify", target});
+    const CalcRun run = RunCalc({"verify", target});
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("安全泄放量"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Ws：计算书中为" + edited + "，按输入计算为" + ws), std::string::npos)
@@ -421,11 +559,11 @@ TEST_F(VerifyCommand, StatementsVerifyAndAnEditedDigitOfWsDoesNot) {
 
 TEST_F(VerifyCommand, SeveralFilesGiveOneVerdictEachAndTheWorstStatus) {
   Fixture("python-docx", gas_, Path("foreign.docx"));
-  const CalcRun both = Calc({"verify", gas_, liquefied_});
+  const CalcRun both = RunCalc({"verify", gas_, liquefied_});
   EXPECT_EQ(both.status, 0);
   EXPECT_EQ(both.out, (gas_ + "：一致\n" + liquefied_ + "：一致\n").toStdString());
 
-  const CalcRun json = Calc({"verify", "--json", gas_, Path("foreign.docx"), liquefied_});
+  const CalcRun json = RunCalc({"verify", "--json", gas_, Path("foreign.docx"), liquefied_});
   EXPECT_EQ(json.status, 2);
   const QStringList lines = QString::fromStdString(json.out).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 3) << json.out;
@@ -438,7 +576,7 @@ TEST_F(VerifyCommand, SeveralFilesGiveOneVerdictEachAndTheWorstStatus) {
 
   Fixture("edit-text", gas_, Path("edited.docx"),
           {QString::fromStdString(gasWs_), QStringLiteral("1434.249")});
-  const CalcRun mixed = Calc({"verify", "--json", gas_, Path("edited.docx")});
+  const CalcRun mixed = RunCalc({"verify", "--json", gas_, Path("edited.docx")});
   EXPECT_EQ(mixed.status, 1);
   const nlohmann::json edited =
       nlohmann::json::parse(QString::fromStdString(mixed.out).split('\n')[1].toStdString());
@@ -447,15 +585,16 @@ TEST_F(VerifyCommand, SeveralFilesGiveOneVerdictEachAndTheWorstStatus) {
   EXPECT_EQ(edited.at("differences").at(0).at("statement"), "1434.249");
   EXPECT_EQ(edited.at("differences").at(0).at("computed"), gasWs_);
 
-  EXPECT_EQ(Calc({"verify"}).status, 2);                        // no file
-  EXPECT_EQ(Calc({"verify", Path("missing.docx")}).status, 2);  // no such file
-  EXPECT_EQ(Calc({"verify", dir_.path()}).status, 2);           // a folder
+  EXPECT_EQ(RunCalc({"verify"}).status, 2);                        // no file
+  EXPECT_EQ(RunCalc({"verify", Path("missing.docx")}).status, 2);  // no such file
+  EXPECT_EQ(RunCalc({"verify", dir_.path()}).status, 2);           // a folder
 }
 
 TEST_F(VerifyCommand, APdfStatementCarriesTheSameCaseAsAnEmbeddedFile) {
   const QString pdf = Path("gas.pdf");
-  const CalcRun made = Calc({"gas", "--medium", "air", "--pressure", "1.6", "--temperature", "50",
-                             "--pipe-diameter", "100", "--velocity", "20", "--report", pdf});
+  const CalcRun made =
+      RunCalc({"gas", "--medium", "air", "--pressure", "1.6", "--temperature", "50",
+               "--pipe-diameter", "100", "--velocity", "20", "--report", pdf});
   ASSERT_EQ(made.status, 0) << made.err;
   QProcess detach;
   detach.start(QStringLiteral("pdfdetach"), {"-savefile", QString::fromLatin1(kCaseAttachmentName),
@@ -491,7 +630,7 @@ TEST_F(VerifyCommand, AStatementReSavedByLibreOfficeStillVerifies) {
   QFile original(gas_), resaved(gas);
   ASSERT_TRUE(original.open(QIODevice::ReadOnly) && resaved.open(QIODevice::ReadOnly));
   EXPECT_NE(original.readAll(), resaved.readAll());
-  const CalcRun run = Calc({"verify", gas, liquefied});
+  const CalcRun run = RunCalc({"verify", gas, liquefied});
   EXPECT_EQ(run.status, 0) << run.out;
 }
 
@@ -538,7 +677,7 @@ TEST_F(VerifyCommand, HostileFilesAreRefusedWithBoundedMemory) {
   for (const Row& row : rows) {
     const QString target = Path(row.kind) + ".docx";
     Fixture(row.kind, gas_, target, row.args);
-    const CalcRun run = Calc({"verify", target});
+    const CalcRun run = RunCalc({"verify", target});
     EXPECT_EQ(run.status, 2) << row.kind << ": " << run.out;
     EXPECT_NE(run.out.find(row.says), std::string::npos) << row.kind << ": " << run.out;
 #if defined(__unix__)
@@ -553,7 +692,7 @@ TEST_F(VerifyCommand, HostileFilesAreRefusedWithBoundedMemory) {
   ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
   garbage.write("PK\x03\x04 this is not a zip archive");
   garbage.close();
-  const CalcRun run = Calc({"verify", Path("garbage.docx")});
+  const CalcRun run = RunCalc({"verify", Path("garbage.docx")});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.out.find("zip"), std::string::npos) << run.out;
 }

@@ -16,6 +16,7 @@
 #include "calc/gas_relief.h"
 #include "formats/docx_writer.h"
 #include "statements/gas_statement.h"
+#include "tests/support/run_calc.h"
 
 namespace valdoria {
 namespace {
@@ -301,11 +302,10 @@ TEST(PdfWriter, CommandLineWritesThePdfWithoutADisplay) {
   for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
     environment.remove(name);
   }
-  const ToolRun run = Tool(VALDORIA_CALC,
-                           {"gas", "--medium", "steam", "--pressure", "12", "--pipe-diameter", "80",
-                            "--velocity", "20", "--steam-density", "80", "--report", path},
-                           environment);
-  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const CalcRun run = RunCalc({"gas", "--medium", "steam", "--pressure", "12", "--pipe-diameter",
+                               "80", "--velocity", "20", "--steam-density", "80", "--report", path},
+                              CalcOptions().Environment(environment));
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.read(5) == "%PDF-");

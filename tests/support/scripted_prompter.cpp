@@ -35,6 +35,7 @@ bool ScriptedPrompter::AskYesNo(QWidget*, const QString& title, const QString& t
 void ScriptedPrompter::ShowMessage(QWidget*, const QString& title, const QString& text) {
   const QString caption = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
   prompts_.push_back({Kind::Message, caption, text});
+  if (onMessage_) onMessage_(prompts_.back());
 }
 
 }  // namespace valdoria::app

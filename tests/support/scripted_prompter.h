@@ -5,6 +5,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/prompter.h"
@@ -28,6 +29,8 @@ class ScriptedPrompter final : public Prompter {
   explicit ScriptedPrompter(UnscriptedHandler onUnscripted);
 
   void QueueAnswer(bool yes) { answers_.push_back(yes); }
+  // Called with each message as it is shown, while the window waits for it to be closed.
+  void OnMessage(std::function<void(const Prompt&)> seen) { onMessage_ = std::move(seen); }
   // Answers still waiting for a question.
   std::size_t PendingAnswers() const { return answers_.size(); }
 
@@ -42,6 +45,7 @@ class ScriptedPrompter final : public Prompter {
   std::deque<bool> answers_;
   std::vector<Prompt> prompts_;
   UnscriptedHandler onUnscripted_;
+  std::function<void(const Prompt&)> onMessage_;
 };
 
 }  // namespace valdoria::app

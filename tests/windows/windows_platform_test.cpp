@@ -15,11 +15,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/statement_store.h"
 #include "tests/support/read_docx.h"
+#include "tests/support/run_calc.h"
 
 namespace valdoria {
 namespace {
@@ -48,34 +50,20 @@ TEST(WindowsStatementFolder, IsTheDocumentsKnownFolder) {
   }
 }
 
-struct CalcRun {
-  int status = -1;
-  QByteArray out;
-  QByteArray err;
-};
-
-CalcRun Calc(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(VALDORIA_CALC), args);
-  const bool finished = process.waitForFinished(60000);
-  EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit);
-  return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
 TEST(WindowsCommandLine, TakesChineseTextsAndPathsAndWritesUtf8) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString folder = dir.filePath(QStringLiteral("压力容器 安全阀"));
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString statement = QDir(folder).filePath(QStringLiteral("气体计算书.docx"));
-  const CalcRun run = Calc({"gas", "--medium", QStringLiteral("空气"), "--pressure", "1.0",
-                            "--temperature", "20", "--pipe-diameter", "50", "--velocity", "15",
-                            "--json", "--report", QDir::toNativeSeparators(statement)});
-  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  const CalcRun run = RunCalc({"gas", "--medium", QStringLiteral("空气"), "--pressure", "1.0",
+                               "--temperature", "20", "--pipe-diameter", "50", "--velocity", "15",
+                               "--json", "--report", QDir::toNativeSeparators(statement)});
+  ASSERT_EQ(run.status, 0) << run.err;
   // Exactly one line, no carriage return: the bytes are the same as on Linux.
-  EXPECT_FALSE(run.out.contains('\r'));
-  EXPECT_EQ(run.out.count('\n'), 1);
-  const Json result = Json::parse(run.out.toStdString());
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+  const Json result = Json::parse(run.out);
   EXPECT_EQ(result.at("Ws"), "1534.249");
   EXPECT_EQ(result.at("A"), "231.206");
   EXPECT_EQ(result.at("dt"), "17.162");
@@ -90,15 +78,15 @@ TEST(WindowsCommandLine, TakesChineseTextsAndPathsAndWritesUtf8) {
 
 TEST(WindowsCommandLine, StoppedCalculationSaysWhyInUtf8) {
   const CalcRun run =
-      Calc({"gas", "--medium", QStringLiteral("其他气体"), "--pressure", "1", "--temperature", "20",
-            "--pipe-diameter", "50", "--velocity", "15", "--molar-mass", "28",
-            "--adiabatic-exponent", "1", "--compressibility", "1", "--json"});
+      RunCalc({"gas", "--medium", QStringLiteral("其他气体"), "--pressure", "1", "--temperature",
+               "20", "--pipe-diameter", "50", "--velocity", "15", "--molar-mass", "28",
+               "--adiabatic-exponent", "1", "--compressibility", "1", "--json"});
   EXPECT_EQ(run.status, 1);
   // A JSON parser rejects text that is not UTF-8; the message names the input in Chinese.
-  const Json result = Json::parse(run.out.toStdString());
+  const Json result = Json::parse(run.out);
   const std::string error = result.at("error").get<std::string>();
   EXPECT_NE(error.find("绝热系数"), std::string::npos) << error;
-  EXPECT_NE(run.err.toStdString().find("绝热系数"), std::string::npos);
+  EXPECT_NE(run.err.find("绝热系数"), std::string::npos);
 }
 
 }  // namespace

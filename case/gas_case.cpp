@@ -1,0 +1,120 @@
+#include "case/gas_case.h"
+
+#include <iterator>
+#include <memory>
+#include <utility>
+
+#include "statements/gas_statement.h"
+
+namespace valdoria {
+
+namespace {
+
+std::optional<StandardValveSize> ValveForShown(const std::string& dt) {
+  const std::optional<double> value = CalcValue::Text(dt).TryNumeric();
+  if (!value) return std::nullopt;
+  return FindStandardValveSize(*value);
+}
+
+std::vector<std::string_view> VariableNames() {
+  std::vector<std::string_view> names;
+  const GasVariables none;
+  for (const auto& [name, value] : NamedVariables(none)) names.push_back(name);
+  names.push_back("Xz");
+  return names;
+}
+
+}  // namespace
+
+std::string GasMediumItemText(int mediumIndex) {
+  const std::optional<Medium> medium = MediumOfIndex(mediumIndex);
+  return medium ? std::string(LineOf(*medium).entry) : std::string();
+}
+
+GasBoxes GasBoxesOf(const GasCase& c) {
+  return {c.designPressure, c.designTemperature, c.pipeInnerDiameter,
+          c.inletVelocity,  c.steamDensity,      c.compressibility,
+          c.molarMass,      c.adiabaticExponent, c.standardDensity};
+}
+
+GasStatementCase GasStatementCaseOf(const GasCase& c) {
+  return {c.mediumIndex, GasBoxesOf(c), {c.reliefRate, c.dischargeArea, c.throatDiameter}};
+}
+
+GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
+  GasComputation out{c, {}, std::nullopt, {}, std::nullopt};
+  const GasBoxes boxes = GasBoxesOf(c);
+  try {
+    out.results = CalculateGasRelief(c.mediumIndex, boxes, vars);
+  } catch (const CalcError& error) {
+    out.stopped = error;
+    return out;
+  }
+  // A box the branch does not reach keeps what it showed.
+  if (out.results.text6) out.shown.reliefRate = *out.results.text6;
+  if (out.results.text7) out.shown.dischargeArea = *out.results.text7;
+  if (out.results.text8) out.shown.throatDiameter = *out.results.text8;
+  out.notes = ReviewGasCalculation(c.mediumIndex, boxes, vars, out.results);
+  out.valve = ValveForShown(out.shown.throatDiameter);
+  return out;
+}
+
+std::vector<ReviewNote> GasStatementNotes(std::vector<ReviewNote> calculationNotes,
+                                          const std::optional<GasCase>& calculated,
+                                          const GasCase& now) {
+  std::optional<GasStatementCase> then;
+  if (calculated) then = GasStatementCaseOf(*calculated);
+  for (ReviewNote& note : ReviewGasStatement(then, GasStatementCaseOf(now))) {
+    calculationNotes.push_back(std::move(note));
+  }
+  return calculationNotes;
+}
+
+StatementCase GasRecord(const GasCase& c, const GasVariables& vars, std::vector<ReviewNote> notes) {
+  StatementCase record = NewRecord(CaseWindow::Gas, std::move(notes));
+  record.mediumIndex = c.mediumIndex;
+  record.boxes.push_back({kGasMediumControl, c.mediumText});
+  for (const auto& [control, text] : kGasInputBoxes) record.boxes.push_back({control, c.*text});
+  for (const auto& [control, text] : kGasResultBoxes) record.results.push_back({control, c.*text});
+  record.variables = RecordVariables(NamedVariables(vars));
+  // The statement sets Xz to the medium it is made for.
+  record.variables.push_back({"Xz", CalcValue::Number(static_cast<double>(c.mediumIndex))});
+  record.valve = ValveForShown(c.throatDiameter);
+  return record;
+}
+
+void WriteGasCaseStatement(const GasCase& c, GasVariables& vars, std::span<const ReviewNote> notes,
+                           ReportWriter& w, const std::function<void()>& takeFocus) {
+  w.SetCase(std::make_shared<StatementCase>(
+      GasRecord(c, vars, std::vector<ReviewNote>(notes.begin(), notes.end()))));
+  const GasStatementSources sources{c.mediumIndex,       GasMediumItemText(c.mediumIndex),
+                                    c.designPressure,    c.designTemperature,
+                                    c.pipeInnerDiameter, c.inletVelocity,
+                                    c.reliefRate,        c.dischargeArea,
+                                    c.throatDiameter};
+  WriteGasStatement(sources, vars, w, takeFocus, notes);
+}
+
+GasCase GasCaseOf(const StatementCase& record) {
+  if (record.window != CaseWindow::Gas) throw CaseFormatError("计算书中的案例不是气体窗口的。");
+  std::vector<std::string_view> inputs = ControlNames(kGasInputBoxes);
+  inputs.insert(inputs.begin(), kGasMediumControl);
+  CheckRecordNames(record, inputs, ControlNames(kGasResultBoxes), VariableNames());
+  GasCase c;
+  c.mediumIndex = record.mediumIndex;
+  c.mediumText = record.Box(kGasMediumControl);
+  for (const auto& [control, text] : kGasInputBoxes) c.*text = record.Box(control);
+  for (const auto& [control, text] : kGasResultBoxes) c.*text = record.Result(control);
+  return c;
+}
+
+GasVariables GasVariablesOf(const StatementCase& record) {
+  GasVariables vars;
+  RestoreVariables(record, NamedVariables(vars));
+  if (const CalcValue* xz = record.Variable("Xz")) {
+    vars.Xz = static_cast<float>(xz->TryNumeric().value_or(kMediumNone));
+  }
+  return vars;
+}
+
+}  // namespace valdoria

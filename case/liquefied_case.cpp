@@ -1,0 +1,135 @@
+#include "case/liquefied_case.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "statements/liquefied_statement.h"
+
+namespace valdoria {
+
+namespace {
+
+std::optional<StandardValveSize> ValveFor(const CalcValue& dt) {
+  const std::optional<double> value = dt.TryNumeric();
+  if (!value) return std::nullopt;
+  return FindStandardValveSize(*value);
+}
+
+std::vector<std::string_view> VariableNames() {
+  std::vector<std::string_view> names;
+  const LiquefiedVariables none;
+  for (const auto& [name, value] : NamedVariables(none)) names.push_back(name);
+  return names;
+}
+
+}  // namespace
+
+std::array<bool, 6> OptionStates(const LiquefiedCase& c) {
+  std::array<bool, 6> states{};
+  states[static_cast<std::size_t>(LineOf(c.vessel).option - 1)] = true;
+  states[4] = c.insulation == Insulation::None;
+  states[5] = c.insulation == Insulation::Adequate;
+  return states;
+}
+
+LiquefiedBoxes LiquefiedBoxesOf(const LiquefiedCase& c) {
+  LiquefiedBoxes boxes;
+  for (std::size_t n = 0; n < boxes.text.size(); ++n) {
+    boxes.text[n] = c.*kLiquefiedInputBoxes[n].text;
+  }
+  return boxes;
+}
+
+LiquefiedChoices LiquefiedChoicesOf(const LiquefiedCase& c) {
+  return {c.vessel, c.insulation};
+}
+
+LiquefiedStatementCase LiquefiedStatementCaseOf(const LiquefiedCase& c) {
+  return {LiquefiedBoxesOf(c),
+          LiquefiedChoicesOf(c),
+          {c.reliefRate, c.dischargeArea, c.throatDiameter}};
+}
+
+LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVariables& vars) {
+  LiquefiedComputation out{c, std::nullopt, std::nullopt, {}, std::nullopt};
+  const LiquefiedBoxes boxes = LiquefiedBoxesOf(c);
+  const LiquefiedChoices choices = LiquefiedChoicesOf(c);
+  try {
+    out.results = CalculateFireExposure(boxes, choices, vars);
+  } catch (const CalcError& error) {
+    out.stopped = error;
+    return out;
+  }
+  out.shown.reliefRate = out.results->text13;
+  out.shown.dischargeArea = out.results->text14;
+  out.shown.throatDiameter = out.results->text15;
+  out.notes = ReviewFireExposure(boxes, choices, vars, *out.results);
+  out.valve = ValveFor(vars.dt);
+  return out;
+}
+
+std::vector<ReviewNote> LiquefiedStatementNotes(std::vector<ReviewNote> calculationNotes,
+                                                const std::optional<LiquefiedCase>& calculated,
+                                                const LiquefiedCase& now) {
+  std::optional<LiquefiedStatementCase> then;
+  if (calculated) then = LiquefiedStatementCaseOf(*calculated);
+  for (ReviewNote& note : ReviewLiquefiedStatement(then, LiquefiedStatementCaseOf(now))) {
+    calculationNotes.push_back(std::move(note));
+  }
+  return calculationNotes;
+}
+
+StatementCase LiquefiedRecord(const LiquefiedCase& c, const LiquefiedVariables& vars,
+                              std::vector<ReviewNote> notes) {
+  StatementCase record = NewRecord(CaseWindow::Liquefied, std::move(notes));
+  record.options = OptionStates(c);
+  for (const auto& [control, text] : kLiquefiedInputBoxes) {
+    record.boxes.push_back({control, c.*text});
+  }
+  for (const auto& [control, text] : kLiquefiedResultBoxes) {
+    record.results.push_back({control, c.*text});
+  }
+  record.variables = RecordVariables(NamedVariables(vars));
+  record.valve = ValveFor(vars.dt);
+  return record;
+}
+
+void WriteLiquefiedCaseStatement(const LiquefiedCase& c, const LiquefiedVariables& vars,
+                                 std::span<const ReviewNote> notes, ReportWriter& w,
+                                 const std::function<void()>& takeFocus) {
+  w.SetCase(std::make_shared<StatementCase>(
+      LiquefiedRecord(c, vars, std::vector<ReviewNote>(notes.begin(), notes.end()))));
+  const LiquefiedStatementOptions options{c.vessel == VesselType::Vertical,
+                                          c.insulation == Insulation::None,
+                                          c.insulation == Insulation::Adequate};
+  WriteLiquefiedStatement(vars, options, w, takeFocus, notes);
+}
+
+LiquefiedCase LiquefiedCaseOf(const StatementCase& record) {
+  if (record.window != CaseWindow::Liquefied) {
+    throw CaseFormatError("计算书中的案例不是液化气体窗口的。");
+  }
+  CheckRecordNames(record, ControlNames(kLiquefiedInputBoxes), ControlNames(kLiquefiedResultBoxes),
+                   VariableNames());
+  const auto& o = record.options;
+  if (std::count(o.begin(), o.begin() + 4, true) != 1 || o[4] == o[5]) {
+    throw CaseFormatError("计算书中的案例无法读取：选项按钮应选中一种容器类型和一种保温层情况。");
+  }
+  LiquefiedCase c;
+  for (const VesselTypeLine& vessel : kVesselTypes) {
+    if (o[static_cast<std::size_t>(vessel.option - 1)]) c.vessel = vessel.type;
+  }
+  c.insulation = o[4] ? Insulation::None : Insulation::Adequate;
+  for (const auto& [control, text] : kLiquefiedInputBoxes) c.*text = record.Box(control);
+  for (const auto& [control, text] : kLiquefiedResultBoxes) c.*text = record.Result(control);
+  return c;
+}
+
+LiquefiedVariables LiquefiedVariablesOf(const StatementCase& record) {
+  LiquefiedVariables vars;
+  RestoreVariables(record, NamedVariables(vars));
+  return vars;
+}
+
+}  // namespace valdoria

@@ -1,0 +1,30 @@
+// A window's case read back from a statement file, for verify and for reopening alike: the
+// record, the window's case and the module variables it recorded, all checked before any of it
+// is used, so that a damaged case is refused whole, never half applied.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "calc/fire_exposure.h"
+#include "calc/gas_relief.h"
+#include "case/gas_case.h"
+#include "case/liquefied_case.h"
+#include "case/statement_case.h"
+#include "formats/docx_reader.h"
+
+namespace valdoria {
+
+struct ReadBackCase {
+  StatementCase record;                    // as the file carries it
+  std::optional<GasCase> gas;              // the window's case: exactly one of these two
+  std::optional<LiquefiedCase> liquefied;  //
+  GasVariables gasVariables;               // the module variables of the record's window
+  LiquefiedVariables liquefiedVariables;
+};
+
+// StatementReadError when the file holds no case ("不是Valdoria计算书…"); CaseFormatError when
+// the case is damaged, newer, or not one of a window (see GasCaseOf, LiquefiedCaseOf).
+ReadBackCase ReadCase(const StatementFileContents& contents);
+
+}  // namespace valdoria

@@ -1,0 +1,402 @@
+#include "case/verify.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+
+#include "calc/review.h"
+#include "case/gas_case.h"
+#include "case/liquefied_case.h"
+#include "case/read_case.h"
+#include "report/report_procedure.h"
+
+namespace valdoria {
+
+namespace {
+
+// The review notes a window adds to a statement made from boxes that differ from the inputs of
+// the last calculation, and to one made before any calculation. They are the statement's own:
+// a recomputation cannot make them again, so they are carried over from the case.
+constexpr std::string_view kBoxesChangedNote = "changed-after-calculation";
+constexpr std::string_view kNotCalculatedNote = "not-calculated";
+
+bool StatementNote(const CaseNote& note) {
+  return note.code == kBoxesChangedNote || note.code == kNotCalculatedNote;
+}
+
+// The notes of the statement this version makes: the recomputed calculation's, then the
+// statement's own from the case.
+std::vector<ReviewNote> NotesNow(std::vector<ReviewNote> calculated, const StatementCase& c) {
+  for (const CaseNote& note : c.notes) {
+    if (StatementNote(note)) calculated.push_back(note);
+  }
+  return calculated;
+}
+
+struct Recomputed {
+  std::vector<NamedText> results;       // the result boxes after 计算 on the case's inputs
+  std::vector<CaseVariable> variables;  // the module variables after it
+  std::optional<std::string> stopped;   // the message, when the calculation stopped
+  VisibleText statement;                // the statement this version makes of it
+};
+
+// The result boxes of a case in the order of the window's table.
+template <class Case, std::size_t N>
+std::vector<NamedText> ResultsOf(const Case& c, const BoxField<Case> (&table)[N]) {
+  std::vector<NamedText> out;
+  for (const auto& [control, text] : table) out.push_back({control, c.*text});
+  return out;
+}
+
+VisibleText TextOf(const ReportWriter& writer) {
+  const ReportDocument* document = writer.document();
+  return document ? VisibleTextOf(*document) : VisibleText();
+}
+
+std::vector<CaseVariable> VariablesAfter(const GasVariables& vars) {
+  std::vector<CaseVariable> out = RecordVariables(NamedVariables(vars));
+  out.push_back({"Xz", CalcValue::Number(static_cast<double>(vars.Xz))});
+  return out;
+}
+
+std::vector<CaseVariable> VariablesAfter(const LiquefiedVariables& vars) {
+  return RecordVariables(NamedVariables(vars));
+}
+
+// 计算 on the case from the recorded variables, then the statement of what it shows, as the
+// window would make it; compute and write are the window kind's pair.
+template <class Case, std::size_t N, class Vars, class Compute, class Write>
+Recomputed Recompute(const Case& c, Vars vars, const StatementCase& record,
+                     const BoxField<Case> (&resultBoxes)[N], Compute compute, Write write) {
+  Recomputed out;
+  const auto done = compute(c, vars);
+  if (done.stopped) out.stopped = done.stopped->message();
+  out.results = ResultsOf(done.shown, resultBoxes);
+  const std::vector<ReviewNote> notes = NotesNow(done.notes, record);
+  CollectedMessages messages;
+  ReportWriter writer(messages);
+  write(done.shown, vars, notes, writer);
+  out.statement = TextOf(writer);
+  out.variables = VariablesAfter(vars);
+  return out;
+}
+
+Recomputed RecomputeCase(const ReadBackCase& read) {
+  if (read.gas) {
+    return Recompute(*read.gas, read.gasVariables, read.record, kGasResultBoxes, ComputeGasCase,
+                     [](const GasCase& c, GasVariables& vars, std::span<const ReviewNote> notes,
+                        ReportWriter& w) { WriteGasCaseStatement(c, vars, notes, w); });
+  }
+  return Recompute(
+      *read.liquefied, read.liquefiedVariables, read.record, kLiquefiedResultBoxes,
+      ComputeLiquefiedCase,
+      [](const LiquefiedCase& c, const LiquefiedVariables& vars, std::span<const ReviewNote> notes,
+         ReportWriter& w) { WriteLiquefiedCaseStatement(c, vars, notes, w); });
+}
+
+std::string Shown(const std::string& text) {
+  return text.empty() ? "（空）" : text;
+}
+
+std::string ValueText(const CalcValue& value) {
+  return value.IsEmpty() ? "（空）" : value.TextForm();
+}
+
+VerifyDifference ValueDifference(std::string quantity, std::string inStatement,
+                                 std::string computed) {
+  VerifyDifference d;
+  d.quantity = std::move(quantity);
+  d.inStatement = std::move(inStatement);
+  d.computed = std::move(computed);
+  d.message = d.quantity + "：计算书中为" + d.inStatement + "，按输入计算为" + d.computed;
+  return d;
+}
+
+bool NumberChar(char32_t c) {
+  return (c >= U'0' && c <= U'9') || c == U'.';
+}
+
+bool Blank(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'　' || c == U'，' || c == U',' || c == U'、' ||
+         c == U'（' || c == U'(';
+}
+
+// The quantity a value of a sentence belongs to, from the text before it: the caption before
+// the last colon and the symbol after it, as in "安全泄放量:Ws=2.83×10-3ρvd2=" → "安全泄放量Ws";
+// without a colon, the words before the last "=", as in "参考选用安全阀的喉径do=".
+std::string QuantityBefore(const std::u32string& before) {
+  const std::size_t colon = before.find_last_of(U"：:");
+  if (colon == std::u32string::npos || colon == 0) {
+    const std::size_t equals = before.find_last_of(U'=');
+    if (equals == std::u32string::npos || equals == 0) return {};
+    std::size_t start = equals;
+    while (start > 0 && !Blank(before[start - 1])) --start;
+    return EncodeUtf8(before.substr(start, equals - start));
+  }
+  std::size_t start = colon;
+  while (start > 0 && !Blank(before[start - 1])) --start;
+  std::u32string name = before.substr(start, colon - start);
+  const std::size_t equals = before.find(U'=', colon + 1);
+  if (equals != std::u32string::npos) name += before.substr(colon + 1, equals - colon - 1);
+  return EncodeUtf8(name);
+}
+
+// One paragraph that differs: the differing values with the quantity they belong to when the
+// difference is a value in the same sentence, else both texts whole.
+VerifyDifference ParagraphDifference(int n, const std::string& actual,
+                                     const std::string& expected) {
+  const std::u32string a = DecodeUtf8(actual);
+  const std::u32string e = DecodeUtf8(expected);
+  std::size_t prefix = 0;
+  while (prefix < a.size() && prefix < e.size() && a[prefix] == e[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < a.size() - prefix && suffix < e.size() - prefix &&
+         a[a.size() - 1 - suffix] == e[e.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  // Widen to whole numbers: "1434.249" against "1534.249", not "4" against "5".
+  while (prefix > 0 && NumberChar(a[prefix - 1])) --prefix;
+  if (prefix > 0 && a[prefix - 1] == U'-' && (prefix < 2 || a[prefix - 2] == U'=')) --prefix;
+  while (suffix > 0 && NumberChar(a[a.size() - suffix])) --suffix;
+  const std::u32string differing = a.substr(prefix, a.size() - prefix - suffix);
+  const std::u32string expectedPart = e.substr(prefix, e.size() - prefix - suffix);
+
+  VerifyDifference d;
+  d.paragraph = n;
+  const std::string where = "第" + std::to_string(n) + "段";
+  const std::string quantity = QuantityBefore(a.substr(0, prefix));
+  const bool shortValues = differing.size() <= 40 && expectedPart.size() <= 40;
+  if (!actual.empty() && !expected.empty() && shortValues && !quantity.empty()) {
+    d.quantity = quantity;
+    d.inStatement = EncodeUtf8(differing);
+    d.computed = EncodeUtf8(expectedPart);
+    d.message = where + " " + quantity + "：计算书中为" + Shown(d.inStatement) + "，按输入计算为" +
+                Shown(d.computed);
+  } else {
+    d.inStatement = actual;
+    d.computed = expected;
+    d.message = where + "：计算书中为“" + actual + "”，按输入计算为“" + expected + "”";
+  }
+  return d;
+}
+
+std::vector<std::string> WithoutTrailingEmpty(std::vector<std::string> paragraphs) {
+  while (!paragraphs.empty() && paragraphs.back().empty()) paragraphs.pop_back();
+  return paragraphs;
+}
+
+void CompareText(const VisibleText& file, const VisibleText& expected,
+                 std::vector<VerifyDifference>& out) {
+  const std::vector<std::string> a = WithoutTrailingEmpty(file.paragraphs);
+  const std::vector<std::string> e = WithoutTrailingEmpty(expected.paragraphs);
+  for (std::size_t n = 0; n < std::max(a.size(), e.size()); ++n) {
+    const std::string& actual = n < a.size() ? a[n] : std::string();
+    const std::string& wanted = n < e.size() ? e[n] : std::string();
+    if (actual != wanted)
+      out.push_back(ParagraphDifference(static_cast<int>(n + 1), actual, wanted));
+  }
+  const std::vector<std::string> ha = WithoutTrailingEmpty(file.header);
+  const std::vector<std::string> he = WithoutTrailingEmpty(expected.header);
+  if (ha != he) {
+    std::string actual;
+    std::string wanted;
+    for (const std::string& line : ha) actual += (actual.empty() ? "" : "\n") + line;
+    for (const std::string& line : he) wanted += (wanted.empty() ? "" : "\n") + line;
+    VerifyDifference d;
+    d.quantity = "页眉";
+    d.inStatement = actual;
+    d.computed = wanted;
+    d.message = "页眉：计算书中为“" + actual + "”，按输入计算为“" + wanted + "”";
+    out.push_back(std::move(d));
+  }
+}
+
+std::string CauseText(VerifyCause cause, const StatementCase& c) {
+  switch (cause) {
+    case VerifyCause::EditedText:
+      return "计算书的文字在生成之后被改动过（有数值被手工改写）";
+    case VerifyCause::BoxesChanged:
+      return "生成计算书时，输入框已不同于上次计算的输入（计算书的校核提示）";
+    case VerifyCause::EditedResult:
+      return "结果框中的数值在计算之后被改写过";
+    case VerifyCause::NotComputed:
+      return "计算书是在计算之前生成的";
+    case VerifyCause::OtherVersion:
+      return "计算书由Valdoria " + c.programVersion + "生成，本版本（" + ProgramVersion() +
+             "）按同样的输入得出的结果不同";
+    case VerifyCause::ComputesDifferently:
+      return "按计算书记录的输入重新计算，结果与计算书不同";
+    case VerifyCause::CalculationStopped:
+      return "按计算书记录的输入无法完成计算";
+  }
+  return {};
+}
+
+bool AllEmpty(const std::vector<CaseVariable>& variables) {
+  return std::all_of(variables.begin(), variables.end(),
+                     [](const CaseVariable& v) { return v.value.IsEmpty() || v.name == "Xz"; });
+}
+
+}  // namespace
+
+const char* CauseCode(VerifyCause cause) {
+  switch (cause) {
+    case VerifyCause::EditedText:
+      return "edited-text";
+    case VerifyCause::BoxesChanged:
+      return "boxes-changed";
+    case VerifyCause::EditedResult:
+      return "edited-result";
+    case VerifyCause::NotComputed:
+      return "not-computed";
+    case VerifyCause::OtherVersion:
+      return "other-version";
+    case VerifyCause::ComputesDifferently:
+      return "computes-differently";
+    case VerifyCause::CalculationStopped:
+      return "calculation-stopped";
+  }
+  return "";
+}
+
+VerifyReport VerifyStatement(const StatementFileContents& contents) {
+  VerifyReport report;
+  if (!contents.caseXml) {
+    report.reason = "不是Valdoria计算书：文件中没有计算书的案例";
+    return report;
+  }
+  ReadBackCase read;
+  try {
+    read = ReadCase(contents);
+  } catch (const CaseFormatError& error) {
+    report.reason = error.what();
+    return report;
+  }
+  const StatementCase& c = read.record;
+  report.caseVersion = c.programVersion;
+  report.window = c.window == CaseWindow::Gas ? "gas" : "liquefied";
+  report.textChecked = contents.visibleTextRead;
+
+  const Recomputed now = RecomputeCase(read);
+
+  // (a) the values the case records against the values its inputs give.
+  std::vector<VerifyDifference> values;
+  bool resultsDiffer = false;
+  for (const NamedText& result : now.results) {
+    const std::string recorded = c.Result(result.name);
+    if (recorded != result.text) {
+      resultsDiffer = true;
+      values.push_back(
+          ValueDifference(ResultCaption(result.name), Shown(recorded), Shown(result.text)));
+    }
+  }
+  bool variablesDiffer = false;
+  for (const CaseVariable& variable : now.variables) {
+    const CalcValue* recorded = c.Variable(variable.name);
+    const CalcValue empty;
+    if (!(*(recorded ? recorded : &empty) == variable.value)) {
+      variablesDiffer = true;
+      values.push_back(ValueDifference("变量" + variable.name,
+                                       ValueText(recorded ? *recorded : empty),
+                                       ValueText(variable.value)));
+    }
+  }
+  if (now.stopped) {
+    VerifyDifference d;
+    d.quantity = "计算";
+    d.computed = *now.stopped;
+    d.message = "按输入计算：" + *now.stopped;
+    values.push_back(std::move(d));
+  }
+
+  // (b) the visible text against the statement of the recomputed case.
+  // A file whose visible text was not read (a PDF) is judged by its values alone.
+  std::vector<VerifyDifference> text;
+  if (report.textChecked) CompareText(contents.text, now.statement, text);
+  const bool textEdited =
+      report.textChecked && Sha256Hex(CanonicalVisibleText(contents.text)) != c.visibleTextSha256;
+
+  if (textEdited) report.causes.push_back(VerifyCause::EditedText);
+  const bool valuesDiffer = resultsDiffer || variablesDiffer || now.stopped.has_value();
+  const bool otherVersion = c.programVersion != ProgramVersion();
+  if (valuesDiffer) {
+    const auto noted = [&](std::string_view code) {
+      return std::any_of(c.notes.begin(), c.notes.end(),
+                         [&](const CaseNote& note) { return note.code == code; });
+    };
+    const bool boxesChanged = noted(kBoxesChangedNote);
+    if (AllEmpty(c.variables) || noted(kNotCalculatedNote)) {
+      report.causes.push_back(VerifyCause::NotComputed);
+    } else if (boxesChanged) {
+      report.causes.push_back(VerifyCause::BoxesChanged);
+    } else if (otherVersion) {
+      report.causes.push_back(VerifyCause::OtherVersion);
+    } else if (resultsDiffer && !variablesDiffer && !now.stopped) {
+      report.causes.push_back(VerifyCause::EditedResult);
+    } else if (now.stopped) {
+      report.causes.push_back(VerifyCause::CalculationStopped);
+    } else {
+      report.causes.push_back(VerifyCause::ComputesDifferently);
+    }
+  } else if (!text.empty() && !textEdited) {
+    // Same values, same text as written, yet this version words the statement differently.
+    report.causes.push_back(otherVersion ? VerifyCause::OtherVersion
+                                         : VerifyCause::ComputesDifferently);
+  }
+
+  report.differences = std::move(text);
+  report.differences.insert(report.differences.end(), values.begin(), values.end());
+  if (report.causes.empty() && report.differences.empty()) {
+    report.verdict = Verdict::Consistent;
+    return report;
+  }
+  report.verdict = Verdict::Inconsistent;
+  for (VerifyCause cause : report.causes) {
+    report.reason += (report.reason.empty() ? "" : "；") + CauseText(cause, c);
+  }
+  return report;
+}
+
+VerifyReport VerifyStatementFile(const std::string& pathUtf8) {
+  try {
+    return VerifyStatement(ReadStatementFile(pathUtf8));
+  } catch (const StatementReadError& error) {
+    VerifyReport report;
+    report.reason = error.what();
+    return report;
+  }
+}
+
+std::string ComparedNote(const VerifyReport& report) {
+  if (report.verdict == Verdict::Unreadable || report.textChecked) return {};
+  return "（PDF的可见文字未核对，只核对了案例中的计算结果和变量）";
+}
+
+std::string VerdictHeadline(const VerifyReport& report) {
+  switch (report.verdict) {
+    case Verdict::Consistent:
+      return report.textChecked ? "一致" : "计算结果一致" + ComparedNote(report);
+    case Verdict::Unreadable:
+      return "无法校核：" + report.reason;
+    case Verdict::Inconsistent:
+      break;
+  }
+  return "不一致：" + report.reason + ComparedNote(report);
+}
+
+std::string VerdictText(const VerifyReport& report) {
+  std::string text = VerdictHeadline(report);
+  if (report.verdict != Verdict::Inconsistent) return text;
+  for (const VerifyDifference& d : report.differences) text += "\n" + d.message;
+  return text;
+}
+
+std::string ResultCaption(std::string_view box) {
+  if (box == "Text6" || box == "Text13") return "安全泄放量Ws";
+  if (box == "Text7" || box == "Text14") return "最小排放面积A";
+  if (box == "Text8" || box == "Text15") return "安全喉径dt";
+  return std::string(box);
+}
+
+}  // namespace valdoria

@@ -1,0 +1,75 @@
+// Whether a statement still says what its case computes, for valdoria-calc verify and for a
+// window that reopens a statement.
+//
+// The case a statement carries is recomputed with this version's calculation, starting from the
+// module variables it records (so a branch that leaves a variable alone leaves it as the
+// window had it). Then two comparisons, value by value:
+//   (a) the recomputed result boxes and module variables with the ones the case records;
+//   (b) the statement's visible text, paragraph by paragraph, with the statement this version
+//       makes of the recomputed case (text, not XML: a word processor that re-saves the file
+//       and keeps the paragraphs' text keeps it consistent). A file whose visible text was not
+//       read (a PDF) gets (a) only, and the verdict says so.
+// A SHA-256 of the visible text, written into the case with the statement, tells whether the
+// text was edited after it was written. Together they tell the causes apart: a value edited by
+// hand, boxes changed after the calculation (the case's own review note), a result box typed
+// over, a statement made before any calculation, another version that computes differently.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "case/statement_case.h"
+#include "formats/docx_reader.h"
+
+namespace valdoria {
+
+enum class Verdict { Consistent = 0, Inconsistent = 1, Unreadable = 2 };  // = exit status
+
+enum class VerifyCause {
+  EditedText,           // the visible text differs from what was written: edited by hand
+  BoxesChanged,         // the boxes differed from the last calculation's inputs (case's note)
+  EditedResult,         // a result box was typed over after the calculation
+  NotComputed,          // the statement was made before any calculation
+  OtherVersion,         // written by another version, which computes or words differently
+  ComputesDifferently,  // the recorded results are not what the recorded inputs give
+  CalculationStopped,   // the recorded inputs stop the calculation
+};
+
+struct VerifyDifference {
+  int paragraph = 0;        // 1-based paragraph of the statement; 0: a box or a variable
+  std::string quantity;     // "安全泄放量Ws", "变量pd", "页眉", …
+  std::string inStatement;  // as the statement (or its case) has it
+  std::string computed;     // as this version computes it from the inputs
+  std::string message;  // the line shown: "第13段 安全泄放量Ws：计算书中为…，按输入计算为…"
+};
+
+struct VerifyReport {
+  Verdict verdict = Verdict::Unreadable;
+  std::string reason;  // Unreadable: why; Inconsistent: the causes in words
+  std::vector<VerifyCause> causes;
+  std::vector<VerifyDifference> differences;
+  std::string caseVersion;   // the version that wrote the statement
+  std::string window;        // "gas" or "liquefied"
+  bool textChecked = false;  // the visible text was read and compared, not the values alone
+};
+
+VerifyReport VerifyStatement(const StatementFileContents& contents);
+VerifyReport VerifyStatementFile(const std::string& pathUtf8);
+
+// The stable code of a cause in JSON ("edited-text", …).
+const char* CauseCode(VerifyCause cause);
+
+// What the verdict rests on when the visible text was not read: "（PDF的可见文字未核对，…）";
+// empty when it was.
+std::string ComparedNote(const VerifyReport& report);
+
+// "一致", or "不一致：<causes>" followed by one line per difference; "无法校核：<reason>". When
+// the visible text was not read, the first line says so (ComparedNote).
+std::string VerdictText(const VerifyReport& report);
+// The first line of VerdictText: "一致", "不一致：<causes>" or "无法校核：<reason>".
+std::string VerdictHeadline(const VerifyReport& report);
+
+// The caption a result box has in its window ("安全泄放量Ws"), or the name itself.
+std::string ResultCaption(std::string_view box);
+
+}  // namespace valdoria
