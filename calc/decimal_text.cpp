@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -43,6 +44,36 @@ std::size_t ExponentLength(std::string_view text, std::string_view letters) {
   return pos > first ? pos : 0;
 }
 
+namespace {
+
+// The usual short decimal, without an exponent: its digits as a whole number below 2^53 and
+// at most 22 of them after the point. Both that number and 10^k are exact doubles, so one
+// correctly rounded division gives the correctly rounded value, the one from_chars gives.
+bool ShortDecimal(std::string_view number, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t digits = 0;
+  int decimals = -1;  // digits after the point; −1 before the point
+  for (const char ch : number) {
+    if (IsDigit(ch)) {
+      if (digits >= (std::uint64_t{1} << 49)) return false;  // ×10 + 9 stays below 2^53
+      digits = digits * 10 + static_cast<std::uint64_t>(ch - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (ch == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (decimals > 22) return false;
+  value = static_cast<double>(digits);
+  if (decimals > 0) value /= kPowers[decimals];
+  return true;
+}
+
+}  // namespace
+
 double DecimalToDouble(std::string_view number) {
   bool negative = false;
   if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
@@ -50,6 +81,7 @@ double DecimalToDouble(std::string_view number) {
     number.remove_prefix(1);
   }
   double value = 0;
+  if (ShortDecimal(number, value)) return negative ? -value : value;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (ec == std::errc::result_out_of_range) {
     // Decide between overflow and underflow from the decimal magnitude.
@@ -128,19 +160,29 @@ std::string ScaledUnitsText(unsigned long long units, int decimals, bool negativ
   char digits[24];
   auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units);
   (void)ec;
-  std::string text;
-  text.reserve(28);
-  if (negative) text.push_back('-');
+  // Put together in place, so that the usual short text is one string without an allocation.
+  char text[64];
+  char* out = text;
+  if (negative) *out++ = '-';
   const auto length = static_cast<int>(end - digits);
-  if (length <= decimals) {
-    text += "0.";
-    text.append(static_cast<std::size_t>(decimals - length), '0');
-    text.append(digits, end);
-  } else {
-    text.append(digits, end - decimals);
-    if (decimals > 0) text.append(".").append(end - decimals, end);
+  if (decimals > 40) {  // more zeros than the buffer holds; the digits (at most 20) all follow
+    std::string long_ = negative ? "-0." : "0.";
+    long_.append(static_cast<std::size_t>(decimals - length), '0');
+    return long_.append(digits, end);
   }
-  return text;
+  if (length <= decimals) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int k = length; k < decimals; ++k) *out++ = '0';
+    out = std::copy(digits, end, out);
+  } else {
+    out = std::copy(digits, end - decimals, out);
+    if (decimals > 0) {
+      *out++ = '.';
+      out = std::copy(end - decimals, end, out);
+    }
+  }
+  return std::string(text, out);
 }
 
 }  // namespace valdoria

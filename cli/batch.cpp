@@ -213,9 +213,15 @@ class Writer {
       answered_ = block.lines[index].number;
       Flush();
     }
-    pending_.append(block.output, from);
     if (!block.lines.empty()) answered_ = block.lines.back().number;
-    if (pending_.size() > kWriteSize) Flush();
+    const std::string_view rest = std::string_view(block.output).substr(from);
+    if (pending_.size() + rest.size() <= kWriteSize) {
+      pending_.append(rest);
+    } else {
+      // A large piece goes out as it is, without a copy.
+      Flush();
+      out_.Write(rest);
+    }
     return true;
   }
 

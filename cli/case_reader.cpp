@@ -70,7 +70,7 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
     } else if (key_ == "json") {
       return Fail("\"json\" is not an option of a case");
     } else {
-      options[key_] = std::move(text);
+      options.Set(key_, std::move(text));
     }
     return true;
   }

@@ -1,6 +1,9 @@
 #include "cli/case_support.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 #include "cli/pdf_module_loader.h"
@@ -8,17 +11,116 @@
 
 namespace valdoria::cli {
 
+namespace {
+
+// The names with fixed fields of an OptionMap, each at its bit.
+constexpr std::string_view kKnownNames[] = {"medium",
+                                            "vessel",
+                                            "insulation",
+                                            "pressure",
+                                            "temperature",
+                                            "pipe-diameter",
+                                            "velocity",
+                                            "steam-density",
+                                            "compressibility",
+                                            "molar-mass",
+                                            "adiabatic-exponent",
+                                            "standard-density",
+                                            "length",
+                                            "outer-diameter",
+                                            "latent-heat",
+                                            "environment-factor",
+                                            "liquid-level",
+                                            "insulation-thickness",
+                                            "conductivity",
+                                            "report"};
+
+// For each length, the known names of that length (as a bit set), so that a look-up compares
+// one or two names at most.
+constexpr std::size_t kLongestKnown = 20;
+constexpr auto kNamesOfLength = [] {
+  std::array<std::uint32_t, kLongestKnown + 1> byLength{};
+  for (std::size_t i = 0; i < std::size(kKnownNames); ++i) {
+    byLength[kKnownNames[i].size()] |= 1u << i;
+  }
+  return byLength;
+}();
+
+int KnownIndex(std::string_view name) {
+  if (name.size() > kLongestKnown) return -1;
+  for (std::uint32_t set = kNamesOfLength[name.size()]; set != 0; set &= set - 1) {
+    const int i = std::countr_zero(set);
+    if (kKnownNames[static_cast<std::size_t>(i)] == name) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::size_t OptionMap::count(std::string_view name) const {
+  return find(name) != nullptr ? 1 : 0;
+}
+
+const std::string* OptionMap::find(std::string_view name) const {
+  const int index = KnownIndex(name);
+  if (index >= 0)
+    return (given_ >> index & 1u) != 0 ? &texts_[static_cast<std::size_t>(index)] : nullptr;
+  for (const auto& [other, text] : others_) {
+    if (other == name) return &text;
+  }
+  return nullptr;
+}
+
+void OptionMap::Set(std::string_view name, std::string text) {
+  static_assert(std::size(kKnownNames) == kKnown);
+  const int index = KnownIndex(name);
+  if (index >= 0) {
+    texts_[static_cast<std::size_t>(index)] = std::move(text);
+    given_ |= 1u << index;
+    return;
+  }
+  for (auto& [other, value] : others_) {
+    if (other == name) {
+      value = std::move(text);
+      return;
+    }
+  }
+  others_.emplace_back(std::string(name), std::move(text));
+}
+
+void OptionMap::erase(std::string_view name) {
+  const int index = KnownIndex(name);
+  if (index >= 0) {
+    given_ &= ~(1u << index);
+    texts_[static_cast<std::size_t>(index)].clear();
+    return;
+  }
+  std::erase_if(others_, [&](const auto& entry) { return entry.first == name; });
+}
+
+std::optional<std::string> OptionMap::FirstNotIn(const std::vector<std::string>& allowed) const {
+  std::optional<std::string_view> first;
+  const auto consider = [&](std::string_view name) {
+    if (name == "report") return;
+    if (std::find(allowed.begin(), allowed.end(), name) != allowed.end()) return;
+    if (!first || name < *first) first = name;
+  };
+  for (std::size_t i = 0; i < kKnown; ++i) {
+    if ((given_ >> i & 1u) != 0) consider(kKnownNames[i]);
+  }
+  for (const auto& entry : others_) consider(entry.first);
+  if (!first) return std::nullopt;
+  return std::string(*first);
+}
+
 std::string Get(const OptionMap& options, std::string_view name) {
-  auto it = options.find(name);
-  return it == options.end() ? std::string() : it->second;
+  const std::string* text = options.find(name);
+  return text == nullptr ? std::string() : *text;
 }
 
 void RejectUnknown(const OptionMap& options, const std::vector<std::string>& allowed) {
-  for (const auto& [name, value] : options) {
-    if (name == "report") continue;
-    if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-      throw UsageError("unknown option --" + name);
-    }
+  if (const std::optional<std::string> unknown = options.FirstNotIn(allowed)) {
+    throw UsageError("unknown option --" + *unknown);
   }
 }
 
@@ -97,11 +199,11 @@ void CheckReportName(const OptionMap& options) {
 void WriteRequestedStatement(const OptionMap& options, const std::string& title,
                              CaseOutcome& outcome,
                              const std::function<void(ReportWriter&)>& write) {
-  auto path = options.find("report");
-  if (path == options.end()) return;
-  StatementFile file(path->second);
+  const std::string* path = options.find("report");
+  if (path == nullptr) return;
+  StatementFile file(*path);
   CollectedMessages messages;
-  ReportWriter writer(messages, &file, title, StatementFormatFor(path->second));
+  ReportWriter writer(messages, &file, title, StatementFormatFor(*path));
   write(writer);
   outcome.reportFailures = std::move(messages.shown);
   outcome.reportRequested = true;

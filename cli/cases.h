@@ -2,8 +2,9 @@
 // shared by the single-case commands and the batch.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,8 +16,28 @@
 
 namespace valdoria::cli {
 
-// Option name without "--" → its text, exactly as if typed into the box.
-using OptionMap = std::map<std::string, std::string, std::less<>>;
+// Option name without "--" → its text, exactly as if typed into the box. The options either
+// window knows, and "report", have fixed fields; any other name is kept aside (it is refused
+// by the window, naming it). An option not given is an empty box.
+class OptionMap {
+ public:
+  // Whether the option was given (0 or 1, as for a map).
+  std::size_t count(std::string_view name) const;
+  // Its text, null when it was not given.
+  const std::string* find(std::string_view name) const;
+  // Gives the option (again: the new text replaces the old).
+  void Set(std::string_view name, std::string text);
+  void erase(std::string_view name);
+  // The first given name (in byte order) that is neither "report" nor one of `allowed`.
+  std::optional<std::string> FirstNotIn(const std::vector<std::string>& allowed) const;
+  bool operator==(const OptionMap& other) const = default;
+
+ private:
+  static constexpr std::size_t kKnown = 20;
+  std::array<std::string, kKnown> texts_;
+  std::uint32_t given_ = 0;                                  // one bit per known name
+  std::vector<std::pair<std::string, std::string>> others_;  // names no window knows
+};
 
 // A command line or a batch case outside the usage valdoria-calc prints: an unknown option, a
 // missing value, an unknown medium or vessel.

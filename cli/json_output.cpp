@@ -39,24 +39,28 @@ std::size_t Utf8Length(std::string_view text, std::size_t i) {
   return length;
 }
 
+// Bytes that go over as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  return plain;
+}();
+
 void AppendString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('"');
-  for (std::size_t i = 0; i < text.size();) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* p = begin; p < end;) {
     // Plain characters go over in one piece.
-    static constexpr auto kPlain = [] {
-      std::array<bool, 256> plain{};
-      for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
-      return plain;
-    }();
-    std::size_t plain = i;
-    while (plain < text.size() && kPlain[static_cast<unsigned char>(text[plain])]) ++plain;
-    if (plain > i) {
-      out.append(text, i, plain - i);
-      i = plain;
+    const char* plain = p;
+    while (plain < end && kPlain[static_cast<unsigned char>(*plain)]) ++plain;
+    if (plain > p) {
+      out.append(p, plain);
+      p = plain;
       continue;
     }
-    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    const unsigned char ch = static_cast<unsigned char>(*p);
     if (ch < 0x80) {
       switch (ch) {
         case '"':
@@ -75,32 +79,30 @@ void AppendString(std::string& out, std::string_view text) {
           out += "\\r";
           break;
         default:
-          if (ch < 0x20) {
-            out += "\\u00";
-            out.push_back(kHex[ch >> 4]);
-            out.push_back(kHex[ch & 0xF]);
-          } else {
-            out.push_back(static_cast<char>(ch));
-          }
+          out += "\\u00";
+          out.push_back(kHex[ch >> 4]);
+          out.push_back(kHex[ch & 0xF]);
       }
-      ++i;
+      ++p;
       continue;
     }
-    const std::size_t length = Utf8Length(text, i);
+    const std::size_t length = Utf8Length(text, static_cast<std::size_t>(p - begin));
     if (length == 0) {
       out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is not UTF-8
-      ++i;
+      ++p;
     } else {
-      out.append(text, i, length);
-      i += length;
+      out.append(p, length);
+      p += length;
     }
   }
   out.push_back('"');
 }
 
+// A key of the program's own (valid UTF-8, nothing to escape), with its colon.
 void AppendKey(std::string& out, std::string_view key) {
-  AppendString(out, key);
-  out.push_back(':');
+  out.push_back('"');
+  out.append(key);
+  out += "\":";
 }
 
 void AppendInteger(std::string& out, long value) {
@@ -112,7 +114,7 @@ void AppendInteger(std::string& out, long value) {
 
 void AppendLine(std::string& out, long line) {
   if (line <= 0) return;
-  AppendKey(out, "line");
+  out += "\"line\":";
   AppendInteger(out, line);
   out.push_back(',');
 }
@@ -129,7 +131,7 @@ std::string HumanText(const CaseOutcome& outcome) {
 void AppendErrorJson(std::string& out, long line, std::string_view message) {
   out.push_back('{');
   AppendLine(out, line);
-  AppendKey(out, "error");
+  out += "\"error\":";
   AppendString(out, message);
   out.push_back('}');
 }
@@ -141,13 +143,11 @@ void AppendJson(std::string& out, const CaseOutcome& outcome, long line) {
   }
   out.push_back('{');
   AppendLine(out, line);
-  AppendKey(out, "Ws");
+  out += "\"Ws\":";
   AppendString(out, outcome.ws);
-  out.push_back(',');
-  AppendKey(out, "A");
+  out += ",\"A\":";
   AppendString(out, outcome.a);
-  out.push_back(',');
-  AppendKey(out, "dt");
+  out += ",\"dt\":";
   AppendString(out, outcome.dt);
   out += ",\"variables\":{";
   bool first = true;
@@ -174,14 +174,11 @@ void AppendJson(std::string& out, const CaseOutcome& outcome, long line) {
   out += ",\"notes\":[";
   for (std::size_t i = 0; i < outcome.notes.size(); ++i) {
     if (i > 0) out.push_back(',');
-    out.push_back('{');
-    AppendKey(out, "code");
+    out += "{\"code\":";
     AppendString(out, outcome.notes[i].code);
-    out.push_back(',');
-    AppendKey(out, "input");
+    out += ",\"input\":";
     AppendString(out, outcome.notes[i].input);
-    out.push_back(',');
-    AppendKey(out, "text");
+    out += ",\"text\":";
     AppendString(out, outcome.notes[i].text);
     out.push_back('}');
   }

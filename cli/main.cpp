@@ -76,7 +76,7 @@ CommandLine ParseOptions(const std::vector<std::string>& args) {
       value = args[++index];
     }
     if (line.options.count(name)) throw UsageError("--" + name + " given twice");
-    line.options[name] = value;
+    line.options.Set(name, value);
   }
   return line;
 }

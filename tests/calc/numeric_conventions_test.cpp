@@ -244,6 +244,24 @@ namespace {
 
 // The quick path of the 15-digit form (the shortest round-trip digits) must agree with exact
 // rounding, which printf's %.14e performs.
+// Decimals as typed and as a JSON number's shortest text, up to 19 digits with up to 25 of
+// them after the point: each reads as the C library's correctly rounded strtod reads it.
+TEST(DecimalToDouble, AgreesWithCorrectRounding) {
+  std::mt19937_64 random(20261223);
+  std::uniform_int_distribution<int> length(1, 19);
+  std::uniform_int_distribution<int> digit(0, 9);
+  for (int n = 0; n < 200000; ++n) {
+    std::string text;
+    const int digits = length(random);
+    for (int k = 0; k < digits; ++k) text.push_back(static_cast<char>('0' + digit(random)));
+    const int point = std::uniform_int_distribution<int>(-6, digits)(random);
+    if (point >= 0) text.insert(static_cast<std::size_t>(point), 1, '.');
+    if (point < -3) text.insert(0, "0.00000");  // up to 25 decimals
+    if (n % 3 == 0) text.insert(0, 1, '-');
+    ASSERT_EQ(DecimalToDouble(text), std::strtod(text.c_str(), nullptr)) << text;
+  }
+}
+
 TEST(FifteenDigits, AgreesWithExactRounding) {
   std::mt19937_64 random(20261222);
   std::uniform_real_distribution<double> mantissa(1.0, 10.0);
