@@ -33,10 +33,12 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
   }
   bool key(string_t& name) override {
     // Only the case's own keys reach here: a nested value fails before its keys.
-    if (name == "window" ? window.has_value() : options.count(name) != 0) {
-      return Fail("\"" + name + "\" given twice");
-    }
-    key_ = std::move(name);
+    option_ = OptionOf(name);
+    const bool twice = option_ >= 0       ? options.Given(static_cast<Option>(option_))
+                       : name == "window" ? window.has_value()
+                                          : options.Given(name);
+    if (twice) return Fail("\"" + name + "\" given twice");
+    key_.assign(name);  // the key's buffer is kept for the next one
     return true;
   }
   bool end_object() override {
@@ -65,7 +67,9 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
   }
   bool Text(std::string text) {
     if (depth_ == 0) return Fail("a case must be a JSON object");
-    if (key_ == "window") {
+    if (option_ >= 0) {
+      options.Set(static_cast<Option>(option_), std::move(text));
+    } else if (key_ == "window") {
       window = std::move(text);
     } else if (key_ == "json") {
       return Fail("\"json\" is not an option of a case");
@@ -77,6 +81,7 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
 
   int depth_ = 0;
   std::string key_;
+  int option_ = -1;  // the Option key_ names, −1 for any other name
 };
 
 // The scanner for the usual line. It drives the same CaseReader with the same events, in the
@@ -98,8 +103,8 @@ class FastScanner {
     if (At('}')) {
       ++p_;
     } else {
+      std::string key;
       for (;;) {
-        std::string key;
         if (!String(key)) return false;
         SkipBlanks();
         if (!At(':')) return false;

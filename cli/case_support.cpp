@@ -13,70 +13,63 @@ namespace valdoria::cli {
 
 namespace {
 
-// The names with fixed fields of an OptionMap, each at its bit.
-constexpr std::string_view kKnownNames[] = {"medium",
-                                            "vessel",
-                                            "insulation",
-                                            "pressure",
-                                            "temperature",
-                                            "pipe-diameter",
-                                            "velocity",
-                                            "steam-density",
-                                            "compressibility",
-                                            "molar-mass",
-                                            "adiabatic-exponent",
-                                            "standard-density",
-                                            "length",
-                                            "outer-diameter",
-                                            "latent-heat",
-                                            "environment-factor",
-                                            "liquid-level",
-                                            "insulation-thickness",
-                                            "conductivity",
-                                            "report"};
+// In Option order.
+constexpr std::string_view kOptionNames[] = {"medium",
+                                             "vessel",
+                                             "insulation",
+                                             "pressure",
+                                             "temperature",
+                                             "pipe-diameter",
+                                             "velocity",
+                                             "steam-density",
+                                             "compressibility",
+                                             "molar-mass",
+                                             "adiabatic-exponent",
+                                             "standard-density",
+                                             "length",
+                                             "outer-diameter",
+                                             "latent-heat",
+                                             "environment-factor",
+                                             "liquid-level",
+                                             "insulation-thickness",
+                                             "conductivity",
+                                             "report"};
+static_assert(std::size(kOptionNames) == kOptionCount);
 
-// For each length, the known names of that length (as a bit set), so that a look-up compares
-// one or two names at most.
-constexpr std::size_t kLongestKnown = 20;
-constexpr auto kNamesOfLength = [] {
-  std::array<std::uint32_t, kLongestKnown + 1> byLength{};
-  for (std::size_t i = 0; i < std::size(kKnownNames); ++i) {
-    byLength[kKnownNames[i].size()] |= 1u << i;
+// For each length, the options of a name that long, so that a look-up compares one or two.
+constexpr std::size_t kLongestName = 20;
+constexpr auto kOptionsOfLength = [] {
+  std::array<OptionSet, kLongestName + 1> byLength{};
+  for (std::size_t i = 0; i < std::size(kOptionNames); ++i) {
+    byLength[kOptionNames[i].size()] |= OptionSet{1} << i;
   }
   return byLength;
 }();
 
-int KnownIndex(std::string_view name) {
-  if (name.size() > kLongestKnown) return -1;
-  for (std::uint32_t set = kNamesOfLength[name.size()]; set != 0; set &= set - 1) {
+}  // namespace
+
+std::string_view OptionName(Option option) {
+  return kOptionNames[static_cast<std::size_t>(option)];
+}
+
+int OptionOf(std::string_view name) {
+  if (name.size() > kLongestName) return -1;
+  for (OptionSet set = kOptionsOfLength[name.size()]; set != 0; set &= set - 1) {
     const int i = std::countr_zero(set);
-    if (kKnownNames[static_cast<std::size_t>(i)] == name) return i;
+    if (kOptionNames[static_cast<std::size_t>(i)] == name) return i;
   }
   return -1;
 }
 
-}  // namespace
-
-std::size_t OptionMap::count(std::string_view name) const {
-  return find(name) != nullptr ? 1 : 0;
-}
-
-const std::string* OptionMap::find(std::string_view name) const {
-  const int index = KnownIndex(name);
-  if (index >= 0)
-    return (given_ >> index & 1u) != 0 ? &texts_[static_cast<std::size_t>(index)] : nullptr;
-  for (const auto& [other, text] : others_) {
-    if (other == name) return &text;
-  }
-  return nullptr;
+bool OptionMap::Given(std::string_view name) const {
+  if (const int option = OptionOf(name); option >= 0) return Given(static_cast<Option>(option));
+  return std::any_of(others_.begin(), others_.end(),
+                     [&](const auto& entry) { return entry.first == name; });
 }
 
 void OptionMap::Set(std::string_view name, std::string text) {
-  static_assert(std::size(kKnownNames) == kKnown);
-  const int index = KnownIndex(name);
-  if (index >= 0) {
-    texts_[static_cast<std::size_t>(index)] = std::move(text);
-    given_ |= 1u << index;
+  if (const int option = OptionOf(name); option >= 0) {
+    Set(static_cast<Option>(option), std::move(text));
     return;
   }
   for (auto& [other, value] : others_) {
@@ -88,37 +81,21 @@ void OptionMap::Set(std::string_view name, std::string text) {
   others_.emplace_back(std::string(name), std::move(text));
 }
 
-void OptionMap::erase(std::string_view name) {
-  const int index = KnownIndex(name);
-  if (index >= 0) {
-    given_ &= ~(1u << index);
-    texts_[static_cast<std::size_t>(index)].clear();
-    return;
-  }
-  std::erase_if(others_, [&](const auto& entry) { return entry.first == name; });
-}
-
-std::optional<std::string> OptionMap::FirstNotIn(const std::vector<std::string>& allowed) const {
+std::optional<std::string> OptionMap::FirstNotIn(OptionSet allowed) const {
+  const OptionSet refused = given_ & ~allowed & ~Bit(Option::kReport);
+  if (refused == 0 && others_.empty()) return std::nullopt;
   std::optional<std::string_view> first;
-  const auto consider = [&](std::string_view name) {
-    if (name == "report") return;
-    if (std::find(allowed.begin(), allowed.end(), name) != allowed.end()) return;
+  for (OptionSet set = refused; set != 0; set &= set - 1) {
+    const std::string_view name = kOptionNames[static_cast<std::size_t>(std::countr_zero(set))];
     if (!first || name < *first) first = name;
-  };
-  for (std::size_t i = 0; i < kKnown; ++i) {
-    if ((given_ >> i & 1u) != 0) consider(kKnownNames[i]);
   }
-  for (const auto& entry : others_) consider(entry.first);
-  if (!first) return std::nullopt;
+  for (const auto& entry : others_) {
+    if (!first || entry.first < *first) first = entry.first;
+  }
   return std::string(*first);
 }
 
-std::string Get(const OptionMap& options, std::string_view name) {
-  const std::string* text = options.find(name);
-  return text == nullptr ? std::string() : *text;
-}
-
-void RejectUnknown(const OptionMap& options, const std::vector<std::string>& allowed) {
+void RejectUnknown(const OptionMap& options, OptionSet allowed) {
   if (const std::optional<std::string> unknown = options.FirstNotIn(allowed)) {
     throw UsageError("unknown option --" + *unknown);
   }
@@ -188,22 +165,22 @@ std::string EscapeControls(std::string_view text) {
 }
 
 void CheckReportName(const OptionMap& options) {
-  const auto path = options.find("report");
-  if (path == options.end()) return;
+  if (!options.Given(Option::kReport)) return;
+  const std::string& path = options.Text(Option::kReport);
   // Escaping changes a text only where it holds a control character.
-  const std::string escaped = EscapeControls(path->second);
-  if (escaped == path->second) return;
+  const std::string escaped = EscapeControls(path);
+  if (escaped == path) return;
   throw UsageError("--report 的文件名“" + escaped + "”含有控制字符，没有写入任何文件。");
 }
 
 void WriteRequestedStatement(const OptionMap& options, const std::string& title,
                              CaseOutcome& outcome,
                              const std::function<void(ReportWriter&)>& write) {
-  const std::string* path = options.find("report");
-  if (path == nullptr) return;
-  StatementFile file(*path);
+  if (!options.Given(Option::kReport)) return;
+  const std::string& path = options.Text(Option::kReport);
+  StatementFile file(path);
   CollectedMessages messages;
-  ReportWriter writer(messages, &file, title, StatementFormatFor(*path));
+  ReportWriter writer(messages, &file, title, StatementFormatFor(path));
   write(writer);
   outcome.reportFailures = std::move(messages.shown);
   outcome.reportRequested = true;

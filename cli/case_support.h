@@ -16,10 +16,8 @@
 
 namespace valdoria::cli {
 
-// The text of an option, empty when it was not given (an empty box).
-std::string Get(const OptionMap& options, std::string_view name);
 // UsageError for an option the window does not have ("report" is always allowed).
-void RejectUnknown(const OptionMap& options, const std::vector<std::string>& allowed);
+void RejectUnknown(const OptionMap& options, OptionSet allowed);
 // Every module variable under its name: its text form, or nullopt when Empty.
 VariableTexts Variables(const std::vector<std::pair<std::string_view, const CalcValue*>>& named);
 // The result of a finished calculation, for --json and for people: the result boxes as they

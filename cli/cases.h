@@ -16,26 +16,71 @@
 
 namespace valdoria::cli {
 
-// Option name without "--" → its text, exactly as if typed into the box. The options either
-// window knows, and "report", have fixed fields; any other name is kept aside (it is refused
-// by the window, naming it). An option not given is an empty box.
+// The options of the two windows, and "report": the fields a case is read into.
+enum class Option : int {
+  kMedium,
+  kVessel,
+  kInsulation,
+  kPressure,
+  kTemperature,
+  kPipeDiameter,
+  kVelocity,
+  kSteamDensity,
+  kCompressibility,
+  kMolarMass,
+  kAdiabaticExponent,
+  kStandardDensity,
+  kLength,
+  kOuterDiameter,
+  kLatentHeat,
+  kEnvironmentFactor,
+  kLiquidLevel,
+  kInsulationThickness,
+  kConductivity,
+  kReport,
+};
+inline constexpr std::size_t kOptionCount = 20;
+
+// The option's name without "--"; the option of a name, −1 for a name no window knows.
+std::string_view OptionName(Option option);
+int OptionOf(std::string_view name);
+
+// A set of options (Option bits).
+using OptionSet = std::uint32_t;
+constexpr OptionSet Bit(Option option) {
+  return OptionSet{1} << static_cast<int>(option);
+}
+
+// Option name without "--" → its text, exactly as if typed into the box: each known option in
+// a field of its own, any other name kept aside (the window refuses it, naming it). An option
+// not given is an empty box.
 class OptionMap {
  public:
-  // Whether the option was given (0 or 1, as for a map).
-  std::size_t count(std::string_view name) const;
-  // Its text, null when it was not given.
-  const std::string* find(std::string_view name) const;
-  // Gives the option (again: the new text replaces the old).
+  bool Given(Option option) const { return (given_ & Bit(option)) != 0; }
+  // Its text, empty when it was not given.
+  const std::string& Text(Option option) const { return texts_[Index(option)]; }
+  void Set(Option option, std::string text) {
+    texts_[Index(option)] = std::move(text);
+    given_ |= Bit(option);
+  }
+  void Clear(Option option) {
+    texts_[Index(option)].clear();
+    given_ &= ~Bit(option);
+  }
+
+  // By name, for any name.
+  bool Given(std::string_view name) const;
   void Set(std::string_view name, std::string text);
-  void erase(std::string_view name);
-  // The first given name (in byte order) that is neither "report" nor one of `allowed`.
-  std::optional<std::string> FirstNotIn(const std::vector<std::string>& allowed) const;
+
+  // The first given name (in byte order) that is neither "report" nor in `allowed`.
+  std::optional<std::string> FirstNotIn(OptionSet allowed) const;
   bool operator==(const OptionMap& other) const = default;
 
  private:
-  static constexpr std::size_t kKnown = 20;
-  std::array<std::string, kKnown> texts_;
-  std::uint32_t given_ = 0;                                  // one bit per known name
+  static std::size_t Index(Option option) { return static_cast<std::size_t>(option); }
+
+  std::array<std::string, kOptionCount> texts_;
+  OptionSet given_ = 0;
   std::vector<std::pair<std::string, std::string>> others_;  // names no window knows
 };
 
@@ -80,8 +125,17 @@ void AppendErrorJson(std::string& out, long line, std::string_view message);
 CaseOutcome RunGasCase(const OptionMap& options);
 CaseOutcome RunLiquefiedCase(const OptionMap& options);
 
-// The option names each window accepts (besides "json" and "report").
-const std::vector<std::string>& GasOptionNames();
-const std::vector<std::string>& LiquefiedOptionNames();
+// The options each window accepts (besides "json" and "report").
+inline constexpr OptionSet kGasOptions =
+    Bit(Option::kMedium) | Bit(Option::kPressure) | Bit(Option::kTemperature) |
+    Bit(Option::kPipeDiameter) | Bit(Option::kVelocity) | Bit(Option::kSteamDensity) |
+    Bit(Option::kCompressibility) | Bit(Option::kMolarMass) | Bit(Option::kAdiabaticExponent) |
+    Bit(Option::kStandardDensity);
+inline constexpr OptionSet kLiquefiedOptions =
+    Bit(Option::kVessel) | Bit(Option::kInsulation) | Bit(Option::kPressure) |
+    Bit(Option::kTemperature) | Bit(Option::kLength) | Bit(Option::kOuterDiameter) |
+    Bit(Option::kMolarMass) | Bit(Option::kAdiabaticExponent) | Bit(Option::kCompressibility) |
+    Bit(Option::kLatentHeat) | Bit(Option::kEnvironmentFactor) | Bit(Option::kLiquidLevel) |
+    Bit(Option::kInsulationThickness) | Bit(Option::kConductivity);
 
 }  // namespace valdoria::cli

@@ -75,7 +75,7 @@ CommandLine ParseOptions(const std::vector<std::string>& args) {
       if (index + 1 >= args.size()) throw UsageError("--" + name + " needs a value");
       value = args[++index];
     }
-    if (line.options.count(name)) throw UsageError("--" + name + " given twice");
+    if (line.options.Given(name)) throw UsageError("--" + name + " given twice");
     line.options.Set(name, value);
   }
   return line;

@@ -308,14 +308,16 @@ TEST(Batch, FourJobsAnswerByteForByteAsOne) {
     varied["pressure"] = std::to_string(0.5 + 0.01 * k);
     input += (k % 2 == 0 ? varied.dump() : templates[k / 2 % std::size(templates)]) + "\n";
   }
-  const Output one =
-      Calc({QStringLiteral("batch"), QStringLiteral("--jobs"), QStringLiteral("1")}, input);
-  const Output four = Calc({QStringLiteral("batch"), QStringLiteral("--jobs=4")}, input);
+  const CalcRun one =
+      RunCalc({QStringLiteral("batch"), QStringLiteral("--jobs"), QStringLiteral("1")},
+              CalcOptions().Input(input));
+  const CalcRun four =
+      RunCalc({QStringLiteral("batch"), QStringLiteral("--jobs=4")}, CalcOptions().Input(input));
   EXPECT_EQ(one.status, 1);  // the stopped and malformed lines
   EXPECT_EQ(four.status, one.status);
-  ASSERT_EQ(one.lines.size(), 375u);  // the 25 blank lines give none
-  EXPECT_EQ(four.lines, one.lines);
-  EXPECT_EQ(Json::parse(one.lines.back()).at("line"), 400);
+  ASSERT_EQ(one.lines().size(), 375u);  // the 25 blank lines give none
+  EXPECT_EQ(four.out, one.out);
+  EXPECT_EQ(Json::parse(one.lines().back()).at("line"), 400);
 }
 
 // Two lines naming one statement file: the first writes it, the second is refused, as one
@@ -335,8 +337,9 @@ TEST(Batch, StatementsOfManyJobsAreWrittenInLineOrder) {
   lines.insert(lines.begin() + 20, same.dump());  // line 21, before line 62 names it again
   std::string input;
   for (const std::string& line : lines) input += line + "\n";
-  const Output run =
-      Calc({QStringLiteral("batch"), QStringLiteral("--jobs"), QStringLiteral("4")}, input);
+  const CalcRun run =
+      RunCalc({QStringLiteral("batch"), QStringLiteral("--jobs"), QStringLiteral("4")},
+              CalcOptions().Input(input));
   EXPECT_EQ(run.status, 1);
   const std::vector<Json> out = Parsed(run);
   ASSERT_EQ(out.size(), lines.size());
