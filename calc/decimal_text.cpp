@@ -44,21 +44,23 @@ std::size_t ExponentLength(std::string_view text, std::string_view letters) {
   return pos > first ? pos : 0;
 }
 
-namespace {
-
-// The usual short decimal, without an exponent: its digits as a whole number below 2^53 and
-// at most 22 of them after the point. Both that number and 10^k are exact doubles, so one
-// correctly rounded division gives the correctly rounded value, the one from_chars gives.
-bool ShortDecimal(std::string_view number, double& value) {
+bool ReadPlainDecimal(std::string_view number, double& value) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  bool negative = false;
+  if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
+    negative = number.front() == '-';
+    number.remove_prefix(1);
+  }
   std::uint64_t digits = 0;
   int decimals = -1;  // digits after the point; −1 before the point
+  bool any = false;
   for (const char ch : number) {
     if (IsDigit(ch)) {
       if (digits >= (std::uint64_t{1} << 49)) return false;  // ×10 + 9 stays below 2^53
       digits = digits * 10 + static_cast<std::uint64_t>(ch - '0');
+      any = true;
       if (decimals >= 0) ++decimals;
     } else if (ch == '.' && decimals < 0) {
       decimals = 0;
@@ -66,13 +68,14 @@ bool ShortDecimal(std::string_view number, double& value) {
       return false;
     }
   }
-  if (decimals > 22) return false;
-  value = static_cast<double>(digits);
-  if (decimals > 0) value /= kPowers[decimals];
+  if (!any || decimals > 22) return false;
+  // Both the digits and 10^decimals are exact doubles: one correctly rounded division gives
+  // the correctly rounded value, the one from_chars gives.
+  double magnitude = static_cast<double>(digits);
+  if (decimals > 0) magnitude /= kPowers[decimals];
+  value = negative ? -magnitude : magnitude;
   return true;
 }
-
-}  // namespace
 
 double DecimalToDouble(std::string_view number) {
   bool negative = false;
@@ -81,7 +84,7 @@ double DecimalToDouble(std::string_view number) {
     number.remove_prefix(1);
   }
   double value = 0;
-  if (ShortDecimal(number, value)) return negative ? -value : value;
+  if (ReadPlainDecimal(number, value)) return negative ? -value : value;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (ec == std::errc::result_out_of_range) {
     // Decide between overflow and underflow from the decimal magnitude.

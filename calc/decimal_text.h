@@ -17,6 +17,11 @@ std::size_t ExponentLength(std::string_view text, std::string_view letters);
 // range gives a signed infinity, one below it a signed zero.
 double DecimalToDouble(std::string_view number);
 
+// The value of a text that is wholly [sign] digits [. digits], at least one digit, when its
+// digits fit an exact double (below 2^49, at most 22 after the point): the correctly rounded
+// value, as DecimalToDouble gives it. False for any other text.
+bool ReadPlainDecimal(std::string_view number, double& value);
+
 // The 15-significant-digit decimal form of a finite, non-zero magnitude: exactly 15 digits
 // (first one non-zero) and the exponent of the first digit, value = 0.d1d2… × 10^(exponent + 1).
 // Within 6·10⁻¹⁵ of the largest double the digits are those of the largest 15-digit decimal

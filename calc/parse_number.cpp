@@ -8,6 +8,8 @@
 namespace valdoria {
 
 double ParseNumber(std::string_view text) {
+  // The usual box holds a plain decimal and nothing else: read in one pass.
+  if (double value = 0; ReadPlainDecimal(text, value)) return value;
   // Blanks count nowhere: drop them first (most texts have none, and need no copy).
   std::string compact;
   const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; };

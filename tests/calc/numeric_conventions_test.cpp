@@ -245,7 +245,8 @@ namespace {
 // The quick path of the 15-digit form (the shortest round-trip digits) must agree with exact
 // rounding, which printf's %.14e performs.
 // Decimals as typed and as a JSON number's shortest text, up to 19 digits with up to 25 of
-// them after the point: each reads as the C library's correctly rounded strtod reads it.
+// them after the point: each reads as the C library's correctly rounded strtod reads it, as a
+// decimal and as a box.
 TEST(DecimalToDouble, AgreesWithCorrectRounding) {
   std::mt19937_64 random(20261223);
   std::uniform_int_distribution<int> length(1, 19);
@@ -258,7 +259,9 @@ TEST(DecimalToDouble, AgreesWithCorrectRounding) {
     if (point >= 0) text.insert(static_cast<std::size_t>(point), 1, '.');
     if (point < -3) text.insert(0, "0.00000");  // up to 25 decimals
     if (n % 3 == 0) text.insert(0, 1, '-');
-    ASSERT_EQ(DecimalToDouble(text), std::strtod(text.c_str(), nullptr)) << text;
+    const double expected = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(DecimalToDouble(text), expected) << text;
+    ASSERT_EQ(ParseNumber(text), expected) << text;
   }
 }
 
