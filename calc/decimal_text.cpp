@@ -77,6 +77,45 @@ bool ReadPlainDecimal(std::string_view number, double& value) {
   return true;
 }
 
+bool ShortestFixedText(std::string_view number, std::string& text) {
+  const bool negative = !number.empty() && number.front() == '-';
+  const std::string_view body = number.substr(negative ? 1 : 0);
+  const std::size_t point = body.find('.');
+  if (point == std::string_view::npos || point == 0 || point + 1 == body.size()) return false;
+  std::string_view whole = body.substr(0, point);
+  std::string_view fraction = body.substr(point + 1);
+  for (const std::string_view part : {whole, fraction}) {
+    if (!std::all_of(part.begin(), part.end(), IsDigit)) return false;
+  }
+  if (whole.size() > 1 && whole.front() == '0') return false;
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  // The significant digits and the decimal exponent of the first of them.
+  int exponent = 0;
+  std::size_t significant = 0;
+  if (whole != "0") {
+    if (whole.size() > 15) return false;
+    exponent = static_cast<int>(whole.size()) - 1;
+    const std::size_t last = whole.find_last_not_of('0');
+    significant = fraction.empty() ? last + 1 : whole.size() + fraction.size();
+  } else {
+    const std::size_t first = fraction.find_first_not_of('0');
+    if (first == std::string_view::npos || first > 20) return false;  // zero, or far below 1
+    exponent = -static_cast<int>(first) - 1;
+    significant = fraction.size() - first;
+  }
+  if (significant > 15) return false;
+  // to_chars takes the exponent form when it is shorter: d[.ddd]e±XX.
+  const std::size_t fixedLength = whole.size() + (fraction.empty() ? 0 : 1 + fraction.size());
+  const std::size_t exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
+  const std::size_t exponentLength = significant + (significant > 1 ? 1 : 0) + 2 + exponentDigits;
+  if (fixedLength > exponentLength) return false;
+  text.clear();
+  if (negative) text.push_back('-');
+  text.append(whole);
+  if (!fraction.empty()) text.append(".").append(fraction);
+  return true;
+}
+
 double DecimalToDouble(std::string_view number) {
   bool negative = false;
   if (!number.empty() && (number.front() == '+' || number.front() == '-')) {

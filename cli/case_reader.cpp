@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "calc/decimal_text.h"
+
 namespace valdoria::cli {
 
 namespace {
@@ -20,7 +22,9 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
   bool boolean(bool) override { return Value("true/false"); }
   bool number_integer(number_integer_t value) override { return Text(std::to_string(value)); }
   bool number_unsigned(number_unsigned_t value) override { return Text(std::to_string(value)); }
-  bool number_float(number_float_t value, const string_t&) override {
+  bool number_float(number_float_t value, const string_t& written) override {
+    // The usual number is its own shortest text; only the rest goes through to_chars.
+    if (std::string text; ShortestFixedText(written, text)) return Text(std::move(text));
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return Text(ec == std::errc() ? std::string(buffer, end) : std::string());
