@@ -244,10 +244,12 @@ class Writer {
   bool halted_ = false;
 };
 
-std::string SignalName(int signal) {
-  if (signal == SIGINT) return "SIGINT";
-  if (signal == SIGTERM) return "SIGTERM";
-  return std::to_string(signal);
+std::string StopMessage(int signal, long answered) {
+  const std::string name = signal == SIGINT    ? "SIGINT"
+                           : signal == SIGTERM ? "SIGTERM"
+                                               : std::to_string(signal);
+  return "批处理被信号" + name + "停止：已答复到第" + std::to_string(answered) +
+         "行，其后的行没有计算。";
 }
 
 }  // namespace
@@ -308,8 +310,7 @@ int RunBatch(ByteSource& in, ByteSink& out, const BatchSettings& settings) {
       // No line is started any more; the ones in progress finish and go out in order.
       writeDone(true);
       writer.Flush();
-      throw BatchStopped(signal, "批处理被信号" + SignalName(signal) + "停止：已答复到第" +
-                                     std::to_string(writer.answered()) + "行，其后的行没有计算。");
+      throw BatchStopped(signal, StopMessage(signal, writer.answered()));
     }
     if (kind == LineReader::Kind::kEnd) break;
     ++number;
@@ -324,6 +325,10 @@ int RunBatch(ByteSource& in, ByteSink& out, const BatchSettings& settings) {
     if (block.lines.size() >= kBlockLines || block.input.size() >= kBlockBytes) submit();
   }
   finish();
+  if (const int signal = writer.Stopped()) {
+    // A signal during the last lines: they were finished and are out.
+    throw BatchStopped(signal, StopMessage(signal, writer.answered()));
+  }
   return writer.status();
 }
 
