@@ -40,13 +40,14 @@ enum class Option : int {
   kReport,
 };
 inline constexpr std::size_t kOptionCount = 20;
+static_assert(kOptionCount <= 64, "an OptionSet holds one bit an option");
 
 // The option's name without "--"; the option of a name, −1 for a name no window knows.
 std::string_view OptionName(Option option);
 int OptionOf(std::string_view name);
 
 // A set of options (Option bits).
-using OptionSet = std::uint32_t;
+using OptionSet = std::uint64_t;  // room for every option of both windows
 constexpr OptionSet Bit(Option option) {
   return OptionSet{1} << static_cast<int>(option);
 }
