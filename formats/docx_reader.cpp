@@ -24,6 +24,29 @@ constexpr const char* kWordNamespaces[] = {opc::ns::kWordprocessingMl,
                                            opc::ns::kWordprocessingMlStrict};
 constexpr const char* kMarkupCompatibility = opc::ns::kMarkupCompatibility;
 
+// A name from the file as a message shows it: UTF-8 whatever its bytes, without control or
+// format characters (which could rearrange the line it is shown in), at most 80 characters.
+std::string Shown(const std::string& name) {
+  const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  QString out;
+  int count = 0;
+  for (const char32_t c : text.toUcs4()) {
+    if (++count > 80) {
+      out += QChar(0x2026);
+      break;
+    }
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Other_Control || category == QChar::Other_Format ||
+        category == QChar::Other_Surrogate || category == QChar::Separator_Line ||
+        category == QChar::Separator_Paragraph) {
+      out += QChar(0xFFFD);
+    } else {
+      out += QString::fromUcs4(&c, 1);
+    }
+  }
+  return out.toStdString();
+}
+
 [[noreturn]] void Refuse(const std::string& why) {
   throw StatementReadError(why);
 }
@@ -169,11 +192,11 @@ class ZipArchive {
       const char* name = zip_get_name(archive_.get(), index, ZIP_FL_ENC_GUESS);
       if (name == nullptr) Refuse("文件的目录已损坏");
       const std::string entry(name);
-      if (UnsafeName(entry)) Refuse("文件中含有不安全的路径“" + entry + "”，不予读取");
+      if (UnsafeName(entry)) Refuse("文件中含有不安全的路径“" + Shown(entry) + "”，不予读取");
       // Part names compare without case: of two that differ only in it, a word processor
       // may show the one this reader would not take.
       if (!index_.emplace(Lower(entry), index).second) {
-        Refuse("文件中有两个名称相同（不计大小写）的条目“" + entry + "”，不予读取");
+        Refuse("文件中有两个名称相同（不计大小写）的条目“" + Shown(entry) + "”，不予读取");
       }
       names_.push_back(entry);
     }
@@ -193,14 +216,14 @@ class ZipArchive {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_.get(), index, 0, &stat) < 0)
-      Refuse("文件中的“" + part + "”无法读取");
+      Refuse("文件中的“" + Shown(part) + "”无法读取");
     // A declared size above the limit is refused at once; one below it is not trusted: the
     // stream is cut at the limit whatever the header says.
     if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > limit) TooLarge(part, limit);
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
         zip_fopen_index(archive_.get(), index, 0), &zip_fclose);
     if (!file) {
-      Refuse("文件中的“" + part + "”无法解压（" +
+      Refuse("文件中的“" + Shown(part) + "”无法解压（" +
              ZipReason(zip_error_code_zip(zip_get_error(archive_.get()))) + "）");
     }
     std::string data;
@@ -208,7 +231,7 @@ class ZipArchive {
     for (;;) {
       const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
       if (got < 0) {
-        Refuse("文件中的“" + part + "”已损坏（" +
+        Refuse("文件中的“" + Shown(part) + "”已损坏（" +
                ZipReason(zip_error_code_zip(zip_file_get_error(file.get()))) + "）");
       }
       if (got == 0) break;
@@ -220,7 +243,7 @@ class ZipArchive {
 
  private:
   [[noreturn]] static void TooLarge(const std::string& part, std::size_t limit) {
-    Refuse("文件中的“" + part + "”解压后超过" + std::to_string(limit >> 10) +
+    Refuse("文件中的“" + Shown(part) + "”解压后超过" + std::to_string(limit >> 10) +
            " KiB，不像是计算书，不予读取");
   }
 
@@ -260,7 +283,7 @@ std::vector<Relationship> ParseRelationships(const std::string& source, const st
       out.push_back(std::move(rel));
     }
   } catch (const XmlRefused& refused) {
-    Refuse("文件中的“" + partName + "”无法读取：" + refused.what());
+    Refuse("文件中的“" + Shown(partName) + "”无法读取：" + refused.what());
   }
   return out;
 }
@@ -272,7 +295,7 @@ std::vector<Relationship> ParseRelationships(const std::string& source, const st
 void CheckXmlShape(std::string_view xml, const std::string& partName,
                    const StatementReadLimits& limits) {
   const auto refuse = [&partName](const std::string& why) {
-    Refuse("文件中的“" + partName + "”" + why + "，不予读取");
+    Refuse("文件中的“" + Shown(partName) + "”" + why + "，不予读取");
   };
   const auto skipPast = [&xml](std::size_t from, std::string_view end) {
     const std::size_t at = xml.find(end, from);
@@ -593,7 +616,7 @@ class WordPartReader {
         }
       }
     } catch (const XmlRefused& refused) {
-      Refuse("文件中的“" + partName + "”无法读取：" + refused.what());
+      Refuse("文件中的“" + Shown(partName) + "”无法读取：" + refused.what());
     }
     return std::move(out_);
   }
@@ -1023,7 +1046,7 @@ void CheckStyles(const std::string& xmlText, const std::string& partName,
       }
     }
   } catch (const XmlRefused& refused) {
-    Refuse("文件中的“" + partName + "”无法读取：" + refused.what());
+    Refuse("文件中的“" + Shown(partName) + "”无法读取：" + refused.what());
   }
   const auto add = [&findings](const Style& style) {
     if (style.hidden) findings.Add(ReadFinding::HiddenText);
@@ -1140,7 +1163,7 @@ StatementFileContents ReadStatementBytes(std::string_view bytes,
   }
   if (mainPart.empty()) Refuse("文件不是Word文档（.docx）：没有主文档");
   const std::optional<std::string> document = zip.Read(mainPart, limits.documentBytes);
-  if (!document) Refuse("文件不是Word文档（.docx）：缺少" + mainPart);
+  if (!document) Refuse("文件不是Word文档（.docx）：缺少" + Shown(mainPart));
 
   CheckXmlShape(*document, mainPart, limits);
 
