@@ -769,13 +769,13 @@ class WordPartReader {
         frame.shown = shown;
         break;
       case Tag::Tab:
-        if (shown) paragraph_ += QLatin1Char('\t');
+        if (shown) paragraph_ += '\t';
         break;
       case Tag::Br:
-        if (shown) paragraph_ += QLatin1Char('\n');
+        if (shown) paragraph_ += '\n';
         break;
       case Tag::NoBreakHyphen:
-        if (shown) paragraph_ += QChar(0x2011);
+        if (shown) paragraph_ += "\xE2\x80\x91";  // U+2011
         break;
       case Tag::Sym:
         if (shown) AppendSymbol(xml);
@@ -899,7 +899,7 @@ class WordPartReader {
   void End() {
     const std::size_t depth = stack_.size();
     if (depth == paragraphDepth_) {
-      EndParagraph(Utf8(paragraph_));
+      EndParagraph(std::move(paragraph_));
       paragraph_.clear();
       paragraphDepth_ = 0;
     }
@@ -933,7 +933,11 @@ class WordPartReader {
     if (stack_.empty()) return;
     const Frame& frame = stack_.back();
     if (frame.context == Context::Text) {
-      if (frame.shown) paragraph_ += xml.text();
+      if (frame.shown) {
+        // Appended as UTF-8 a piece at a time: no copy of the whole paragraph in UTF-16.
+        const QByteArray piece = xml.text().toUtf8();
+        paragraph_.append(piece.constData(), static_cast<std::size_t>(piece.size()));
+      }
     } else if (xml.isWhitespace()) {
       return;
     } else if (frame.context == Context::Flagged) {
@@ -950,7 +954,7 @@ class WordPartReader {
     const uint code = AttributeByLocalName(xml, "char").toUInt(&ok, 16);
     if (ok && code > 0 && code < 0x110000 && !(code >= 0xD800 && code < 0xE000)) {
       const char32_t c = code;
-      paragraph_ += QString::fromUcs4(&c, 1);
+      paragraph_ += QString::fromUcs4(&c, 1).toStdString();
     }
   }
 
@@ -977,7 +981,7 @@ class WordPartReader {
   std::string row_;           // the cells so far of the open row, each after a tab
   std::string cell_;          // the paragraphs so far of the open cell
   bool cellHasText_ = false;  // a paragraph of the open cell has ended
-  QString paragraph_;
+  std::string paragraph_;     // UTF-8
   bool runHidden_ = false;
   bool bodySeen_ = false;
   std::vector<bool> fields_;  // open complex fields, innermost last: true while in its code

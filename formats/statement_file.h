@@ -27,7 +27,7 @@ class StatementReadError : public std::runtime_error {
 struct StatementReadLimits {
   std::size_t fileBytes = 16u << 20;     // the whole file
   std::size_t entries = 2000;            // zip entries
-  std::size_t documentBytes = 4u << 20;  // word/document.xml, uncompressed
+  std::size_t documentBytes = 2u << 20;  // word/document.xml, uncompressed
   std::size_t partBytes = 1u << 20;      // every other part read: relationships, header, case
   std::size_t customXmlParts = 64;       // custom XML parts looked at for the case
   std::size_t headerParts = 16;          // header and footer parts read

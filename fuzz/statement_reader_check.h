@@ -1,8 +1,8 @@
 // What every reading of a statement file from outside must keep, whatever the bytes: it ends
 // in a result or in StatementReadError and nothing else; the text it returns is UTF-8; the
-// reason it gives is its own, never a library's English text; each finding is named once.
-// With no finding, the paragraphs read are those an independent, naive reading of the main
-// document gives (every w:t, w:tab, w:br, w:cr and w:noBreakHyphen of each outermost w:p,
+// reason it gives is UTF-8 on one line and its own, never a library's English text; each finding is
+// named once. With no finding, the paragraphs read are those an independent, naive reading of the
+// main document gives (every w:t, w:tab, w:br, w:cr and w:noBreakHyphen of each outermost w:p,
 // property elements left out): markup the reader does not read is never dropped silently.
 #pragma once
 
@@ -105,8 +105,11 @@ inline void CheckStatementRead(std::string_view bytes, std::string_view input,
     contents = ReadStatementBytes(bytes);
   } catch (const StatementReadError& error) {
     const std::string message = error.what();
-    if (message.empty() || !ValidUtf8(message)) {
-      Broken("a refusal says why in UTF-8", input, message);
+    if (message.empty() || !ValidUtf8(message) ||
+        std::any_of(message.begin(), message.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+      Broken("a refusal says why in UTF-8, on one line, without control characters", input,
+             message);
     }
     for (const std::string& text : LibraryTexts()) {
       if (message.find(text) != std::string::npos && input.find(text) == std::string_view::npos) {
