@@ -784,10 +784,17 @@ class WordPartReader {
         const QString type = AttributeByLocalName(xml, "fldCharType");
         if (type == QLatin1String("begin")) {
           fields_.push_back(true);
+          ++fieldsInCode_;
         } else if (type == QLatin1String("separate")) {
-          if (!fields_.empty()) fields_.back() = false;
+          if (!fields_.empty() && fields_.back()) {
+            fields_.back() = false;
+            --fieldsInCode_;
+          }
         } else if (type == QLatin1String("end")) {
-          if (!fields_.empty()) fields_.pop_back();
+          if (!fields_.empty()) {
+            if (fields_.back()) --fieldsInCode_;
+            fields_.pop_back();
+          }
         }
         break;
       }
@@ -958,9 +965,7 @@ class WordPartReader {
     }
   }
 
-  bool InFieldCode() const {
-    return std::find(fields_.begin(), fields_.end(), true) != fields_.end();
-  }
+  bool InFieldCode() const { return fieldsInCode_ != 0; }
 
   static bool IsText(Tag tag) {
     return tag == Tag::T || tag == Tag::DelText || tag == Tag::Tab || tag == Tag::Br ||
@@ -984,7 +989,8 @@ class WordPartReader {
   std::string paragraph_;     // UTF-8
   bool runHidden_ = false;
   bool bodySeen_ = false;
-  std::vector<bool> fields_;  // open complex fields, innermost last: true while in its code
+  std::vector<bool> fields_;      // open complex fields, innermost last: true while in its code
+  std::size_t fieldsInCode_ = 0;  // how many of them are
 };
 
 // What the styles a document uses say about hiding, numbering and direction.

@@ -83,6 +83,11 @@ def main(statement, outdir):
             doc.replace(b"<w:sectPr>", b"<w:sectPr>" + refs) if n == "word/document.xml" else d)
            for n, d in parts] + headers
     out["sixteen-headers-stored"] = big
+    # The case part near its 1 MiB limit.
+    case = dict(parts)["customXml/item1.xml"]
+    out["case-1mib-notes"] = [(n, case.replace(b"<notes/>", b"<notes>" + b'<note code="x" '
+                               b'box="y">z</note>' * 30000 + b"</notes>")
+                               if n == "customXml/item1.xml" else d) for n, d in parts]
     for kind, p in out.items():
         path = os.path.join(outdir, kind + ".docx")
         if kind == "bomb-1gib":
