@@ -6,15 +6,16 @@ usage:
       writes OUTDIR/<kind>.docx for every kind below
   forgeries.py check CALC PROBE WORKDIR [KIND...]
       makes a gas statement with CALC (valdoria-calc), builds every forgery and checks what
-      `CALC verify --json` and PROBE (statement_reader_probe: the reader's findings) say of it;
+      `CALC verify --json` (its exit status and causes) and PROBE (statement_reader_probe: the
+      reader's findings) say of it;
       each KIND named is also converted by LibreOffice (when installed) to confirm that a
       forgery shows otherwise than the statement and a re-save shows the same
-  forgery.py table CALC PROBE WORKDIR
+  forgeries.py table CALC PROBE WORKDIR
       the same for every kind, all converted by LibreOffice; prints a Markdown table
 
-A forgery shows Ws=1034.249 (or some other text) where the statement says 1534.249. Its
-verdict is the worse of verify's exit status and the reader's findings (a file with findings is
-inconsistent); no kind may be consistent where LibreOffice shows another text.
+A forgery shows Ws=1034.249 (or some other text) where the statement says 1534.249. No kind
+may be consistent where LibreOffice shows another text; each finding wanted must be among
+verify's causes.
 """
 import json
 import os
@@ -292,10 +293,7 @@ def verdicts(calc, probe, path):
     line = json.loads(v.stdout.splitlines()[0])
     r = json.loads(subprocess.run([probe, path], capture_output=True, text=True,
                                   check=True).stdout)
-    findings = r.get("findings", [])
-    # A file with findings is inconsistent, whatever the text says.
-    verdict = v.returncode if v.returncode == 2 or not findings else 1
-    return v.returncode, line.get("message", ""), findings, verdict
+    return v.returncode, line.get("message", ""), r.get("findings", []), line.get("causes", [])
 
 
 def gas_statement(calc, workdir):
@@ -343,30 +341,31 @@ def main(argv):
         if kind not in made:
             continue
         what, _, wanted, wanted_findings = KINDS[kind]
-        code, message, findings, verdict = verdicts(calc, probe, made[kind])
+        verdict, message, findings, causes = verdicts(calc, probe, made[kind])
         look = looks.get(kind)
         if verdict != wanted:
             failures.append("%s: verdict %d, wanted %d (%s; %s)" % (kind, verdict, wanted,
                                                                    message, findings))
         for f in wanted_findings:
-            if f not in findings:
-                failures.append("%s: finding %s missing (%s)" % (kind, f, findings))
+            if f not in findings or f not in causes:
+                failures.append("%s: finding %s missing (reader %s, verify %s)" %
+                                (kind, f, findings, causes))
         if look and look[0] != "同原件" and verdict == 0:
             failures.append("%s: consistent, yet LibreOffice shows another text" % kind)
         if look and kind in ("libreoffice-resave", "word-resave") and look[0] != "同原件":
             failures.append("%s: a re-save shows another text" % kind)
         if look and wanted == 1 and wanted_findings and look[0] == "同原件" and kind in argv[4:]:
             failures.append("%s: the forgery shows as the statement does: no forgery" % kind)
-        rows.append((kind, what, code, message, ",".join(findings), verdict, look))
+        rows.append((kind, what, message, ",".join(findings), verdict, look))
 
     if mode == "table":
         names = {0: "一致 (0)", 1: "不一致 (1)", 2: "无法校核 (2)"}
-        print("| kind | 改动 | verify（现状） | 读取的发现 | 判定 | LibreOffice 显示 |")
+        print("| kind | 改动 | verify | 其消息 | 读取的发现 | LibreOffice 显示 |")
         print("|---|---|---|---|---|---|")
-        for kind, what, code, message, findings, verdict, look in rows:
-            print("| %s | %s | %d %s | %s | %s | %s |" % (
-                kind, what, code, message[:50].replace("|", "/"), findings or "—",
-                names[verdict], "%s：%s" % look if look else "—"))
+        for kind, what, message, findings, verdict, look in rows:
+            print("| %s | %s | %s | %s | %s | %s |" % (
+                kind, what, names[verdict], message[:60].replace("|", "/"), findings or "—",
+                "%s：%s" % look if look else "—"))
     for failure in failures:
         print("FAIL " + failure, file=sys.stderr)
     if mode == "check":
