@@ -42,6 +42,10 @@ struct CaseOutcome {
   std::vector<std::string> reportFailures;  // error-policy messages of a written statement
   bool reportRequested = false;             // a statement was asked for …
   bool reportSaved = false;                 // … and its file was written
+  // Media library: the key of the medium --substance named (empty: none), and the boxes
+  // whose texts came from it (control name, text).
+  std::string substance;
+  std::vector<std::pair<std::string, std::string>> substanceFilled;
 };
 
 // The results as a person reads them, one a line, with units, then each note as a line

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cli/case_support.h"
+#include "cli/substance_option.h"
 #include "statements/gas_statement.h"
 
 namespace valdoria::cli {
@@ -47,6 +48,7 @@ const std::vector<std::string>& GasOptionNames() {
   static const std::vector<std::string> kNames = [] {
     std::vector<std::string> names = {"medium"};
     for (const auto& [name, field] : kBoxOptions) names.push_back(name);
+    names.push_back("substance");  // media library
     return names;
   }();
   return kNames;
@@ -54,14 +56,25 @@ const std::vector<std::string>& GasOptionNames() {
 
 CaseOutcome RunGasCase(const OptionMap& options) {
   RejectUnknown(options, GasOptionNames());
-  if (!options.count("medium")) throw UsageError("gas needs --medium");
+  const Substance* substance = SubstanceOption(options);  // media library
+  if (!options.count("medium") && substance == nullptr) throw UsageError("gas needs --medium");
   CheckReportName(options);
   // The case as the window would hold it: the list's entry picked, the boxes typed, the result
   // boxes still empty.
   GasCase c;
-  c.mediumIndex = MediumIndexOf(Get(options, "medium"));
+  c.mediumIndex = options.count("medium") ? MediumIndexOf(Get(options, "medium")) : kMediumOtherGas;
   c.mediumText = GasMediumItemText(c.mediumIndex);
   for (const auto& [name, field] : kBoxOptions) c.*field = Get(options, name);
+  // Media library: a medium named fills the other gas's boxes the options left blank; a box
+  // given as an option keeps its text.
+  if (substance != nullptr) {
+    if (c.mediumIndex != kMediumOtherGas) {
+      throw UsageError("--substance 只用于其他气体：请用 --medium other，或不写 --medium。");
+    }
+    c.substance = ApplySubstanceFill(
+        *substance, GasSubstanceFill(*substance, c.designPressure, c.designTemperature),
+        kGasInputBoxes, c);
+  }
 
   GasVariables vars;
   const GasComputation done = ComputeGasCase(c, vars);
@@ -69,6 +82,7 @@ CaseOutcome RunGasCase(const OptionMap& options) {
   VariableTexts variables = Variables(NamedVariables(vars));
   variables.emplace_back("Xz", NumberTextForm(vars.Xz));
   CaseOutcome outcome = Outcome(done.shown, std::move(variables), done.valve, done.notes);
+  RecordSubstance(c.substance, kGasInputBoxes, c, outcome);  // media library
   WriteRequestedStatement(options, kGasStatementTitle, outcome, [&](ReportWriter& w) {
     WriteGasCaseStatement(done.shown, vars, outcome.notes, w);
   });

@@ -186,6 +186,17 @@ void AppendJson(std::string& out, const CaseOutcome& outcome, long line) {
     out.push_back('}');
   }
   out.push_back(']');
+  if (!outcome.substance.empty()) {  // media library
+    out += ",\"substance\":{\"key\":";
+    AppendString(out, outcome.substance);
+    out += ",\"filled\":{";
+    for (std::size_t i = 0; i < outcome.substanceFilled.size(); ++i) {
+      if (i > 0) out.push_back(',');
+      AppendKey(out, outcome.substanceFilled[i].first);
+      AppendString(out, outcome.substanceFilled[i].second);
+    }
+    out += "}}";
+  }
   if (!outcome.reportFailures.empty()) {
     out += ",\"reportFailures\":[";
     for (std::size_t i = 0; i < outcome.reportFailures.size(); ++i) {
