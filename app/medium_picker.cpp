@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -88,6 +89,12 @@ MediumPickerButton::MediumPickerButton(QPushButton& button,
       prompter_(prompter),
       fill_(std::move(fill)) {
   connect(&button_, &QPushButton::clicked, this, &MediumPickerButton::onButtonClicked);
+  // The button keeps out of the window's tab order; the keyboard reaches it by Ctrl+L while it
+  // is shown.
+  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), button_.window());
+  connect(shortcut, &QShortcut::activated, this, [this] {
+    if (button_.isVisible()) button_.click();
+  });
   for (const auto& [name, box] : boxes_) {
     connect(box, &QLineEdit::textEdited, this, [this, name = name] { onBoxEdited(name); });
   }
