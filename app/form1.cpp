@@ -37,7 +37,7 @@ Form1::Form1(AppContext& context) : QWidget(nullptr), context_(context) {
   // Media library: the button fills M, k, Z and q from a pick, at the relief pressure.
   picker_ = new MediumPickerButton(
       *CommandMedium, {{"Text5", Text5}, {"Text6", Text6}, {"Text7", Text7}, {"Text8", Text8}},
-      true, context_.prompter(), [this](const Substance& s) {
+      {Text1}, true, context_.prompter(), [this](const Substance& s) {
         return LiquefiedSubstanceFill(s, Text1->text().toStdString());
       });
   ConnectControls();

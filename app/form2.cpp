@@ -65,8 +65,8 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
   // Media library: the button fills the other gas's boxes from a pick, at the relief state.
   picker_ = new MediumPickerButton(
       *CommandMedium,
-      {{"Text9", Text9}, {"Text10", Text10}, {"Text11", Text11}, {"Text12", Text12}}, false,
-      context_.prompter(),
+      {{"Text9", Text9}, {"Text10", Text10}, {"Text11", Text11}, {"Text12", Text12}},
+      {Text1, Text2}, false, context_.prompter(),
       [this](const Substance& s) { return GasSubstanceFill(s, ToUtf8(Text1), ToUtf8(Text2)); });
   CommandMedium->setVisible(false);
   ConnectControls();

@@ -81,7 +81,8 @@ void MediumPicker::SetCurrent(int row) {
 
 MediumPickerButton::MediumPickerButton(QPushButton& button,
                                        std::vector<std::pair<std::string, QLineEdit*>> boxes,
-                                       bool liquefiedOnly, Prompter& prompter, Fill fill)
+                                       std::vector<QLineEdit*> state, bool liquefiedOnly,
+                                       Prompter& prompter, Fill fill)
     : QObject(&button),
       button_(button),
       boxes_(std::move(boxes)),
@@ -97,6 +98,27 @@ MediumPickerButton::MediumPickerButton(QPushButton& button,
   });
   for (const auto& [name, box] : boxes_) {
     connect(box, &QLineEdit::textEdited, this, [this, name = name] { onBoxEdited(name); });
+  }
+  for (QLineEdit* box : state) {
+    connect(box, &QLineEdit::textEdited, this, &MediumPickerButton::onStateEdited);
+  }
+}
+
+void MediumPickerButton::onStateEdited() {
+  const Substance* substance = PickedSubstance(pick_);
+  if (substance == nullptr) return;
+  // Quietly: a state half typed ("1." on the way to "1.6") fills nothing and says nothing.
+  const SubstanceFill fill = fill_(*substance);
+  for (const NamedText& filled : fill.boxes) {
+    const auto& typed = pick_.typedOver;
+    if (std::find(typed.begin(), typed.end(), filled.name) != typed.end()) continue;
+    for (const auto& [name, box] : boxes_) {
+      if (name != filled.name) continue;
+      box->setText(FromUtf8(filled.text));
+      if (std::find(pick_.filled.begin(), pick_.filled.end(), name) == pick_.filled.end()) {
+        pick_.filled.push_back(name);
+      }
+    }
   }
 }
 

@@ -53,9 +53,12 @@ class MediumPickerButton : public QObject {
  public:
   using Fill = std::function<SubstanceFill(const Substance&)>;
   // boxes: the boxes a pick can fill, by control name; fill: what a pick puts into them, from
-  // the window's boxes as they stand.
+  // the window's boxes as they stand; state: the boxes the fill depends on (P, t). When one of
+  // those is edited after a pick, the filled boxes not typed over since are filled again for
+  // the new state.
   MediumPickerButton(QPushButton& button, std::vector<std::pair<std::string, QLineEdit*>> boxes,
-                     bool liquefiedOnly, Prompter& prompter, Fill fill);
+                     std::vector<QLineEdit*> state, bool liquefiedOnly, Prompter& prompter,
+                     Fill fill);
 
   // Fills the boxes from a medium as a pick from the list does; a message box says what could
   // not be filled (P or t missing, no gas at the relief state, …). Nothing is picked when
@@ -71,6 +74,7 @@ class MediumPickerButton : public QObject {
  private:
   void onButtonClicked();
   void onBoxEdited(const std::string& name);
+  void onStateEdited();
 
   QPushButton& button_;
   std::vector<std::pair<std::string, QLineEdit*>> boxes_;

@@ -139,11 +139,20 @@ TEST_F(MediumPickerTest, TypingOverAFilledBoxIsRememberedAndReopened) {
   Type(F2<QLineEdit>("Text1"), QStringLiteral("1.6"));
   Type(F2<QLineEdit>("Text2"), QStringLiteral("40"));
   form2_->mediumPicker().Pick(*FindSubstance("methane"));
+  const QString zAt16 = F2<QLineEdit>("Text9")->text();
   Type(F2<QLineEdit>("Text11"), QStringLiteral("1.31"));
-  Type(F2<QLineEdit>("Text1"), QStringLiteral("1.7"));  // not a filled box
+  // A new P moves the relief state: Z follows it, the k typed over stays.
+  Type(F2<QLineEdit>("Text1"), QStringLiteral("6.0"));
   GasCase c = form2_->CaseOf();
   EXPECT_EQ(c.substance.typedOver, std::vector<std::string>{"Text11"});
   EXPECT_EQ(c.adiabaticExponent, "1.31");
+  std::string zAt6;
+  for (const NamedText& box : GasSubstanceFill(*FindSubstance("methane"), "6.0", "40").boxes) {
+    if (box.name == "Text9") zAt6 = box.text;
+  }
+  EXPECT_EQ(c.compressibility, zAt6);
+  EXPECT_NE(QString::fromStdString(zAt6), zAt16);
+  EXPECT_EQ(Messages(), 0u);  // "6." on the way said nothing
 
   Click(F2("Command2"));
   form2_->SetCase(c);
