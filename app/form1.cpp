@@ -7,6 +7,7 @@
 #include "app/app_context.h"
 #include "app/case_opening.h"
 #include "app/fonts.h"
+#include "app/medium_picker.h"
 #include "app/prompter.h"
 #include "app/result_box.h"
 #include "app/review_footer.h"
@@ -33,6 +34,12 @@ Form1::Form1(AppContext& context) : QWidget(nullptr), context_(context) {
   ShowRows11And12(false);
 
   footer_ = new ReviewFooter(*Label32, *this, context_.prompter());
+  // Media library: the button fills M, k, Z and q from a pick, at the relief pressure.
+  picker_ = new MediumPickerButton(
+      *CommandMedium, {{"Text5", Text5}, {"Text6", Text6}, {"Text7", Text7}, {"Text8", Text8}},
+      {Text1}, true, context_.prompter(), [this](const Substance& s) {
+        return LiquefiedSubstanceFill(s, Text1->text().toStdString());
+      });
   ConnectControls();
   SetOptionTabStops();
   AcceptStatements(context_, *this);
@@ -129,6 +136,7 @@ LiquefiedCase Form1::CaseOf() const {
   for (std::size_t n = 0; n < results.size(); ++n) {
     c.*kLiquefiedResultBoxes[n].text = results[n]->text().toStdString();
   }
+  c.substance = picker_->pick();  // media library
   return c;
 }
 
@@ -148,6 +156,7 @@ void Form1::SetCase(const LiquefiedCase& c) {
   for (std::size_t n = 0; n < results.size(); ++n) {
     results[n]->setText(QString::fromStdString(c.*kLiquefiedResultBoxes[n].text));
   }
+  picker_->SetPick(c.substance);  // media library
 }
 
 void Form1::Calculate() {
@@ -175,6 +184,7 @@ void Form1::onCommand2Clicked() {
                          Text11, Text12, Text13, Text14, Text15}) {
     box->setText(QString());
   }
+  picker_->Forget();  // media library: the filled boxes are empty now
 }
 
 void Form1::onCommand3Clicked() {

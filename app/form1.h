@@ -18,6 +18,7 @@ namespace valdoria::app {
 
 class AppContext;
 class ReviewFooter;
+class MediumPickerButton;
 
 class Form1 : public QWidget, private Ui::Form1 {
   Q_OBJECT
@@ -66,6 +67,11 @@ class Form1 : public QWidget, private Ui::Form1 {
   AppContext& context_;
   bool closingWithProgram_ = false;
   ReviewFooter* footer_ = nullptr;  // Label32: the credit line, or the notes
+  // Media library: CommandMedium beside M, k, Z and q, and what it picked.
+  MediumPickerButton* picker_ = nullptr;
+
+ public:
+  MediumPickerButton& mediumPicker() { return *picker_; }
 };
 
 }  // namespace valdoria::app

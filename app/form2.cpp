@@ -8,6 +8,7 @@
 #include "app/case_opening.h"
 #include "app/fonts.h"
 #include "app/form1.h"
+#include "app/medium_picker.h"
 #include "app/prompter.h"
 #include "app/result_box.h"
 #include "app/review_footer.h"
@@ -61,6 +62,13 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
   setGeometry(QRect(topLeft, size()));
 
   footer_ = new ReviewFooter(*Label14, *this, context_.prompter());
+  // Media library: the button fills the other gas's boxes from a pick, at the relief state.
+  picker_ = new MediumPickerButton(
+      *CommandMedium,
+      {{"Text9", Text9}, {"Text10", Text10}, {"Text11", Text11}, {"Text12", Text12}},
+      {Text1, Text2}, false, context_.prompter(),
+      [this](const Substance& s) { return GasSubstanceFill(s, ToUtf8(Text1), ToUtf8(Text2)); });
+  CommandMedium->setVisible(false);
   ConnectControls();
   AcceptStatements(context_, *this);
   Combo1->setFocus();
@@ -104,6 +112,7 @@ void Form2::ShowMediumRows(int mediumIndex) {
   Label20->setVisible(otherGas);
   Label12->setVisible(otherGas);
   Text11->setVisible(otherGas);
+  CommandMedium->setVisible(otherGas);  // media library
 }
 
 void Form2::onCombo1Clicked() {
@@ -136,6 +145,7 @@ GasCase Form2::CaseOf() const {
   for (std::size_t n = 0; n < inputs.size(); ++n) c.*kGasInputBoxes[n].text = ToUtf8(inputs[n]);
   const auto results = ResultBoxes();
   for (std::size_t n = 0; n < results.size(); ++n) c.*kGasResultBoxes[n].text = ToUtf8(results[n]);
+  c.substance = picker_->pick();  // media library
   return c;
 }
 
@@ -163,6 +173,7 @@ void Form2::SetCase(const GasCase& c) {
   for (std::size_t n = 0; n < results.size(); ++n) {
     results[n]->setText(FromUtf8(c.*kGasResultBoxes[n].text));
   }
+  picker_->SetPick(c.substance);  // media library
 }
 
 void Form2::Calculate() {
@@ -187,6 +198,7 @@ void Form2::onCommand2Clicked() {
        {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12}) {
     box->setText(QString());
   }
+  picker_->Forget();  // media library: the filled boxes are empty now
 }
 
 void Form2::onCommand3Clicked() {

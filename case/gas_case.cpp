@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "case/substance_case.h"
 #include "statements/gas_statement.h"
 
 namespace valdoria {
@@ -55,6 +56,7 @@ GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
   if (out.results.text7) out.shown.dischargeArea = *out.results.text7;
   if (out.results.text8) out.shown.throatDiameter = *out.results.text8;
   out.notes = ReviewGasCalculation(c.mediumIndex, boxes, vars, out.results);
+  for (ReviewNote& note : GasSubstanceNotes(c)) out.notes.push_back(std::move(note));  // media
   out.valve = ValveForShown(out.shown.throatDiameter);
   return out;
 }
@@ -80,6 +82,8 @@ StatementCase GasRecord(const GasCase& c, const GasVariables& vars, std::vector<
   // The statement sets Xz to the medium it is made for.
   record.variables.push_back({"Xz", CalcValue::Number(static_cast<double>(c.mediumIndex))});
   record.valve = ValveForShown(c.throatDiameter);
+  record.substance = c.substance;  // media library
+  record.format = RecordFormat(record);
   return record;
 }
 
@@ -91,7 +95,7 @@ void WriteGasCaseStatement(const GasCase& c, GasVariables& vars, std::span<const
                                     c.designPressure,    c.designTemperature,
                                     c.pipeInnerDiameter, c.inletVelocity,
                                     c.reliefRate,        c.dischargeArea,
-                                    c.throatDiameter};
+                                    c.throatDiameter,    GasStatementMedium(c)};  // media library
   WriteGasStatement(sources, vars, w, takeFocus, notes);
 }
 
@@ -105,6 +109,7 @@ GasCase GasCaseOf(const StatementCase& record) {
   c.mediumText = record.Box(kGasMediumControl);
   for (const auto& [control, text] : kGasInputBoxes) c.*text = record.Box(control);
   for (const auto& [control, text] : kGasResultBoxes) c.*text = record.Result(control);
+  c.substance = CheckedPick(record.substance, CaseWindow::Gas);  // media library
   return c;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "case/substance_case.h"
 #include "statements/liquefied_statement.h"
 
 namespace valdoria {
@@ -65,6 +66,7 @@ LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVaria
   out.shown.dischargeArea = out.results->text14;
   out.shown.throatDiameter = out.results->text15;
   out.notes = ReviewFireExposure(boxes, choices, vars, *out.results);
+  for (ReviewNote& note : LiquefiedSubstanceNotes(c)) out.notes.push_back(std::move(note));
   out.valve = ValveFor(vars.dt);
   return out;
 }
@@ -92,6 +94,8 @@ StatementCase LiquefiedRecord(const LiquefiedCase& c, const LiquefiedVariables& 
   }
   record.variables = RecordVariables(NamedVariables(vars));
   record.valve = ValveFor(vars.dt);
+  record.substance = c.substance;  // media library
+  record.format = RecordFormat(record);
   return record;
 }
 
@@ -100,9 +104,9 @@ void WriteLiquefiedCaseStatement(const LiquefiedCase& c, const LiquefiedVariable
                                  const std::function<void()>& takeFocus) {
   w.SetCase(std::make_shared<StatementCase>(
       LiquefiedRecord(c, vars, std::vector<ReviewNote>(notes.begin(), notes.end()))));
-  const LiquefiedStatementOptions options{c.vessel == VesselType::Vertical,
-                                          c.insulation == Insulation::None,
-                                          c.insulation == Insulation::Adequate};
+  const LiquefiedStatementOptions options{
+      c.vessel == VesselType::Vertical, c.insulation == Insulation::None,
+      c.insulation == Insulation::Adequate, LiquefiedStatementMedium(c)};  // media library
   WriteLiquefiedStatement(vars, options, w, takeFocus, notes);
 }
 
@@ -123,6 +127,7 @@ LiquefiedCase LiquefiedCaseOf(const StatementCase& record) {
   c.insulation = o[4] ? Insulation::None : Insulation::Adequate;
   for (const auto& [control, text] : kLiquefiedInputBoxes) c.*text = record.Box(control);
   for (const auto& [control, text] : kLiquefiedResultBoxes) c.*text = record.Result(control);
+  c.substance = CheckedPick(record.substance, CaseWindow::Liquefied);  // media library
   return c;
 }
 

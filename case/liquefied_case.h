@@ -20,6 +20,7 @@
 #include "calc/vessels.h"
 #include "case/box_field.h"
 #include "case/statement_case.h"
+#include "case/substance_pick.h"
 #include "report/report_procedure.h"
 
 namespace valdoria {
@@ -51,6 +52,10 @@ struct LiquefiedCase {
   //   - the relief conditions (relief rate, discharge coefficient, outlet and set pressure);
   //   - a substance picked from the media library, and which boxes it filled;
   //   - the project data (project, equipment, tag, designer, checker, approver, date).
+
+  // Media library: the medium picked from the library, the boxes it filled and those typed
+  // over since (nothing picked: an empty key, and the case is as without the library).
+  SubstancePick substance;
 
   bool operator==(const LiquefiedCase&) const = default;
 };

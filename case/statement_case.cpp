@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUuid>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -249,6 +250,19 @@ void ReadCaseBody(SafeXmlReader& reader, StatementCase& c) {
         });
         c.notes.push_back(std::move(note));
       });
+    } else if (xml.name() == QLatin1String("substance")) {  // media library
+      c.substance.key = Attribute(xml, "key");
+      if (c.substance.key.empty()) Damaged("介质库的记录缺少介质");
+      ReadList(reader, "box", [&] {
+        const std::string name = Attribute(xml, "name");
+        const std::string state = Attribute(xml, "state");
+        if (name.empty() || (state != "filled" && state != "typed")) {
+          Damaged("介质库填入的框“" + name + "”无效");
+        }
+        c.substance.filled.push_back(name);
+        if (state == "typed") c.substance.typedOver.push_back(name);
+        reader.Skip();
+      });
     } else if (xml.name() == QLatin1String("visibleText")) {
       if (Attribute(xml, "algorithm") != "SHA-256") Damaged("不认识的校验算法");
       c.visibleTextSha256 = Utf8(reader.ElementText().trimmed());
@@ -299,6 +313,12 @@ StatementCase CaseAsWritten(const StatementCase& c, const ReportDocument& docume
   return written;
 }
 
+int RecordFormat(const StatementCase& c) {
+  int format = kCaseFormat;
+  if (c.substance.picked()) format = 2;  // media library
+  return format;
+}
+
 std::string CaseXml(const StatementCase& c) {
   QByteArray bytes;
   QXmlStreamWriter xml(&bytes);
@@ -307,7 +327,7 @@ std::string CaseXml(const StatementCase& c) {
   xml.writeStartDocument("1.0", true);
   xml.writeDefaultNamespace(kCaseNamespace);
   xml.writeStartElement(kCaseNamespace, "case");
-  xml.writeAttribute("format", QString::number(c.format));
+  xml.writeAttribute("format", QString::number(RecordFormat(c)));
 
   xml.writeEmptyElement(kCaseNamespace, "program");
   xml.writeAttribute("version", Q(c.programVersion));
@@ -324,6 +344,20 @@ std::string CaseXml(const StatementCase& c) {
       xml.writeEmptyElement(kCaseNamespace, "option");
       xml.writeAttribute("name", QStringLiteral("Option%1").arg(n + 1));
       xml.writeAttribute("selected", c.options[n] ? "true" : "false");
+    }
+    xml.writeEndElement();
+  }
+
+  // Media library: the picked medium and the state of each box it filled.
+  if (c.substance.picked()) {
+    xml.writeStartElement(kCaseNamespace, "substance");
+    xml.writeAttribute("key", Q(c.substance.key));
+    for (const std::string& box : c.substance.filled) {
+      xml.writeEmptyElement(kCaseNamespace, "box");
+      xml.writeAttribute("name", Q(box));
+      const bool typed = std::find(c.substance.typedOver.begin(), c.substance.typedOver.end(),
+                                   box) != c.substance.typedOver.end();
+      xml.writeAttribute("state", typed ? "typed" : "filled");
     }
     xml.writeEndElement();
   }
@@ -402,7 +436,7 @@ StatementCase ParseCaseXml(std::string_view text) {
       }
       const std::string format = Attribute(reader.xml(), "format");
       c.format = ReadInt(format, 1, 1 << 30, "格式版本");
-      if (c.format > kCaseFormat) {
+      if (c.format > kNewestCaseFormat) {
         throw CaseFormatError("计算书中的案例是第" + format + "版格式，比本程序（Valdoria " +
                               ProgramVersion() + "）能读的新。");
       }

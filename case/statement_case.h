@@ -38,6 +38,7 @@
 #include "calc/calc_value.h"
 #include "calc/review.h"
 #include "calc/valve_sizes.h"
+#include "case/substance_pick.h"
 #include "document/report_document.h"
 #include "document/statement_format.h"
 #include "document/visible_text.h"
@@ -46,7 +47,8 @@
 
 namespace valdoria {
 
-inline constexpr int kCaseFormat = 1;  // the format this version writes and reads
+inline constexpr int kCaseFormat = 1;  // the format of a case with every new input at its default
+inline constexpr int kNewestCaseFormat = 2;  // the newest format this version writes and reads
 
 // The program's version, as the case records it ("2.0.0").
 std::string ProgramVersion();
@@ -83,6 +85,9 @@ struct StatementCase : EmbeddedCase {
   std::optional<StandardValveSize> valve;  // the recommended valve; nullopt: out of range
   std::vector<CaseNote> notes;
   std::string visibleTextSha256;  // lowercase hex of the canonical visible text
+  // Media library: <substance key="…"><box name="Text10" state="filled|typed"/>…</substance>,
+  // written only when a medium was picked.
+  SubstancePick substance;
 
   // The text of a box or result box by control name; "" when the case has none.
   std::string Box(std::string_view name) const;
@@ -113,6 +118,10 @@ StatementCase NewRecord(CaseWindow window, std::vector<CaseNote> notes);
 // of the document's visible text.
 StatementCase CaseAsWritten(const StatementCase& c, const ReportDocument& document,
                             std::chrono::system_clock::time_point created);
+
+// The format a case is written in: 1 with every new input at its default, so such a case is
+// written exactly as before; 2 when it carries an element introduced since.
+int RecordFormat(const StatementCase& c);
 
 // The case as XML (customXml/item1.xml).
 std::string CaseXml(const StatementCase& c);

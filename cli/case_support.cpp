@@ -33,7 +33,8 @@ constexpr std::string_view kOptionNames[] = {"medium",
                                              "liquid-level",
                                              "insulation-thickness",
                                              "conductivity",
-                                             "report"};
+                                             "report",
+                                             "substance"};
 static_assert(std::size(kOptionNames) == kOptionCount);
 
 // For each length, the options of a name that long, so that a look-up compares one or two.

@@ -38,8 +38,9 @@ enum class Option : int {
   kInsulationThickness,
   kConductivity,
   kReport,
+  kSubstance,  // media library
 };
-inline constexpr std::size_t kOptionCount = 20;
+inline constexpr std::size_t kOptionCount = 21;
 static_assert(kOptionCount <= 64, "an OptionSet holds one bit an option");
 
 // The option's name without "--"; the option of a name, −1 for a name no window knows.
@@ -109,6 +110,10 @@ struct CaseOutcome {
   std::vector<std::string> reportFailures;  // error-policy messages of a written statement
   bool reportRequested = false;             // a statement was asked for …
   bool reportSaved = false;                 // … and its file was written
+  // Media library: the key of the medium --substance named (empty: none), and the boxes
+  // whose texts came from it (control name, text).
+  std::string substance;
+  std::vector<std::pair<std::string, std::string>> substanceFilled;
 };
 
 // The results as a person reads them, one a line, with units, then each note as a line
@@ -131,12 +136,12 @@ inline constexpr OptionSet kGasOptions =
     Bit(Option::kMedium) | Bit(Option::kPressure) | Bit(Option::kTemperature) |
     Bit(Option::kPipeDiameter) | Bit(Option::kVelocity) | Bit(Option::kSteamDensity) |
     Bit(Option::kCompressibility) | Bit(Option::kMolarMass) | Bit(Option::kAdiabaticExponent) |
-    Bit(Option::kStandardDensity);
+    Bit(Option::kStandardDensity) | Bit(Option::kSubstance);
 inline constexpr OptionSet kLiquefiedOptions =
     Bit(Option::kVessel) | Bit(Option::kInsulation) | Bit(Option::kPressure) |
     Bit(Option::kTemperature) | Bit(Option::kLength) | Bit(Option::kOuterDiameter) |
     Bit(Option::kMolarMass) | Bit(Option::kAdiabaticExponent) | Bit(Option::kCompressibility) |
     Bit(Option::kLatentHeat) | Bit(Option::kEnvironmentFactor) | Bit(Option::kLiquidLevel) |
-    Bit(Option::kInsulationThickness) | Bit(Option::kConductivity);
+    Bit(Option::kInsulationThickness) | Bit(Option::kConductivity) | Bit(Option::kSubstance);
 
 }  // namespace valdoria::cli

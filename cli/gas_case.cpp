@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cli/case_support.h"
+#include "cli/substance_option.h"
 #include "statements/gas_statement.h"
 
 namespace valdoria::cli {
@@ -45,14 +46,28 @@ const std::pair<Option, std::string GasCase::*> kBoxOptions[] = {
 
 CaseOutcome RunGasCase(const OptionMap& options) {
   RejectUnknown(options, kGasOptions);
-  if (!options.Given(Option::kMedium)) throw UsageError("gas needs --medium");
+  const Substance* substance = SubstanceOption(options);  // media library
+  if (!options.Given(Option::kMedium) && substance == nullptr) {
+    throw UsageError("gas needs --medium");
+  }
   CheckReportName(options);
   // The case as the window would hold it: the list's entry picked, the boxes typed, the result
   // boxes still empty.
   GasCase c;
-  c.mediumIndex = MediumIndexOf(options.Text(Option::kMedium));
+  c.mediumIndex = options.Given(Option::kMedium) ? MediumIndexOf(options.Text(Option::kMedium))
+                                                 : kMediumOtherGas;
   c.mediumText = GasMediumItemText(c.mediumIndex);
   for (const auto& [option, field] : kBoxOptions) c.*field = options.Text(option);
+  // Media library: a medium named fills the other gas's boxes the options left blank; a box
+  // given as an option keeps its text.
+  if (substance != nullptr) {
+    if (c.mediumIndex != kMediumOtherGas) {
+      throw UsageError("--substance 只用于其他气体：请用 --medium other，或不写 --medium。");
+    }
+    c.substance = ApplySubstanceFill(
+        *substance, GasSubstanceFill(*substance, c.designPressure, c.designTemperature),
+        kGasInputBoxes, c);
+  }
 
   GasVariables vars;
   const GasComputation done = ComputeGasCase(c, vars);
@@ -60,6 +75,7 @@ CaseOutcome RunGasCase(const OptionMap& options) {
   VariableTexts variables = Variables(NamedVariables(vars));
   variables.emplace_back("Xz", NumberTextForm(vars.Xz));
   CaseOutcome outcome = Outcome(done.shown, std::move(variables), done.valve, done.notes);
+  RecordSubstance(c.substance, kGasInputBoxes, c, outcome);  // media library
   WriteRequestedStatement(options, kGasStatementTitle, outcome, [&](ReportWriter& w) {
     WriteGasCaseStatement(done.shown, vars, outcome.notes, w);
   });

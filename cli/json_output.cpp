@@ -230,6 +230,17 @@ void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
     out.Put('}');
   }
   out.Put(']');
+  if (!outcome.substance.empty()) {  // media library
+    out.Put(",\"substance\":{\"key\":");
+    out.String(outcome.substance);
+    out.Put(",\"filled\":{");
+    for (std::size_t i = 0; i < outcome.substanceFilled.size(); ++i) {
+      if (i > 0) out.Put(',');
+      out.Key(outcome.substanceFilled[i].first);
+      out.String(outcome.substanceFilled[i].second);
+    }
+    out.Put("}}");
+  }
   if (!outcome.reportFailures.empty()) {
     out.Put(",\"reportFailures\":[");
     for (std::size_t i = 0; i < outcome.reportFailures.size(); ++i) {

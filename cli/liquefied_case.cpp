@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/case_support.h"
+#include "cli/substance_option.h"
 #include "statements/liquefied_statement.h"
 
 namespace valdoria::cli {
@@ -56,12 +57,18 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
   for (const auto& [option, field] : kBoxOptions) c.*field = options.Text(option);
   // Choosing adequate insulation empties the F box, as in the window.
   if (c.insulation == Insulation::Adequate) c.environmentFactor.clear();
+  // Media library: a medium named fills M, k, Z and q where the options left them blank.
+  if (const Substance* substance = SubstanceOption(options)) {
+    c.substance = ApplySubstanceFill(
+        *substance, LiquefiedSubstanceFill(*substance, c.designPressure), kLiquefiedInputBoxes, c);
+  }
 
   LiquefiedVariables vars;
   const LiquefiedComputation done = ComputeLiquefiedCase(c, vars);
   if (done.stopped) return Stopped(*done.stopped);
   CaseOutcome outcome =
       Outcome(done.shown, Variables(NamedVariables(vars)), done.valve, done.notes);
+  RecordSubstance(c.substance, kLiquefiedInputBoxes, c, outcome);  // media library
   WriteRequestedStatement(options, kLiquefiedStatementTitle, outcome, [&](ReportWriter& w) {
     WriteLiquefiedCaseStatement(done.shown, vars, outcome.notes, w);
   });

@@ -11,6 +11,7 @@
 #include "cli/cases.h"
 #include "cli/pdf_module_loader.h"
 #include "cli/stream_io.h"
+#include "cli/substance_option.h"
 #include "cli/verify.h"
 #include "platform/atomic_save.h"
 #include "platform/console.h"
@@ -31,14 +32,17 @@ constexpr std::string_view kUsage =
       [--pressure TEXT] [--temperature TEXT] [--pipe-diameter TEXT] [--velocity TEXT]
       [--steam-density TEXT] [--compressibility TEXT] [--molar-mass TEXT]
       [--adiabatic-exponent TEXT] [--standard-density TEXT] [--json] [--report FILE.docx|FILE.pdf]
+      [--substance NAME]
   valdoria-calc liquefied --vessel hemispherical|elliptical|vertical|spherical
       --insulation none|adequate
       [--pressure TEXT] [--temperature TEXT] [--length TEXT] [--outer-diameter TEXT]
       [--molar-mass TEXT] [--adiabatic-exponent TEXT] [--compressibility TEXT]
       [--latent-heat TEXT] [--environment-factor TEXT] [--liquid-level TEXT]
       [--insulation-thickness TEXT] [--conductivity TEXT] [--json] [--report FILE.docx|FILE.pdf]
+      [--substance NAME]
   valdoria-calc batch [FILE|-] [--jobs N]
   valdoria-calc verify FILE.docx... [--json]
+  valdoria-calc media
   valdoria-calc --help | -h | --version
 Every TEXT is taken exactly as if typed into the window's box; an omitted option is an empty box.
 --report writes the statement as PDF when FILE ends in .pdf (any case), as .docx otherwise, and
@@ -50,6 +54,10 @@ batch: --jobs N computes on N threads (default: every processor available); the 
 the same and in the same order. SIGINT or SIGTERM stop it after the lines in progress, their
 answers out, with status 128 + the signal.
 verify: 0 consistent, 1 inconsistent, 2 no case in the file or unreadable (the worst of all files).
+--substance NAME (Chinese name, formula, English name or key; see valdoria-calc media) fills the
+boxes the options leave blank from the media library, as picking it in the window does (gas:
+the other gas's Z, M, k, rho' at the relief state, needs --pressure and --temperature; liquefied:
+M, k, Z of the saturated vapour and q at Pd, needs --pressure). An option given keeps its text.
 )";
 
 struct CommandLine {
@@ -152,6 +160,11 @@ int Run(const std::vector<std::string>& args) {
     }
     valdoria::cli::DescriptorSource in(files[0]);
     return valdoria::cli::RunBatch(in, out, settings);
+  }
+  if (command == "media") {  // media library
+    if (!rest.empty()) throw UsageError("media takes no arguments");
+    StdoutSink().Write(valdoria::cli::MediaListing());
+    return 0;
   }
   if (command == "verify") {
     // Each verdict goes out, checked like every other output, as soon as it is reached.

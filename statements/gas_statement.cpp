@@ -82,6 +82,11 @@ void GasLayout(const GasStatementSources& src, const GasVariables& vars, int med
   p[5] = (g.medium != nullptr ? Sentence("介质：") + g.medium
                               : Sentence("介质：") + Value(src.comboItemText)) +
          Blanks{g.coefficientGap} + "气体特征系数：C=" + Value(vars.c.TextForm());
+  // Media library: a picked other gas is named, in black, where the user was asked for it.
+  if (medium == kMediumOtherGas && src.medium.picked()) {
+    p[5] = Sentence() + Value(src.medium.line) + Blanks{g.coefficientGap} +
+           "气体特征系数：C=" + Value(vars.c.TextForm());
+  }
   p[6] = Sentence("进口管内径：d=") + Value(src.text3) + "mm" + Blanks{g.velocityGap} +
          "进口管流速：v=" + Value(src.text4) + "m/s";
   p[7] = Sentence(g.name) + "绝热系数：k=" + Value(Given(g.k, vars.k)) + Blanks{g.molarMassGap} +
@@ -181,6 +186,7 @@ void WriteGasStatement(const GasStatementSources& sources, GasVariables& vars, R
   const Sentence::Positions red = p[5].reds();
   for (CharPos i : red.all()) w.ColorCharacter(5, i);
 
+  if (medium == kMediumOtherGas) WriteMediumSourceLine(w, sources.medium);  // media library
   WriteReviewSection(w, notes);
   WriteSigningSection(w, project);
   CloseStatement(w);

@@ -17,6 +17,7 @@
 #include "calc/project_data.h"
 #include "calc/review.h"
 #include "report/report_procedure.h"
+#include "statements/statement_medium.h"
 
 namespace valdoria {
 
@@ -33,6 +34,8 @@ struct GasStatementSources {
   std::string text6;              // result box Ws
   std::string text7;              // result box A
   std::string text8;              // result box dt
+  // Media library: the other gas picked from the library, named in black in paragraph 5.
+  StatementMedium medium{};
 };
 
 // Writes the statement through w, from OpenReport to CloseReport. Sets vars.Xz to the medium

@@ -56,6 +56,11 @@ void WriteLiquefiedStatement(const LiquefiedVariables& vars,
   p[4] = Sentence("设计压力：P=") + Value(Fixed3(vars.p)) +
          "MPa       设计温度：t=" + Value(vars.t.TextForm()) + "℃";
   p[5] = Sentence("介质：~{用户自己输入}         气体特征系数：C=") + Value(vars.c.TextForm());
+  // Media library: a picked medium is named, in black, where the user was asked for it.
+  if (options.medium.picked()) {
+    p[5] = Sentence() + Value(options.medium.line) +
+           "         气体特征系数：C=" + Value(vars.c.TextForm());
+  }
   p[6] = Sentence("容器总长：L=") + Value(Fixed3(vars.l)) +
          "m       容器外直径：D0=" + Value(vars.d.TextForm()) + "m";
   p[7] = Sentence("气体绝热系数：k=") + Value(Fixed3(vars.k)) +
@@ -116,9 +121,10 @@ void WriteLiquefiedStatement(const LiquefiedVariables& vars,
     w.Range(9).Superscript(spray.superscripts().all());
   }
   RaiseMarked(w, layout, 10, 17);
-  w.Range(5).Color(p[5].reds().all());
+  if (!options.medium.picked()) w.Range(5).Color(p[5].reds().all());
   if (valve.outOfRange) w.Range(18).ColorAll();
 
+  WriteMediumSourceLine(w, options.medium);  // media library
   WriteReviewSection(w, notes);
   WriteSigningSection(w, project);
   CloseStatement(w);

@@ -15,6 +15,7 @@
 #include "calc/project_data.h"
 #include "calc/review.h"
 #include "report/report_procedure.h"
+#include "statements/statement_medium.h"
 
 namespace valdoria {
 
@@ -25,6 +26,8 @@ struct LiquefiedStatementOptions {
   bool option3 = false;  // vertical vessel
   bool option5 = true;   // no adequate insulation
   bool option6 = false;  // adequate insulation
+  // Media library: the medium picked from the library, named in black in paragraph 5.
+  StatementMedium medium{};
 };
 
 // Writes the statement through w, from OpenReport to CloseReport. takeFocus runs right after

@@ -1,0 +1,87 @@
+// The media library's picker: a searchable list of the library's media (Chinese name, formula
+// or English name), opened from the button beside the boxes a pick fills. MediumPickerButton
+// ties the button to those boxes: a pick fills them, each stays editable, and the window's
+// case learns what was picked, what was filled and what was typed over since.
+#pragma once
+
+#include <QDialog>
+#include <QObject>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/media_library.h"
+#include "case/substance_case.h"
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace valdoria::app {
+
+class Prompter;
+
+class MediumPicker : public QDialog {
+  Q_OBJECT
+
+ public:
+  // liquefiedOnly: the liquefied window lists the media stored as liquids only.
+  MediumPicker(bool liquefiedOnly, QWidget* parent = nullptr);
+
+  // The filter as typed; the list shows the media any of whose names contains it.
+  void SetFilter(const QString& text);
+  // The media the list shows, in its order.
+  std::vector<const Substance*> Shown() const { return shown_; }
+  // The medium of the list's current row; nullptr when none.
+  const Substance* Current() const;
+  void SetCurrent(int row);
+
+ private:
+  void Refill();
+
+  bool liquefiedOnly_;
+  QLineEdit* filter_;
+  QListWidget* list_;
+  QPushButton* ok_;
+  std::vector<const Substance*> shown_;
+};
+
+class MediumPickerButton : public QObject {
+  Q_OBJECT
+
+ public:
+  using Fill = std::function<SubstanceFill(const Substance&)>;
+  // boxes: the boxes a pick can fill, by control name; fill: what a pick puts into them, from
+  // the window's boxes as they stand; state: the boxes the fill depends on (P, t). When one of
+  // those is edited after a pick, the filled boxes not typed over since are filled again for
+  // the new state.
+  MediumPickerButton(QPushButton& button, std::vector<std::pair<std::string, QLineEdit*>> boxes,
+                     std::vector<QLineEdit*> state, bool liquefiedOnly, Prompter& prompter,
+                     Fill fill);
+
+  // Fills the boxes from a medium as a pick from the list does; a message box says what could
+  // not be filled (P or t missing, no gas at the relief state, …). Nothing is picked when
+  // nothing could be filled.
+  void Pick(const Substance& substance);
+  // The pick as the case carries it.
+  SubstancePick pick() const { return pick_; }
+  // A case's pick, after its boxes have been set.
+  void SetPick(const SubstancePick& pick) { pick_ = pick; }
+  // Forgets the pick (the boxes were cleared).
+  void Forget() { pick_ = {}; }
+
+ private:
+  void onButtonClicked();
+  void onBoxEdited(const std::string& name);
+  void onStateEdited();
+
+  QPushButton& button_;
+  std::vector<std::pair<std::string, QLineEdit*>> boxes_;
+  bool liquefiedOnly_;
+  Prompter& prompter_;
+  Fill fill_;
+  SubstancePick pick_;
+};
+
+}  // namespace valdoria::app

@@ -1,0 +1,165 @@
+#include "case/substance_case.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+
+#include "calc/calc_value.h"
+#include "calc/format_fixed.h"
+#include "case/gas_case.h"
+#include "case/liquefied_case.h"
+
+namespace valdoria {
+
+namespace {
+
+constexpr double kCelsiusZero = 273.15;  // property temperatures: T = t + 273.15 K
+
+// The relief pressure Pd = 1.1P + 0.1, MPa absolute, from the P box; nullopt unless the box
+// holds a number that gives a positive Pd.
+std::optional<double> ReliefPressure(std::string_view designPressure) {
+  const std::optional<double> p = StrictNumber(designPressure);
+  if (!p) return std::nullopt;
+  const double pd = 1.1 * *p + 0.1;
+  if (!(pd > 0)) return std::nullopt;
+  return pd;
+}
+
+std::string Name(const Substance& s) {
+  return std::string(s.nameZh);
+}
+
+std::optional<double> Typed(const std::string& text) {
+  return StrictNumber(text);
+}
+
+bool Contains(std::span<const std::string_view> names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+StatementMedium MediumOf(const SubstancePick& pick, bool liquefiedWindow) {
+  const Substance* s = PickedSubstance(pick);
+  if (s == nullptr) return {};
+  return {MediumLineText(*s), SourceLine(*s, liquefiedWindow)};
+}
+
+}  // namespace
+
+const Substance* PickedSubstance(const SubstancePick& pick) {
+  if (!pick.picked()) return nullptr;
+  return FindSubstance(pick.key);
+}
+
+SubstanceFill GasSubstanceFill(const Substance& s, std::string_view designPressure,
+                               std::string_view designTemperature) {
+  SubstanceFill fill;
+  const std::optional<double> pd = ReliefPressure(designPressure);
+  const std::optional<double> t = StrictNumber(designTemperature);
+  if (!pd || !t) {
+    fill.message =
+        "请先填写设计压力P和设计温度t：压缩系数Z按泄放状态（Pd=1.1P+0.1，T=t+273.15）"
+        "计算，" +
+        Name(s) + "的物性尚未填入。";
+    return fill;
+  }
+  const GasFill gas = FillGas(s, *pd, *t + kCelsiusZero);
+  if (gas.z) fill.boxes.push_back({"Text9", FormatFixed(*gas.z, "##0.000")});
+  fill.boxes.push_back({"Text10", FormatFixed(gas.m, "##0.000")});
+  fill.boxes.push_back({"Text11", FormatFixed(gas.k, "##0.000")});
+  fill.boxes.push_back({"Text12", FormatFixed(gas.ρ1, "##0.000")});
+  if (!gas.z) {
+    fill.message = Name(s) + "在泄放状态（Pd=" + FormatFixed(*pd, "##0.000") +
+                   "MPa，t=" + std::string(designTemperature) +
+                   "℃）下为液体，没有可泄放的气体：压缩系数Z未填入，请核对工况后自行输入。";
+  }
+  return fill;
+}
+
+SubstanceFill LiquefiedSubstanceFill(const Substance& s, std::string_view designPressure) {
+  SubstanceFill fill;
+  const std::optional<double> pd = ReliefPressure(designPressure);
+  if (!pd) {
+    fill.message = "请先填写设计压力P：压缩系数Z和汽化潜热q取泄放压力Pd=1.1P+0.1下的饱和状态，" +
+                   Name(s) + "的物性尚未填入。";
+    return fill;
+  }
+  if (const std::optional<LiquefiedFill> liquid = FillLiquefied(s, *pd)) {
+    fill.boxes = {{"Text5", FormatFixed(liquid->m, "##0.000")},
+                  {"Text6", FormatFixed(liquid->k, "##0.000")},
+                  {"Text7", FormatFixed(liquid->z, "##0.000")},
+                  {"Text8", FormatFixed(liquid->q, "##0.0")}};
+    return fill;
+  }
+  fill.boxes = {{"Text5", FormatFixed(s.m, "##0.000")},
+                {"Text6", FormatFixed(AdiabaticExponent(s), "##0.000")}};
+  fill.message =
+      "泄放压力Pd=" + FormatFixed(*pd, "##0.000") + "MPa不低于" + Name(s) +
+      "的临界压力Pc=" + FormatFixed(s.pc, "##0.000") +
+      "MPa，不存在饱和状态和汽化潜热：只填入了M和k，压缩系数Z和汽化潜热q请核对后自行输入。";
+  return fill;
+}
+
+StatementMedium GasStatementMedium(const GasCase& c) {
+  if (c.mediumIndex != kMediumOtherGas) return {};
+  return MediumOf(c.substance, false);
+}
+
+StatementMedium LiquefiedStatementMedium(const LiquefiedCase& c) {
+  return MediumOf(c.substance, true);
+}
+
+std::vector<ReviewNote> GasSubstanceNotes(const GasCase& c) {
+  const Substance* s = PickedSubstance(c.substance);
+  if (s == nullptr || c.mediumIndex != kMediumOtherGas) return {};
+  SubstanceReview review;
+  review.substance = s;
+  review.liquefiedWindow = false;
+  review.designPressure = StrictNumber(c.designPressure).value_or(0);
+  review.designTemperature = StrictNumber(c.designTemperature).value_or(0);
+  review.m = Typed(c.molarMass);
+  review.k = Typed(c.adiabaticExponent);
+  return ReviewSubstance(review);
+}
+
+std::vector<ReviewNote> LiquefiedSubstanceNotes(const LiquefiedCase& c) {
+  const Substance* s = PickedSubstance(c.substance);
+  if (s == nullptr) return {};
+  SubstanceReview review;
+  review.substance = s;
+  review.liquefiedWindow = true;
+  review.designPressure = StrictNumber(c.designPressure).value_or(0);
+  review.designTemperature = StrictNumber(c.designTemperature).value_or(0);
+  review.m = Typed(c.molarMass);
+  review.k = Typed(c.adiabaticExponent);
+  review.q = Typed(c.latentHeat);
+  return ReviewSubstance(review);
+}
+
+SubstancePick CheckedPick(const SubstancePick& pick, CaseWindow window) {
+  if (!pick.picked()) {
+    if (!pick.filled.empty() || !pick.typedOver.empty()) {
+      throw CaseFormatError("计算书中的案例无法读取：介质库的记录缺少介质。");
+    }
+    return pick;
+  }
+  if (FindSubstance(pick.key) == nullptr) {
+    throw CaseFormatError("计算书中的介质“" + pick.key + "”不在本程序（Valdoria " +
+                          ProgramVersion() + "）的介质库中。");
+  }
+  const std::span<const std::string_view> boxes =
+      window == CaseWindow::Gas ? std::span<const std::string_view>(kGasFilledBoxes)
+                                : std::span<const std::string_view>(kLiquefiedFilledBoxes);
+  for (const std::string& name : pick.filled) {
+    if (!Contains(boxes, name)) {
+      throw CaseFormatError("计算书中的案例无法读取：介质库不填“" + name + "”。");
+    }
+  }
+  for (const std::string& name : pick.typedOver) {
+    if (std::find(pick.filled.begin(), pick.filled.end(), name) == pick.filled.end()) {
+      throw CaseFormatError("计算书中的案例无法读取：“" + name + "”不是介质库填入的框。");
+    }
+  }
+  return pick;
+}
+
+}  // namespace valdoria

@@ -1,0 +1,57 @@
+// A medium picked from the media library, as the case carries it through both windows: the
+// boxes a pick fills, the medium the statement names, and the notes a calculation with it gets.
+// The window, valdoria-calc, verify and reopening all use these, so a pick fills and reads the
+// same everywhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/media_library.h"
+#include "calc/review.h"
+#include "case/statement_case.h"
+#include "case/substance_pick.h"
+#include "statements/statement_medium.h"
+
+namespace valdoria {
+
+struct GasCase;
+struct LiquefiedCase;
+
+// The medium of a pick; nullptr when nothing was picked or the key is not in the library.
+const Substance* PickedSubstance(const SubstancePick& pick);
+
+// What a pick puts into the boxes: control name → text, in box order, and a sentence for the
+// user on what could not be filled and why (empty when everything was).
+struct SubstanceFill {
+  std::vector<NamedText> boxes;
+  std::string message;
+};
+// The gas window's other-gas boxes: Text10 M, Text11 k, Text12 ρ' = M/22.414 and Text9 Z at the
+// relief state, Pd = 1.1P + 0.1 from the P text and T = t + 273.15 from the t text. Nothing is
+// filled, and the message asks for them, when P or t is not a number.
+SubstanceFill GasSubstanceFill(const Substance& substance, std::string_view designPressure,
+                               std::string_view designTemperature);
+// The liquefied window's Text5 M, Text6 k, Text7 Z of the saturated vapour at Pd and Text8 q at
+// the relief temperature; at or above the critical pressure only M and k.
+SubstanceFill LiquefiedSubstanceFill(const Substance& substance, std::string_view designPressure);
+
+// The boxes a pick can fill in each window.
+inline constexpr std::string_view kGasFilledBoxes[] = {"Text9", "Text10", "Text11", "Text12"};
+inline constexpr std::string_view kLiquefiedFilledBoxes[] = {"Text5", "Text6", "Text7", "Text8"};
+
+// The medium the statement names; empty without a pick (or for the gas window, unless the other
+// gas is chosen).
+StatementMedium GasStatementMedium(const GasCase& c);
+StatementMedium LiquefiedStatementMedium(const LiquefiedCase& c);
+
+// The library's review of a calculation with a picked medium, after the window's own notes.
+std::vector<ReviewNote> GasSubstanceNotes(const GasCase& c);
+std::vector<ReviewNote> LiquefiedSubstanceNotes(const LiquefiedCase& c);
+
+// The pick a record carries, checked: CaseFormatError when its key is not in this version's
+// library or it names a box a pick of that window does not fill.
+SubstancePick CheckedPick(const SubstancePick& pick, CaseWindow window);
+
+}  // namespace valdoria

@@ -1,0 +1,106 @@
+// valdoria-calc with the media library: --substance fills what the options leave blank (an
+// option given wins), names that are unknown or shared are usage errors naming the
+// candidates, the batch takes the same key, and `media` lists the library.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "run_calc.h"
+
+namespace valdoria {
+namespace {
+
+const QStringList kMethane = {"gas", "--substance",   "甲烷", "--pressure",
+                              "1.6", "--temperature", "40",   "--pipe-diameter",
+                              "100", "--velocity",    "15",   "--json"};
+
+TEST(SubstanceOption, FillsTheBlankBoxesAndAnOptionGivenWins) {
+  const CalcRun picked = RunCalc(kMethane);
+  ASSERT_EQ(picked.status, 0) << picked.err;
+  const nlohmann::json out = nlohmann::json::parse(picked.out);
+  EXPECT_EQ(out["substance"]["key"], "methane");
+  EXPECT_EQ(out["substance"]["filled"]["Text10"], "16.043");
+  EXPECT_EQ(out["substance"]["filled"]["Text12"], "0.716");  // 16.043/22.414
+  EXPECT_EQ(out["variables"]["Xz"], "2");                    // the other gas, implied
+  EXPECT_EQ(out["variables"]["m"], "16.043");
+
+  const CalcRun typed = RunCalc(QStringList(kMethane) << "--molar-mass"
+                                                      << "16.5");
+  ASSERT_EQ(typed.status, 0) << typed.err;
+  const nlohmann::json over = nlohmann::json::parse(typed.out);
+  EXPECT_EQ(over["variables"]["m"], "16.5");
+  EXPECT_FALSE(over["substance"]["filled"].contains("Text10"));
+  EXPECT_EQ(over["substance"]["filled"]["Text11"], out["substance"]["filled"]["Text11"]);
+  // 16.5 is 2.8 % from methane's 16.043: the library's note says so.
+  bool noted = false;
+  for (const auto& note : over["notes"]) noted = noted || note["code"] == "substance-molar-mass";
+  EXPECT_TRUE(noted) << typed.out;
+
+  // Without --substance the JSON is as before.
+  const CalcRun plain = RunCalc({"gas", "--medium", "air", "--pressure", "1", "--json"});
+  EXPECT_FALSE(nlohmann::json::parse(plain.out).contains("substance"));
+}
+
+TEST(SubstanceOption, UnusableNamesAreUsageErrors) {
+  const struct {
+    const char* name;
+    QStringList args;
+    const char* says;
+  } rows[] = {
+      {"unknown",
+       {"gas", "--substance", "xenonium", "--pressure", "1", "--temperature", "20"},
+       "不在介质库中"},
+      {"shared formula",
+       {"gas", "--substance", "C4H10", "--pressure", "1", "--temperature", "20"},
+       "正丁烷（n-butane）、异丁烷（isobutane）"},
+      {"P missing", {"gas", "--substance", "methane", "--temperature", "20"}, "请先填写设计压力P"},
+      {"not the other gas",
+       {"gas", "--medium", "air", "--substance", "methane", "--pressure", "1", "--temperature",
+        "20"},
+       "只用于其他气体"},
+      {"liquefied, P missing",
+       {"liquefied", "--vessel", "spherical", "--insulation", "none", "--substance", "propane"},
+       "请先填写设计压力P"},
+  };
+  for (const auto& row : rows) {
+    const CalcRun run = RunCalc(row.args);
+    EXPECT_EQ(run.status, 2) << row.name;
+    EXPECT_NE(run.err.find(row.says), std::string::npos) << row.name << ": " << run.err;
+    EXPECT_TRUE(run.out.empty()) << row.name;
+  }
+}
+
+TEST(SubstanceOption, TheBatchTakesTheSameKey) {
+  const CalcRun run = RunCalc(
+      {"batch"},
+      CalcOptions().Input(
+          R"({"window":"liquefied","vessel":"spherical","insulation":"none","substance":"丙烷",)"
+          R"("pressure":"1.8","temperature":"50","length":"10","outer-diameter":"10",)"
+          R"("environment-factor":"1"})"
+          "\n"));
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const nlohmann::json line = nlohmann::json::parse(run.lines().at(0));
+  EXPECT_EQ(line["substance"]["key"], "propane");
+  EXPECT_EQ(line["variables"]["m"], "44.096");
+}
+
+TEST(MediaCommand, ListsEveryMediumWithItsFiguresAndSources) {
+  const CalcRun run = RunCalc({"media"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string& out = run.out;
+  EXPECT_NE(out.find("propane\t丙烷\tC3H8\tPropane\t44.096\t"), std::string::npos) << out;
+  EXPECT_NE(out.find("\tyes\t"), std::string::npos);
+  EXPECT_NE(out.find("\nsources:\n"), std::string::npos);
+  EXPECT_NE(out.find("Lee-Kesler"), std::string::npos);
+  // One line a medium between the header and the sources.
+  const std::size_t table = out.find("\n\nsources:");
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < table; ++i) lines += out[i] == '\n';
+  EXPECT_EQ(lines, 25u);
+  EXPECT_EQ(RunCalc({"media", "extra"}).status, 2);
+}
+
+}  // namespace
+}  // namespace valdoria
