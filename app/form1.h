@@ -18,6 +18,7 @@ namespace valdoria::app {
 
 class AppContext;
 class ReviewFooter;
+class StaleResults;
 
 class Form1 : public QWidget, private Ui::Form1 {
   Q_OBJECT
@@ -66,6 +67,7 @@ class Form1 : public QWidget, private Ui::Form1 {
   AppContext& context_;
   bool closingWithProgram_ = false;
   ReviewFooter* footer_ = nullptr;  // Label32: the credit line, or the notes
+  StaleResults* stale_ = nullptr;   // safety net: results marked once the window changes
 };
 
 }  // namespace valdoria::app

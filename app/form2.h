@@ -20,6 +20,7 @@ namespace valdoria::app {
 
 class AppContext;
 class ReviewFooter;
+class StaleResults;
 
 class Form2 : public QWidget, private Ui::Form2 {
   Q_OBJECT
@@ -65,6 +66,7 @@ class Form2 : public QWidget, private Ui::Form2 {
   GasVariables vars_;                  // the module variables, Xz included
   std::optional<GasCase> calculated_;  // what the last finished calculation read and showed
   ReviewFooter* footer_ = nullptr;     // Label14: the credit line, or the notes
+  StaleResults* stale_ = nullptr;      // safety net: results marked once the window changes
 };
 
 }  // namespace valdoria::app

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "case/typed_boxes.h"
 #include "cli/case_support.h"
 #include "statements/gas_statement.h"
 
@@ -62,6 +63,7 @@ CaseOutcome RunGasCase(const OptionMap& options) {
   c.mediumIndex = MediumIndexOf(Get(options, "medium"));
   c.mediumText = GasMediumItemText(c.mediumIndex);
   for (const auto& [name, field] : kBoxOptions) c.*field = Get(options, name);
+  NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
 
   GasVariables vars;
   const GasComputation done = ComputeGasCase(c, vars);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "case/typed_boxes.h"
 #include "cli/case_support.h"
 #include "statements/liquefied_statement.h"
 
@@ -63,6 +64,7 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
   c.insulation = insulation == "none" ? Insulation::None : Insulation::Adequate;
   CheckReportName(options);
   for (const auto& [name, field] : kBoxOptions) c.*field = Get(options, name);
+  NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
   // Choosing adequate insulation empties the F box, as in the window.
   if (c.insulation == Insulation::Adequate) c.environmentFactor.clear();
 
