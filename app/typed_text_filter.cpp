@@ -1,6 +1,7 @@
 #include "app/typed_text_filter.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
@@ -19,11 +20,26 @@ QString Normalized(const QString& text) {
 class TypedTextFilter final : public QObject {
  public:
   explicit TypedTextFilter(QWidget& window) : QObject(&window), window_(window) {
-    for (QLineEdit* box : window.findChildren<QLineEdit*>()) Watch(box);
+    WatchAll();
+    window.installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &TypedTextFilter::OnFocusChanged);
   }
 
+ protected:
+  // Boxes added after the filter, before the window is shown or activated, are watched then.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ &&
+        (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)) {
+      WatchAll();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
  private:
+  void WatchAll() {
+    for (QLineEdit* box : window_.findChildren<QLineEdit*>()) Watch(box);
+  }
+
   void Watch(QLineEdit* box) {
     connect(box, &QLineEdit::textEdited, this, &TypedTextFilter::OnTextEdited,
             Qt::UniqueConnection);

@@ -8,8 +8,9 @@ class QWidget;
 
 namespace valdoria::app {
 
-// Installs the filter on every QLineEdit of `window` now, and on any created later the first
-// time it takes the focus (a box is typed into only with the focus).
+// Installs the filter on every QLineEdit of `window` now, again whenever the window is shown or
+// activated, and on any box created later the first time it takes the focus (a box is typed
+// into only with the focus).
 void FilterTypedText(QWidget& window);
 
 }  // namespace valdoria::app
