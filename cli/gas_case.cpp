@@ -63,8 +63,8 @@ CaseOutcome RunGasCase(const OptionMap& options) {
   c.mediumIndex = MediumIndexOf(Get(options, "medium"));
   c.mediumText = GasMediumItemText(c.mediumIndex);
   for (const auto& [name, field] : kBoxOptions) c.*field = Get(options, name);
-  NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
 
+  NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
   GasVariables vars;
   const GasComputation done = ComputeGasCase(c, vars);
   if (done.stopped) return Stopped(*done.stopped);

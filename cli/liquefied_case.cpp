@@ -64,10 +64,10 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
   c.insulation = insulation == "none" ? Insulation::None : Insulation::Adequate;
   CheckReportName(options);
   for (const auto& [name, field] : kBoxOptions) c.*field = Get(options, name);
-  NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
   // Choosing adequate insulation empties the F box, as in the window.
   if (c.insulation == Insulation::Adequate) c.environmentFactor.clear();
 
+  NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
   LiquefiedVariables vars;
   const LiquefiedComputation done = ComputeLiquefiedCase(c, vars);
   if (done.stopped) return Stopped(*done.stopped);
