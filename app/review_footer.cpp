@@ -78,19 +78,23 @@ QRect ReviewFooter::NoteArea() const {
   return QRect(QPoint(left, top), QPoint(right, bottom - 1));
 }
 
-// The whole first note, wrapped; the face steps down half a point at a time (to 7.5 pt at
-// least) when even the strip cannot hold it at the footer's size.
+// The whole first note: on the footer's line when it fits there, else wrapped over the strip
+// below the frames; the face steps down half a point at a time (to 7.5 pt at least) when even
+// the strip cannot hold it at the footer's size.
 void ReviewFooter::Relayout() {
   if (relayingOut_) return;
   relayingOut_ = true;
-  if (notes_.empty()) {
+  const QString headline = Headline(notes_);
+  if (notes_.empty() ||
+      QFontMetrics(creditFont_).horizontalAdvance(headline) <= creditGeometry_.width()) {
+    // The credit line, or a note that fits its one line, in the footer's own place.
     label_.setWordWrap(false);
     label_.setFont(creditFont_);
     label_.setGeometry(creditGeometry_);
-    label_.setText(credit_);
+    label_.setText(notes_.empty() ? credit_ : headline);
   } else {
     const QRect area = NoteArea();
-    const QString text = Headline(notes_);
+    const QString& text = headline;
     QFont font = creditFont_;
     const auto fits = [&](qreal points) {
       font.setPointSizeF(points);
