@@ -11,8 +11,10 @@
 #include "app/prompter.h"
 #include "app/result_box.h"
 #include "app/review_footer.h"
+#include "app/stale_results.h"
 #include "app/statement_support.h"
 #include "app/twips.h"
+#include "app/typed_text_filter.h"
 #include "app/window_icon.h"
 #include "calc/calc_value.h"
 #include "calc/fire_exposure.h"
@@ -41,6 +43,11 @@ Form1::Form1(AppContext& context) : QWidget(nullptr), context_(context) {
         return LiquefiedSubstanceFill(s, Text1->text().toStdString());
       });
   ConnectControls();
+  // Safety net: typed text normalised in every box; results marked stale after a change. A
+  // window opened again does not show the last calculation it would print.
+  FilterTypedText(*this);
+  const std::optional<LiquefiedCase>& calculated = context_.liquefiedCalculated();
+  stale_ = new StaleResults(*this, {Text13, Text14, Text15}, calculated && *calculated != CaseOf());
   SetOptionTabStops();
   AcceptStatements(context_, *this);
   Text1->setFocus();
@@ -167,6 +174,8 @@ void Form1::onCommand1Clicked() {
   LiquefiedVariables& vars = context_.liquefiedVariables();
   const LiquefiedComputation done = ComputeLiquefiedCase(CaseOf(), vars);
   if (done.stopped) {
+    // No old result stays beside the inputs that stopped the calculation.
+    for (QLineEdit* box : ResultBoxes()) box->clear();
     context_.prompter().ShowMessage(this, windowTitle(),
                                     QString::fromStdString(done.stopped->message()));
     return;
@@ -177,6 +186,7 @@ void Form1::onCommand1Clicked() {
   context_.liquefiedNotes() = done.notes;
   context_.liquefiedCalculated() = done.shown;
   footer_->Show(context_.liquefiedNotes());
+  stale_->MarkFresh();
 }
 
 void Form1::onCommand2Clicked() {
@@ -188,6 +198,18 @@ void Form1::onCommand2Clicked() {
 }
 
 void Form1::onCommand3Clicked() {
+  // Safety net: results that match the window, or the user's word to write them as they stand.
+  switch (AskBeforeStatement(context_.prompter(), *this, Command3->text(), true,
+                             context_.liquefiedCalculated().has_value(), stale_->stale())) {
+    case StatementStep::None:
+      return;
+    case StatementStep::CalculateThenWrite:
+      onCommand1Clicked();
+      if (stale_->stale()) return;  // it stopped, and said why
+      break;
+    case StatementStep::Write:
+      break;
+  }
   // The option buttons and boxes as they stand now, the values of the last calculation (which
   // may have been made in an earlier Form1); its notes, and what has changed since it.
   const LiquefiedCase now = CaseOf();

@@ -18,6 +18,7 @@ namespace valdoria::app {
 
 class AppContext;
 class ReviewFooter;
+class StaleResults;
 class MediumPickerButton;
 
 class Form1 : public QWidget, private Ui::Form1 {
@@ -67,6 +68,7 @@ class Form1 : public QWidget, private Ui::Form1 {
   AppContext& context_;
   bool closingWithProgram_ = false;
   ReviewFooter* footer_ = nullptr;  // Label32: the credit line, or the notes
+  StaleResults* stale_ = nullptr;   // safety net: results marked once the window changes
   // Media library: CommandMedium beside M, k, Z and q, and what it picked.
   MediumPickerButton* picker_ = nullptr;
 

@@ -12,8 +12,10 @@
 #include "app/prompter.h"
 #include "app/result_box.h"
 #include "app/review_footer.h"
+#include "app/stale_results.h"
 #include "app/statement_support.h"
 #include "app/twips.h"
+#include "app/typed_text_filter.h"
 #include "app/window_icon.h"
 #include "calc/calc_value.h"
 #include "statements/gas_statement.h"
@@ -70,6 +72,9 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
       [this](const Substance& s) { return GasSubstanceFill(s, ToUtf8(Text1), ToUtf8(Text2)); });
   CommandMedium->setVisible(false);
   ConnectControls();
+  // Safety net: typed text normalised in every box; results marked stale after a change.
+  FilterTypedText(*this);
+  stale_ = new StaleResults(*this, {Text6, Text7, Text8});
   AcceptStatements(context_, *this);
   Combo1->setFocus();
   context_.SetGasWindow(this);
@@ -183,6 +188,8 @@ void Form2::Calculate() {
 void Form2::onCommand1Clicked() {
   const GasComputation done = ComputeGasCase(CaseOf(), vars_);
   if (done.stopped) {
+    // No old result stays beside the inputs that stopped the calculation.
+    for (QLineEdit* box : ResultBoxes()) box->clear();
     context_.prompter().ShowMessage(this, windowTitle(), FromUtf8(done.stopped->message()));
     return;
   }
@@ -191,6 +198,7 @@ void Form2::onCommand1Clicked() {
   if (done.results.text8) ShowResult(*Text8, *done.results.text8);
   footer_->Show(done.notes);
   calculated_ = CaseOf();
+  stale_->MarkFresh();
 }
 
 void Form2::onCommand2Clicked() {
@@ -202,6 +210,19 @@ void Form2::onCommand2Clicked() {
 }
 
 void Form2::onCommand3Clicked() {
+  // Safety net: results that match the window, or the user's word to write them as they stand.
+  switch (AskBeforeStatement(context_.prompter(), *this, Command3->text(),
+                             MediumIndex() != kMediumNone, calculated_.has_value(),
+                             stale_->stale())) {
+    case StatementStep::None:
+      return;
+    case StatementStep::CalculateThenWrite:
+      onCommand1Clicked();
+      if (stale_->stale()) return;  // it stopped, and said why
+      break;
+    case StatementStep::Write:
+      break;
+  }
   // The boxes as they stand, the variables of the last calculation; its notes, and what has
   // changed since it.
   const GasCase now = CaseOf();

@@ -20,6 +20,7 @@ namespace valdoria::app {
 
 class AppContext;
 class ReviewFooter;
+class StaleResults;
 class MediumPickerButton;
 
 class Form2 : public QWidget, private Ui::Form2 {
@@ -66,6 +67,7 @@ class Form2 : public QWidget, private Ui::Form2 {
   GasVariables vars_;                  // the module variables, Xz included
   std::optional<GasCase> calculated_;  // what the last finished calculation read and showed
   ReviewFooter* footer_ = nullptr;     // Label14: the credit line, or the notes
+  StaleResults* stale_ = nullptr;      // safety net: results marked once the window changes
   // Media library: CommandMedium beside the other gas's boxes, and what it picked.
   MediumPickerButton* picker_ = nullptr;
 

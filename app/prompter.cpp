@@ -45,6 +45,26 @@ bool MessageBoxPrompter::AskYesNo(QWidget* parent, const QString& title, const Q
   return box.exec() == QMessageBox::Yes;
 }
 
+Prompter::Answer MessageBoxPrompter::AskYesNoCancel(QWidget* parent, const QString& title,
+                                                    const QString& text) {
+  QMessageBox box(QMessageBox::Question, title, text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+  box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
+  }
+}
+
 void MessageBoxPrompter::ShowMessage(QWidget* parent, const QString& title, const QString& text) {
   const QString caption = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
   QMessageBox box(QMessageBox::NoIcon, caption, KeepPathsWhole(text), QMessageBox::Ok, parent);

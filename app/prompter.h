@@ -1,4 +1,5 @@
-// The program's message boxes: the Yes/No close question and OK-only messages. Windows ask
+// The program's message boxes: the Yes/No close question, the Yes/No/Cancel question before a
+// statement of results the window no longer matches, and OK-only messages. Windows ask
 // through a Prompter so that tests can answer the questions and count the messages.
 #pragma once
 
@@ -16,6 +17,11 @@ class Prompter {
   // True when the answer is Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
 
+  // A modal Yes/No/Cancel question with the question icon; Yes is the default button, and
+  // Escape or the close button answers Cancel.
+  enum class Answer { Yes, No, Cancel };
+  virtual Answer AskYesNoCancel(QWidget* parent, const QString& title, const QString& text) = 0;
+
   // A modal message with an OK button. An empty title shows the application's default caption.
   virtual void ShowMessage(QWidget* parent, const QString& title, const QString& text) = 0;
 };
@@ -29,6 +35,7 @@ QString KeepPathsWhole(const QString& text);
 class MessageBoxPrompter final : public Prompter {
  public:
   bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
+  Answer AskYesNoCancel(QWidget* parent, const QString& title, const QString& text) override;
   void ShowMessage(QWidget* parent, const QString& title, const QString& text) override;
 };
 

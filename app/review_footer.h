@@ -1,10 +1,13 @@
 // The footer label of a window as the place of its review notes: after a calculation with
-// notes it reads "校核提示N条：" and the first note in red, every note in its tooltip, and a click
-// lists them all in one OK box titled with the window's caption; without notes it shows the
-// credit line it was made with.
+// notes it reads "校核提示N条：" and the whole first note in red, wrapped over the strip between
+// the window's frames and its bottom edge, every note in its tooltip, and a click lists them
+// all in one OK box titled with the window's caption; without notes it shows the credit line
+// it was made with, in the place it was made with.
 #pragma once
 
+#include <QFont>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <vector>
 
@@ -34,11 +37,17 @@ class ReviewFooter final : public QObject {
 
  private:
   void Relayout();
+  // The strip a note is wrapped over: below every other control of the window that lies above
+  // the footer, from the leftmost to the rightmost of them, down to the window's bottom edge.
+  QRect NoteArea() const;
 
   QLabel& label_;
   QWidget& window_;
   Prompter& prompter_;
   QString credit_;
+  QRect creditGeometry_;
+  QFont creditFont_;
+  bool relayingOut_ = false;
   std::vector<ReviewNote> notes_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "case/typed_boxes.h"
 #include "cli/case_support.h"
 #include "cli/substance_option.h"
 #include "statements/gas_statement.h"
@@ -69,6 +70,7 @@ CaseOutcome RunGasCase(const OptionMap& options) {
         kGasInputBoxes, c);
   }
 
+  NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
   GasVariables vars;
   const GasComputation done = ComputeGasCase(c, vars);
   if (done.stopped) return Stopped(*done.stopped);

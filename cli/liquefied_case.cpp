@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "case/typed_boxes.h"
 #include "cli/case_support.h"
 #include "cli/substance_option.h"
 #include "statements/liquefied_statement.h"
@@ -63,6 +64,7 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
         *substance, LiquefiedSubstanceFill(*substance, c.designPressure), kLiquefiedInputBoxes, c);
   }
 
+  NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
   LiquefiedVariables vars;
   const LiquefiedComputation done = ComputeLiquefiedCase(c, vars);
   if (done.stopped) return Stopped(*done.stopped);

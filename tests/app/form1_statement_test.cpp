@@ -98,7 +98,8 @@ TEST_F(Form1StatementTest, HorizontalVesselStatementIsSavedOpenedAndReadsBack) {
 }
 
 // The values belong to the program, not to the window: a Form1 opened again prints the last
-// calculation before its own first one, with the sentences of its own option buttons.
+// calculation before its own first one, with the sentences of its own option buttons, once
+// the user declines to calculate again (its boxes no longer match that calculation).
 TEST_F(Form1StatementTest, ReopenedWindowPrintsTheLastCalculation) {
   Form1* first = OpenForm1();
   ASSERT_NE(first, nullptr);
@@ -113,7 +114,9 @@ TEST_F(Form1StatementTest, ReopenedWindowPrintsTheLastCalculation) {
 
   ASSERT_NE(OpenForm1(), nullptr);
   ASSERT_EQ(Box(1)->text(), QString());
+  prompter_.QueueAnswer(Prompter::Answer::No);
   Click(F1("Command3"));
+  EXPECT_EQ(Questions(), 2u);  // the close question, then the one before the statement
   EXPECT_EQ(Messages(), 0u);
 
   const std::string path = OnlyStatement();

@@ -262,7 +262,8 @@ TEST_F(Form1Test, ComputeWritesTheThreeResultBoxes) {
   EXPECT_EQ(Box(15)->text(), QStringLiteral("49.599"));
 }
 
-TEST_F(Form1Test, FailingComputeShowsOneMessageAndLeavesTheResultBoxes) {
+// No result of an earlier calculation (nor text typed there) stays beside inputs that stop.
+TEST_F(Form1Test, FailingComputeShowsOneMessageAndClearsTheResultBoxes) {
   TypeWorkedCase();
   Type(Box(8), "");  // q = 0: both relief-rate formulas divide by it
   Type(Box(13), "w");
@@ -276,9 +277,9 @@ TEST_F(Form1Test, FailingComputeShowsOneMessageAndLeavesTheResultBoxes) {
   EXPECT_EQ(prompter_.prompts()[0].title, QStringLiteral("MorvaneV2.0"));
   EXPECT_TRUE(prompter_.prompts()[0].text.startsWith(QStringLiteral("计算失败：")))
       << prompter_.prompts()[0].text.toStdString();
-  EXPECT_EQ(Box(13)->text(), QStringLiteral("w"));
-  EXPECT_EQ(Box(14)->text(), QStringLiteral("a"));
-  EXPECT_EQ(Box(15)->text(), QStringLiteral("d"));
+  EXPECT_EQ(Box(13)->text(), QString());
+  EXPECT_EQ(Box(14)->text(), QString());
+  EXPECT_EQ(Box(15)->text(), QString());
 }
 
 TEST_F(Form1Test, ModuleVariablesSurviveClosingAndReopeningForm1) {

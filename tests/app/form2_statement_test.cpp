@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "app/prompter.h"
 #include "case/read_case.h"
 #include "case/verify.h"
 #include "platform/statement_store.h"
@@ -66,7 +67,8 @@ TEST_F(Form2StatementTest, AirStatementIsSavedOpenedAndReadsBack) {
   EXPECT_EQ(form2_->variables().Xz, 0.0f);
 }
 
-// A box edited after 计算: the statement ends with a red note naming it and both texts.
+// A box edited after 计算, and the user declines to calculate again: the statement ends with a
+// red note naming the box and both texts.
 TEST_F(Form2StatementTest, StatementAfterEditingABoxNotesIt) {
   PickMedium(kAir);
   Type(F2<QLineEdit>("Text1"), QStringLiteral("1.0"));
@@ -75,7 +77,9 @@ TEST_F(Form2StatementTest, StatementAfterEditingABoxNotesIt) {
   Type(F2<QLineEdit>("Text4"), QStringLiteral("15"));
   Click(F2("Command1"));
   Type(F2<QLineEdit>("Text1"), QStringLiteral("1.6"));
+  prompter_.QueueAnswer(Prompter::Answer::No);
   Click(F2("Command3"));
+  EXPECT_EQ(Questions(), 1u);
   EXPECT_EQ(Messages(), 0u);
   ASSERT_EQ(Statements().size(), 1);
   const nlohmann::json read =
@@ -91,23 +95,28 @@ TEST_F(Form2StatementTest, StatementAfterEditingABoxNotesIt) {
   EXPECT_EQ(paragraphs[20]["text"], "");
 }
 
-// Before any calculation: the failed steps are listed in one OK box titled with the window's
-// caption, and the statement is still saved and opened, with a note that nothing was computed.
-TEST_F(Form2StatementTest, FailuresBeforeAnyCalculationAreOneOkBox) {
+// Failed steps of a statement are listed in one OK box titled with the window's caption, and
+// the statement is still saved and opened: here every box was cleared after 计算 and the user
+// chose to write the boxes as they stand.
+TEST_F(Form2StatementTest, FailuresOfAStatementAreOneOkBox) {
   PickMedium(kAir);
+  Type(F2<QLineEdit>("Text1"), QStringLiteral("1.0"));
+  Type(F2<QLineEdit>("Text2"), QStringLiteral("20"));
+  Type(F2<QLineEdit>("Text3"), QStringLiteral("50"));
+  Type(F2<QLineEdit>("Text4"), QStringLiteral("15"));
+  Click(F2("Command1"));
+  Click(F2("Command2"));
+  prompter_.QueueAnswer(Prompter::Answer::No);
   Click(F2("Command3"));
-  ASSERT_EQ(Messages(), 1u);
-  const ScriptedPrompter::Prompt& prompt = prompter_.prompts()[0];
+  ASSERT_EQ(prompter_.prompts().size(), 2u);
+  const ScriptedPrompter::Prompt& prompt = prompter_.prompts()[1];
   EXPECT_EQ(prompt.kind, ScriptedPrompter::Kind::Message);
   EXPECT_EQ(prompt.title, QStringLiteral("Valdoria软件V2.0"));
-  // The size selection (2) and paragraph 14 (3).
+  // The size selection of the empty dt box.
   EXPECT_EQ(prompt.text,
-            QStringLiteral("计算书有5步未能完成：\n"
+            QStringLiteral("计算书有2步未能完成：\n"
                            "1. 安全阀的喉径dt“”不是数值，无法与20比较（类型不匹配）。\n"
-                           "2. 安全阀的喉径dt“”不是数值，无法与125比较（类型不匹配）。\n"
-                           "3. 第14段没有第29个字符，无法设为上标。\n"
-                           "4. 第14段没有第30个字符，无法设为上标。\n"
-                           "5. 第14段没有第31个字符，无法设为上标。"));
+                           "2. 安全阀的喉径dt“”不是数值，无法与125比较（类型不匹配）。"));
   ASSERT_EQ(Statements().size(), 1);
   EXPECT_EQ(opener_.opened.size(), 1u);
   const nlohmann::json read =
@@ -116,8 +125,8 @@ TEST_F(Form2StatementTest, FailuresBeforeAnyCalculationAreOneOkBox) {
   for (const auto& paragraph : read["paragraphs"]) texts.push_back(paragraph["text"]);
   ASSERT_GE(texts.size(), 3u);
   EXPECT_EQ(texts[texts.size() - 3], "三、校核提示：");
-  EXPECT_EQ(texts[texts.size() - 2],
-            "形成计算书前尚未按“计算”，计算书中的数值为空：请先按“计算”，再形成计算书。");
+  EXPECT_TRUE(texts[texts.size() - 2].starts_with("形成计算书时有7项与上次计算时不同（设计压力P、"))
+      << texts[texts.size() - 2];
 }
 
 }  // namespace

@@ -225,7 +225,8 @@ TEST_F(Form2Test, ComputeWithoutAPickLeavesTheResultBoxes) {
   EXPECT_EQ(F2<QLineEdit>("Text8")->text(), QString());
 }
 
-TEST_F(Form2Test, FailingComputeShowsOneMessageAndLeavesTheResultBoxes) {
+// No result of an earlier calculation (nor text typed there) stays beside inputs that stop.
+TEST_F(Form2Test, FailingComputeShowsOneMessageAndClearsTheResultBoxes) {
   PickMedium(kOtherGas);
   Type(F2<QLineEdit>("Text1"), "1.0");
   Type(F2<QLineEdit>("Text2"), "20");
@@ -247,9 +248,9 @@ TEST_F(Form2Test, FailingComputeShowsOneMessageAndLeavesTheResultBoxes) {
   EXPECT_EQ(message.title, QStringLiteral("Valdoria软件V2.0"));
   EXPECT_TRUE(message.text.startsWith(QStringLiteral("计算失败："))) << message.text.toStdString();
   EXPECT_TRUE(message.text.contains(QStringLiteral("k"))) << message.text.toStdString();
-  EXPECT_EQ(F2<QLineEdit>("Text6")->text(), QStringLiteral("w"));
-  EXPECT_EQ(F2<QLineEdit>("Text7")->text(), QStringLiteral("a"));
-  EXPECT_EQ(F2<QLineEdit>("Text8")->text(), QStringLiteral("d"));
+  EXPECT_EQ(F2<QLineEdit>("Text6")->text(), QString());
+  EXPECT_EQ(F2<QLineEdit>("Text7")->text(), QString());
+  EXPECT_EQ(F2<QLineEdit>("Text8")->text(), QString());
 }
 
 }  // namespace

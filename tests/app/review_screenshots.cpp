@@ -74,7 +74,16 @@ int main(int argc, char* argv[]) {
   combo->setCurrentIndex(0);
   combo->activated(0);
 
-  // A statement before any calculation: one box listing every failed step.
+  // A statement of boxes cleared after 计算, written as they stand (否 to the question before
+  // it): one box listing every failed step.
+  Fill(&form2, {{"Text1", "1.0"}, {"Text2", "20"}, {"Text3", "50"}, {"Text4", "15"}});
+  Find<QPushButton>(&form2, "Command1")->click();
+  Find<QPushButton>(&form2, "Command2")->click();
+  QTimer::singleShot(300, [] {
+    auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!question) qFatal("no question before the statement");
+    question->button(QMessageBox::No)->click();
+  });
   bool ok = GrabModal(dir, "statement-failures.png",
                       [&] { Find<QPushButton>(&form2, "Command3")->click(); });
 

@@ -82,7 +82,7 @@ TEST_F(ReviewWindowTest, Form1FooterShowsTheNotes) {
 }
 
 // A pressure within the range of a double whose area is not: the liquefied-gas window stops as
-// the gas window does, naming the box, and its result boxes keep what they showed.
+// the gas window does, naming the box, and the results it showed before are cleared.
 TEST_F(ReviewWindowTest, Form1StopsAtAPressureNearTheLargestDouble) {
   ASSERT_NE(OpenForm1(), nullptr);
   const char* texts[] = {"1.6", "50", "10", "2", "44", "1.13", "0.9", "350", "1"};
@@ -97,9 +97,9 @@ TEST_F(ReviewWindowTest, Form1StopsAtAPressureNearTheLargestDouble) {
   EXPECT_EQ(prompter_.prompts().back().title, QStringLiteral("MorvaneV2.0"));
   EXPECT_EQ(prompter_.prompts().back().text,
             QStringLiteral("计算失败：设计压力P的值无效（数值超出范围）。"));
-  EXPECT_EQ(F1<QLineEdit>("Text13")->text(), QStringLiteral("22779.797"));
-  EXPECT_EQ(F1<QLineEdit>("Text14")->text(), QStringLiteral("1931.167"));
-  EXPECT_EQ(F1<QLineEdit>("Text15")->text(), QStringLiteral("49.599"));
+  EXPECT_EQ(F1<QLineEdit>("Text13")->text(), QString());
+  EXPECT_EQ(F1<QLineEdit>("Text14")->text(), QString());
+  EXPECT_EQ(F1<QLineEdit>("Text15")->text(), QString());
 }
 
 // The platform the windows come from presses a focused button on Enter as on Space.

@@ -110,6 +110,58 @@ TEST(CliNotes, EveryBatchLineCarriesItsNotes) {
   EXPECT_TRUE(AnyNote(lines[1], "设计压力P", "“1,6”"));
 }
 
+// Careless inputs through valdoria-calc get what the window gives them: the note or the
+// message, and full-width digits and invisible characters read as the window's boxes keep them.
+TEST(CliNotes, CarelessInputsGetTheWindowsNoteOrMessage) {
+  const QStringList propane = {"liquefied",  "--vessel",
+                               "elliptical", "--insulation",
+                               "none",       "--pressure",
+                               "1.77",       "--temperature",
+                               "50",         "--length",
+                               "10",         "--outer-diameter",
+                               "2.4",        "--molar-mass",
+                               "44.1",       "--adiabatic-exponent",
+                               "1.13",       "--compressibility",
+                               "0.85",       "--latent-heat",
+                               "300",        "--environment-factor",
+                               "1"};
+  const Json meant = JsonOf(propane);
+  ASSERT_EQ(meant.at("notes"), Json::array()) << meant.dump();
+
+  // P typed in bar.
+  const Json bar = JsonOf(With(propane, "--pressure", "17.7"));
+  ASSERT_EQ(bar.at("notes").size(), 1u) << bar.dump();
+  EXPECT_EQ(bar.at("notes")[0].at("code"), "pressure-range");
+  EXPECT_TRUE(AnyNote(bar, "设计压力P", "若输入的是bar，应为1.77MPa")) << bar.dump();
+
+  // P left blank: the message that names the box, status 1.
+  for (const QStringList& args : {With(kAir, "--pressure", ""), With(propane, "--pressure", "")}) {
+    const CalcRun blank = RunCalc(QStringList(args) << "--json");
+    EXPECT_EQ(blank.status, 1);
+    EXPECT_EQ(
+        Json::parse(blank.out),
+        Json({{"error", "计算失败：设计压力P为空（按0计算），计算无法进行：请填写设计压力P。"}}));
+  }
+
+  // Full-width digits, and a zero-width space pasted into a number: the results of the number
+  // as the box shows it, and no note.
+  const Json air = JsonOf(kAir);
+  const Json wide = JsonOf(With(With(kAir, "--pressure", "１．０"), "--velocity", "1\u200B5"));
+  EXPECT_EQ(wide, air);
+  const Json wideLiquefied = JsonOf(With(propane, "--pressure", "１．７７"));
+  EXPECT_EQ(wideLiquefied, meant);
+
+  // The same through a batch line.
+  const CalcRun batch = RunCalc(
+      {"batch"}, CalcOptions().Input("{\"window\":\"gas\",\"medium\":\"air\",\"pressure\":"
+                                     "\"１．０\",\"temperature\":\"２０\",\"pipe-diameter\":"
+                                     "\"50\",\"velocity\":\"15\"}\n"));
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  Json line = Json::parse(batch.out);
+  line.erase("line");
+  EXPECT_EQ(line, air);
+}
+
 TEST(CliNotes, AStatementWithNotesEndsWithTheRedSection) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());

@@ -14,15 +14,18 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "app/app_context.h"
 #include "app/form1.h"
 #include "app/form2.h"
+#include "app/stale_results.h"
 #include "platform/statement_store.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/read_docx.h"
@@ -107,9 +110,7 @@ class Monkey {
         Click(Find<QPushButton>(window, QStringLiteral("Command2")));
         break;
       case 8:
-        Note(where + "Command3");
-        Click(Find<QPushButton>(window, QStringLiteral("Command3")));
-        ++statementsAsked_;
+        PressStatementButton(window, where);
         break;
       case 9:
         CloseWindow(window);
@@ -124,7 +125,7 @@ class Monkey {
 
   // Reads a few of the saved statements back with python-docx.
   void ReadSomeStatements() {
-    EXPECT_EQ(opener_.opened.size(), statementsAsked_) << "a statement asked for was not saved";
+    EXPECT_LE(opener_.opened.size(), statementsAsked_);
     for (std::size_t n = 0; n < opener_.opened.size(); n += opener_.opened.size() / 5 + 1) {
       const nlohmann::json read = valdoria::test::ReadDocx(opener_.opened[n]);
       EXPECT_TRUE(read.contains("paragraphs")) << opener_.opened[n];
@@ -209,6 +210,34 @@ class Monkey {
     QRadioButton* option = options[Pick(options.size())];
     Note("Form1 clicks " + option->objectName().toStdString());
     Click(option);
+  }
+
+  // The statement button: a window whose results are marked stale asks first (answered at
+  // random). A statement is saved unless a message said why not or the answer was Cancel.
+  void PressStatementButton(QWidget* window, const std::string& where) {
+    using Answer = Prompter::Answer;
+    const auto* form2 = qobject_cast<Form2*>(window);
+    const QLineEdit* result = Find<QLineEdit>(window, form2 ? "Text6" : "Text13");
+    const bool asks = result->toolTip() == StaleResults::Tip() &&
+                      (form2 == nullptr || form2->MediumIndex() != kMediumNone);
+    std::optional<Answer> answer;
+    if (asks) {
+      answer = std::array{Answer::Yes, Answer::No, Answer::Cancel}[Pick(3)];
+      prompter_.QueueAnswer(*answer);
+    }
+    static const char* const kNames[] = {"Yes", "No", "Cancel"};
+    Note(where + "Command3" +
+         (answer ? std::string(", answering ") + kNames[static_cast<int>(*answer)] : ""));
+    const std::size_t saved = opener_.opened.size();
+    const std::size_t shown = messages();
+    Click(Find<QPushButton>(window, QStringLiteral("Command3")));
+    ++statementsAsked_;
+    EXPECT_EQ(prompter_.PendingAnswers(), 0u) << "the statement button asked no question";
+    if (answer == Answer::Cancel) {
+      EXPECT_EQ(opener_.opened.size(), saved) << "a cancelled statement was saved";
+    } else if (opener_.opened.size() == saved) {
+      EXPECT_GT(messages(), shown) << "a statement asked for was neither saved nor refused";
+    }
   }
 
   void CloseWindow(QWidget* window) {

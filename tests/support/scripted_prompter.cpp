@@ -26,9 +26,21 @@ bool ScriptedPrompter::AskYesNo(QWidget*, const QString& title, const QString& t
     onUnscripted_(prompts_.back());
     return false;
   }
-  const bool yes = answers_.front();
+  const Answer answer = answers_.front();
   answers_.pop_front();
-  return yes;
+  return answer == Answer::Yes;
+}
+
+Prompter::Answer ScriptedPrompter::AskYesNoCancel(QWidget*, const QString& title,
+                                                  const QString& text) {
+  prompts_.push_back({Kind::Question, title, text});
+  if (answers_.empty()) {
+    onUnscripted_(prompts_.back());
+    return Answer::Cancel;
+  }
+  const Answer answer = answers_.front();
+  answers_.pop_front();
+  return answer;
 }
 
 // An empty title shows the application's default caption, as the message box does.

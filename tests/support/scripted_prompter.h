@@ -12,7 +12,8 @@
 
 namespace valdoria::app {
 
-// A question without a scripted answer calls the unscripted-question handler, then answers No;
+// A question without a scripted answer calls the unscripted-question handler, then answers No
+// (Cancel for a Yes/No/Cancel question);
 // the default handler stops the program with a fatal error, so a forgotten answer fails loudly
 // instead of blocking.
 class ScriptedPrompter final : public Prompter {
@@ -28,7 +29,10 @@ class ScriptedPrompter final : public Prompter {
   ScriptedPrompter();
   explicit ScriptedPrompter(UnscriptedHandler onUnscripted);
 
-  void QueueAnswer(bool yes) { answers_.push_back(yes); }
+  // The next question's answer: Yes or No (a Yes/No/Cancel question takes them as they are);
+  // Cancel answers a Yes/No question No.
+  void QueueAnswer(bool yes) { answers_.push_back(yes ? Answer::Yes : Answer::No); }
+  void QueueAnswer(Answer answer) { answers_.push_back(answer); }
   // Called with each message as it is shown, while the window waits for it to be closed.
   void OnMessage(std::function<void(const Prompt&)> seen) { onMessage_ = std::move(seen); }
   // Answers still waiting for a question.
@@ -39,10 +43,11 @@ class ScriptedPrompter final : public Prompter {
   void ClearRecord() { prompts_.clear(); }
 
   bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
+  Answer AskYesNoCancel(QWidget* parent, const QString& title, const QString& text) override;
   void ShowMessage(QWidget* parent, const QString& title, const QString& text) override;
 
  private:
-  std::deque<bool> answers_;
+  std::deque<Answer> answers_;
   std::vector<Prompt> prompts_;
   UnscriptedHandler onUnscripted_;
   std::function<void(const Prompt&)> onMessage_;
