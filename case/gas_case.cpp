@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "calc/relief_review.h"
 #include "statements/gas_statement.h"
 
 namespace valdoria {
@@ -45,7 +46,7 @@ GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
   GasComputation out{c, {}, std::nullopt, {}, std::nullopt};
   const GasBoxes boxes = GasBoxesOf(c);
   try {
-    out.results = CalculateGasRelief(c.mediumIndex, boxes, vars);
+    out.results = CalculateGasRelief(c.mediumIndex, boxes, vars, c.conditions);
   } catch (const CalcError& error) {
     out.stopped = error;
     return out;
@@ -54,7 +55,17 @@ GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
   if (out.results.text6) out.shown.reliefRate = *out.results.text6;
   if (out.results.text7) out.shown.dischargeArea = *out.results.text7;
   if (out.results.text8) out.shown.throatDiameter = *out.results.text8;
-  out.notes = ReviewGasCalculation(c.mediumIndex, boxes, vars, out.results);
+  // Relief conditions: a steam density filled in stands in its box, and is reviewed there.
+  if (out.results.filledSteamDensity) {
+    out.shown.steamDensity = *out.results.filledSteamDensity;
+    out.shown.steamDensityFromIf97 = true;
+  }
+  const GasBoxes reviewed = GasBoxesOf(out.shown);
+  out.notes = ReviewGasCalculation(c.mediumIndex, reviewed, vars, out.results);
+  for (ReviewNote& note :
+       ReviewGasReliefConditions(c.mediumIndex, reviewed, c.conditions, vars, out.results)) {
+    out.notes.push_back(std::move(note));
+  }
   out.valve = ValveForShown(out.shown.throatDiameter);
   return out;
 }
@@ -76,6 +87,7 @@ StatementCase GasRecord(const GasCase& c, const GasVariables& vars, std::vector<
   record.boxes.push_back({kGasMediumControl, c.mediumText});
   for (const auto& [control, text] : kGasInputBoxes) record.boxes.push_back({control, c.*text});
   for (const auto& [control, text] : kGasResultBoxes) record.results.push_back({control, c.*text});
+  record.reliefConditions = RecordedReliefConditions(c.conditions, c.steamDensityFromIf97);
   record.variables = RecordVariables(NamedVariables(vars));
   // The statement sets Xz to the medium it is made for.
   record.variables.push_back({"Xz", CalcValue::Number(static_cast<double>(c.mediumIndex))});
@@ -87,11 +99,12 @@ void WriteGasCaseStatement(const GasCase& c, GasVariables& vars, std::span<const
                            ReportWriter& w, const std::function<void()>& takeFocus) {
   w.SetCase(std::make_shared<StatementCase>(
       GasRecord(c, vars, std::vector<ReviewNote>(notes.begin(), notes.end()))));
-  const GasStatementSources sources{c.mediumIndex,       GasMediumItemText(c.mediumIndex),
-                                    c.designPressure,    c.designTemperature,
-                                    c.pipeInnerDiameter, c.inletVelocity,
-                                    c.reliefRate,        c.dischargeArea,
-                                    c.throatDiameter};
+  const GasStatementSources sources{c.mediumIndex,         GasMediumItemText(c.mediumIndex),
+                                    c.designPressure,      c.designTemperature,
+                                    c.pipeInnerDiameter,   c.inletVelocity,
+                                    c.reliefRate,          c.dischargeArea,
+                                    c.throatDiameter,      c.conditions,
+                                    c.steamDensityFromIf97};
   WriteGasStatement(sources, vars, w, takeFocus, notes);
 }
 
@@ -105,6 +118,11 @@ GasCase GasCaseOf(const StatementCase& record) {
   c.mediumText = record.Box(kGasMediumControl);
   for (const auto& [control, text] : kGasInputBoxes) c.*text = record.Box(control);
   for (const auto& [control, text] : kGasResultBoxes) c.*text = record.Result(control);
+  // Relief conditions; the recorded steam density is recomputed as it stands, never filled.
+  if (record.reliefConditions) {
+    c.conditions = record.reliefConditions->conditions;
+    c.steamDensityFromIf97 = record.reliefConditions->steamDensityFromIf97;
+  }
   return c;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "calc/relief_review.h"
 #include "statements/liquefied_statement.h"
 
 namespace valdoria {
@@ -56,7 +57,7 @@ LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVaria
   const LiquefiedBoxes boxes = LiquefiedBoxesOf(c);
   const LiquefiedChoices choices = LiquefiedChoicesOf(c);
   try {
-    out.results = CalculateFireExposure(boxes, choices, vars);
+    out.results = CalculateFireExposure(boxes, choices, vars, c.conditions);
   } catch (const CalcError& error) {
     out.stopped = error;
     return out;
@@ -65,6 +66,10 @@ LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVaria
   out.shown.dischargeArea = out.results->text14;
   out.shown.throatDiameter = out.results->text15;
   out.notes = ReviewFireExposure(boxes, choices, vars, *out.results);
+  // Relief conditions
+  for (ReviewNote& note : ReviewFireExposureConditions(boxes, c.conditions)) {
+    out.notes.push_back(std::move(note));
+  }
   out.valve = ValveFor(vars.dt);
   return out;
 }
@@ -90,6 +95,7 @@ StatementCase LiquefiedRecord(const LiquefiedCase& c, const LiquefiedVariables& 
   for (const auto& [control, text] : kLiquefiedResultBoxes) {
     record.results.push_back({control, c.*text});
   }
+  record.reliefConditions = RecordedReliefConditions(c.conditions);
   record.variables = RecordVariables(NamedVariables(vars));
   record.valve = ValveFor(vars.dt);
   return record;
@@ -102,7 +108,7 @@ void WriteLiquefiedCaseStatement(const LiquefiedCase& c, const LiquefiedVariable
       LiquefiedRecord(c, vars, std::vector<ReviewNote>(notes.begin(), notes.end()))));
   const LiquefiedStatementOptions options{c.vessel == VesselType::Vertical,
                                           c.insulation == Insulation::None,
-                                          c.insulation == Insulation::Adequate};
+                                          c.insulation == Insulation::Adequate, c.conditions};
   WriteLiquefiedStatement(vars, options, w, takeFocus, notes);
 }
 
@@ -123,6 +129,7 @@ LiquefiedCase LiquefiedCaseOf(const StatementCase& record) {
   c.insulation = o[4] ? Insulation::None : Insulation::Adequate;
   for (const auto& [control, text] : kLiquefiedInputBoxes) c.*text = record.Box(control);
   for (const auto& [control, text] : kLiquefiedResultBoxes) c.*text = record.Result(control);
+  if (record.reliefConditions) c.conditions = record.reliefConditions->conditions;  // conditions
   return c;
 }
 

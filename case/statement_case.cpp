@@ -89,6 +89,33 @@ std::string TextOf(const std::vector<NamedText>& list, std::string_view name) {
   return {};
 }
 
+// Relief conditions: the element and its reading, the names of valdoria-calc's options.
+constexpr std::pair<ReliefRateSource, const char*> kRateSources[] = {
+    {ReliefRateSource::Calculated, "calculated"},
+    {ReliefRateSource::MassFlow, "mass-flow"},
+    {ReliefRateSource::VolumeFlow, "volume-flow"},
+};
+constexpr std::pair<const char*, std::string ReliefConditions::*> kConditionTexts[] = {
+    {"relief-rate", &ReliefConditions::reliefRate},
+    {"discharge-coefficient", &ReliefConditions::dischargeCoefficient},
+    {"outlet-pressure", &ReliefConditions::outletPressure},
+    {"set-pressure", &ReliefConditions::setPressure},
+};
+
+void WriteReliefConditions(QXmlStreamWriter& xml, const CaseReliefConditions& stated) {
+  xml.writeStartElement(kCaseNamespace, "reliefConditions");
+  for (const auto& [source, name] : kRateSources) {
+    if (source == stated.conditions.rateSource) xml.writeAttribute("rate", name);
+  }
+  if (stated.steamDensityFromIf97) xml.writeAttribute("steamDensity", "IAPWS-IF97");
+  for (const auto& [name, text] : kConditionTexts) {
+    if (!(stated.conditions.*text).empty()) {
+      WriteText(xml, "condition", stated.conditions.*text, "name", name);
+    }
+  }
+  xml.writeEndElement();
+}
+
 // --- reading -------------------------------------------------------------------------------
 
 [[noreturn]] void Damaged(const std::string& why) {
@@ -170,6 +197,33 @@ void ReadList(SafeXmlReader& reader, const char* child, Each each) {
   });
 }
 
+void ReadReliefConditions(SafeXmlReader& reader, StatementCase& c) {
+  QXmlStreamReader& xml = reader.xml();
+  CaseReliefConditions stated;
+  const std::string rate = Attribute(xml, "rate");
+  bool known = false;
+  for (const auto& [source, name] : kRateSources) {
+    if (rate == name) {
+      stated.conditions.rateSource = source;
+      known = true;
+    }
+  }
+  if (!known) Damaged("泄放量来源“" + rate + "”无效");
+  const std::string density = Attribute(xml, "steamDensity");
+  if (!density.empty() && density != "IAPWS-IF97") Damaged("蒸汽密度来源“" + density + "”无效");
+  stated.steamDensityFromIf97 = !density.empty();
+  ReadList(reader, "condition", [&] {
+    const std::string name = Attribute(xml, "name");
+    std::string ReliefConditions::*field = nullptr;
+    for (const auto& [known_name, text] : kConditionTexts) {
+      if (name == known_name) field = text;
+    }
+    if (field == nullptr) Damaged("泄放条件“" + name + "”无效");
+    stated.conditions.*field = ReadText(reader);
+  });
+  c.reliefConditions = std::move(stated);
+}
+
 void ReadCaseBody(SafeXmlReader& reader, StatementCase& c) {
   QXmlStreamReader& xml = reader.xml();
   bool program = false;
@@ -217,6 +271,8 @@ void ReadCaseBody(SafeXmlReader& reader, StatementCase& c) {
         std::string name = Attribute(xml, "name");
         list.push_back({std::move(name), ReadText(reader)});
       });
+    } else if (xml.name() == QLatin1String("reliefConditions")) {
+      ReadReliefConditions(reader, c);
     } else if (xml.name() == QLatin1String("variables")) {
       ReadList(reader, "variable", [&] {
         std::string name = Attribute(xml, "name");
@@ -280,6 +336,22 @@ const CalcValue* StatementCase::Variable(std::string_view name) const {
   return nullptr;
 }
 
+std::optional<CaseReliefConditions> RecordedReliefConditions(const ReliefConditions& conditions,
+                                                             bool steamDensityFromIf97) {
+  bool stated = steamDensityFromIf97 || conditions.rateSource != ReliefRateSource::Calculated;
+  for (const auto& [name, text] : kConditionTexts) stated = stated || !(conditions.*text).empty();
+  if (!stated) return std::nullopt;
+  CaseReliefConditions recorded{conditions, steamDensityFromIf97};
+  recorded.conditions.fillSteamDensity = false;
+  return recorded;
+}
+
+int RecordFormat(const StatementCase& c) {
+  // Relief conditions
+  if (c.reliefConditions) return 2;
+  return 1;
+}
+
 StatementCase NewRecord(CaseWindow window, std::vector<CaseNote> notes) {
   StatementCase c;
   c.notes = std::move(notes);
@@ -307,7 +379,7 @@ std::string CaseXml(const StatementCase& c) {
   xml.writeStartDocument("1.0", true);
   xml.writeDefaultNamespace(kCaseNamespace);
   xml.writeStartElement(kCaseNamespace, "case");
-  xml.writeAttribute("format", QString::number(c.format));
+  xml.writeAttribute("format", QString::number(RecordFormat(c)));
 
   xml.writeEmptyElement(kCaseNamespace, "program");
   xml.writeAttribute("version", Q(c.programVersion));
@@ -334,6 +406,8 @@ std::string CaseXml(const StatementCase& c) {
   xml.writeStartElement(kCaseNamespace, "results");
   for (const NamedText& box : c.results) WriteText(xml, "box", box.text, "name", box.name);
   xml.writeEndElement();
+  // Relief conditions
+  if (c.reliefConditions) WriteReliefConditions(xml, *c.reliefConditions);
 
   xml.writeStartElement(kCaseNamespace, "variables");
   for (const CaseVariable& variable : c.variables) {

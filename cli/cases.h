@@ -34,6 +34,8 @@ struct CaseOutcome {
   std::string a;
   std::string dt;
   VariableTexts variables;
+  // Relief conditions given as options, option name → text as typed (empty: all default).
+  std::vector<std::pair<std::string, std::string>> conditions;
   bool valveOutOfRange = false;             // else the recommended standard valve:
   int valveDo = 0;                          //   throat diameter do, mm
   int valveDn = 0;                          //   nominal size DN

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cli/case_support.h"
+#include "cli/relief_options.h"
 #include "statements/gas_statement.h"
 
 namespace valdoria::cli {
@@ -47,6 +48,7 @@ const std::vector<std::string>& GasOptionNames() {
   static const std::vector<std::string> kNames = [] {
     std::vector<std::string> names = {"medium"};
     for (const auto& [name, field] : kBoxOptions) names.push_back(name);
+    AddReliefConditionNames(names, true);  // relief conditions
     return names;
   }();
   return kNames;
@@ -62,6 +64,7 @@ CaseOutcome RunGasCase(const OptionMap& options) {
   c.mediumIndex = MediumIndexOf(Get(options, "medium"));
   c.mediumText = GasMediumItemText(c.mediumIndex);
   for (const auto& [name, field] : kBoxOptions) c.*field = Get(options, name);
+  c.conditions = ReliefConditionsOf(options, true);  // relief conditions
 
   GasVariables vars;
   const GasComputation done = ComputeGasCase(c, vars);
@@ -69,6 +72,7 @@ CaseOutcome RunGasCase(const OptionMap& options) {
   VariableTexts variables = Variables(NamedVariables(vars));
   variables.emplace_back("Xz", NumberTextForm(vars.Xz));
   CaseOutcome outcome = Outcome(done.shown, std::move(variables), done.valve, done.notes);
+  outcome.conditions = StatedConditions(options, true);  // relief conditions
   WriteRequestedStatement(options, kGasStatementTitle, outcome, [&](ReportWriter& w) {
     WriteGasCaseStatement(done.shown, vars, outcome.notes, w);
   });

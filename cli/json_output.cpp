@@ -161,7 +161,17 @@ void AppendJson(std::string& out, const CaseOutcome& outcome, long line) {
       out += "null";
     }
   }
-  out += "},\"valve\":";
+  out.push_back('}');
+  if (!outcome.conditions.empty()) {  // relief conditions, only when stated
+    out += ",\"conditions\":{";
+    for (std::size_t i = 0; i < outcome.conditions.size(); ++i) {
+      if (i > 0) out.push_back(',');
+      AppendKey(out, outcome.conditions[i].first);
+      AppendString(out, outcome.conditions[i].second);
+    }
+    out.push_back('}');
+  }
+  out += ",\"valve\":";
   if (outcome.valveOutOfRange) {
     out += "{\"outOfRange\":true}";
   } else {

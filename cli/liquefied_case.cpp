@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/case_support.h"
+#include "cli/relief_options.h"
 #include "statements/liquefied_statement.h"
 
 namespace valdoria::cli {
@@ -33,6 +34,7 @@ const std::vector<std::string>& LiquefiedOptionNames() {
   static const std::vector<std::string> kNames = [] {
     std::vector<std::string> names = {"vessel", "insulation"};
     for (const auto& [name, field] : kBoxOptions) names.push_back(name);
+    AddReliefConditionNames(names, false);  // relief conditions
     return names;
   }();
   return kNames;
@@ -65,12 +67,14 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
   for (const auto& [name, field] : kBoxOptions) c.*field = Get(options, name);
   // Choosing adequate insulation empties the F box, as in the window.
   if (c.insulation == Insulation::Adequate) c.environmentFactor.clear();
+  c.conditions = ReliefConditionsOf(options, false);  // relief conditions
 
   LiquefiedVariables vars;
   const LiquefiedComputation done = ComputeLiquefiedCase(c, vars);
   if (done.stopped) return Stopped(*done.stopped);
   CaseOutcome outcome =
       Outcome(done.shown, Variables(NamedVariables(vars)), done.valve, done.notes);
+  outcome.conditions = StatedConditions(options, false);  // relief conditions
   WriteRequestedStatement(options, kLiquefiedStatementTitle, outcome, [&](ReportWriter& w) {
     WriteLiquefiedCaseStatement(done.shown, vars, outcome.notes, w);
   });

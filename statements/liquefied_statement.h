@@ -13,6 +13,7 @@
 
 #include "calc/fire_exposure.h"
 #include "calc/project_data.h"
+#include "calc/relief_conditions.h"
 #include "calc/review.h"
 #include "report/report_procedure.h"
 
@@ -25,6 +26,9 @@ struct LiquefiedStatementOptions {
   bool option3 = false;  // vertical vessel
   bool option5 = true;   // no adequate insulation
   bool option6 = false;  // adequate insulation
+  // Relief conditions, as the case states them: each one stated adds its line to section 一;
+  // a known relief rate replaces the fire-exposure formula.
+  ReliefConditions conditions = {};
 };
 
 // Writes the statement through w, from OpenReport to CloseReport. takeFocus runs right after
