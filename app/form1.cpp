@@ -33,6 +33,7 @@ Form1::Form1(AppContext& context) : QWidget(nullptr), context_(context) {
   ShowRows11And12(false);
 
   footer_ = new ReviewFooter(*Label32, *this, context_.prompter());
+  relief_ = new ReliefConditionsGroup(*Frame4, ReliefConditionsGroup::Window::Liquefied, *Text1);
   ConnectControls();
   SetOptionTabStops();
   AcceptStatements(context_, *this);
@@ -129,6 +130,7 @@ LiquefiedCase Form1::CaseOf() const {
   for (std::size_t n = 0; n < results.size(); ++n) {
     c.*kLiquefiedResultBoxes[n].text = results[n]->text().toStdString();
   }
+  c.conditions = relief_->Conditions();  // relief conditions
   return c;
 }
 
@@ -148,6 +150,7 @@ void Form1::SetCase(const LiquefiedCase& c) {
   for (std::size_t n = 0; n < results.size(); ++n) {
     results[n]->setText(QString::fromStdString(c.*kLiquefiedResultBoxes[n].text));
   }
+  relief_->SetConditions(c.conditions);  // relief conditions
 }
 
 void Form1::Calculate() {

@@ -8,6 +8,7 @@
 #include <array>
 #include <iterator>
 
+#include "app/relief_conditions_group.h"
 #include "calc/fire_exposure.h"
 #include "case/liquefied_case.h"
 #include "ui_form1.h"
@@ -65,7 +66,8 @@ class Form1 : public QWidget, private Ui::Form1 {
 
   AppContext& context_;
   bool closingWithProgram_ = false;
-  ReviewFooter* footer_ = nullptr;  // Label32: the credit line, or the notes
+  ReviewFooter* footer_ = nullptr;           // Label32: the credit line, or the notes
+  ReliefConditionsGroup* relief_ = nullptr;  // relief conditions
 };
 
 }  // namespace valdoria::app

@@ -61,6 +61,7 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
   setGeometry(QRect(topLeft, size()));
 
   footer_ = new ReviewFooter(*Label14, *this, context_.prompter());
+  relief_ = new ReliefConditionsGroup(*Frame1, ReliefConditionsGroup::Window::Gas, *Text1);
   ConnectControls();
   AcceptStatements(context_, *this);
   Combo1->setFocus();
@@ -136,6 +137,9 @@ GasCase Form2::CaseOf() const {
   for (std::size_t n = 0; n < inputs.size(); ++n) c.*kGasInputBoxes[n].text = ToUtf8(inputs[n]);
   const auto results = ResultBoxes();
   for (std::size_t n = 0; n < results.size(); ++n) c.*kGasResultBoxes[n].text = ToUtf8(results[n]);
+  // Relief conditions
+  c.conditions = relief_->Conditions();
+  c.steamDensityFromIf97 = filledDensity_.Holds(Text5->text());
   return c;
 }
 
@@ -163,6 +167,13 @@ void Form2::SetCase(const GasCase& c) {
   for (std::size_t n = 0; n < results.size(); ++n) {
     results[n]->setText(FromUtf8(c.*kGasResultBoxes[n].text));
   }
+  // Relief conditions
+  relief_->SetConditions(c.conditions);
+  if (c.steamDensityFromIf97) {
+    filledDensity_.Filled(FromUtf8(c.steamDensity));
+  } else {
+    filledDensity_.Forget();
+  }
 }
 
 void Form2::Calculate() {
@@ -170,7 +181,10 @@ void Form2::Calculate() {
 }
 
 void Form2::onCommand1Clicked() {
-  const GasComputation done = ComputeGasCase(CaseOf(), vars_);
+  // A new calculation here fills a blank steam density from IAPWS-IF97.
+  GasCase c = CaseOf();
+  c.conditions.fillSteamDensity = true;
+  const GasComputation done = ComputeGasCase(c, vars_);
   if (done.stopped) {
     context_.prompter().ShowMessage(this, windowTitle(), FromUtf8(done.stopped->message()));
     return;
@@ -178,6 +192,10 @@ void Form2::onCommand1Clicked() {
   if (done.results.text6) ShowResult(*Text6, *done.results.text6);
   if (done.results.text7) ShowResult(*Text7, *done.results.text7);
   if (done.results.text8) ShowResult(*Text8, *done.results.text8);
+  if (done.results.filledSteamDensity) {
+    ShowResult(*Text5, *done.results.filledSteamDensity);
+    filledDensity_.Filled(Text5->text());
+  }
   footer_->Show(done.notes);
   calculated_ = CaseOf();
 }

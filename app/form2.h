@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/relief_conditions_group.h"
 #include "calc/gas_relief.h"
 #include "calc/review.h"
 #include "case/gas_case.h"
@@ -65,6 +66,9 @@ class Form2 : public QWidget, private Ui::Form2 {
   GasVariables vars_;                  // the module variables, Xz included
   std::optional<GasCase> calculated_;  // what the last finished calculation read and showed
   ReviewFooter* footer_ = nullptr;     // Label14: the credit line, or the notes
+  // Relief conditions: the group, and the steam density 计算 filled in.
+  ReliefConditionsGroup* relief_ = nullptr;
+  FilledSteamDensity filledDensity_;
 };
 
 }  // namespace valdoria::app

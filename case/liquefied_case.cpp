@@ -129,7 +129,12 @@ LiquefiedCase LiquefiedCaseOf(const StatementCase& record) {
   c.insulation = o[4] ? Insulation::None : Insulation::Adequate;
   for (const auto& [control, text] : kLiquefiedInputBoxes) c.*text = record.Box(control);
   for (const auto& [control, text] : kLiquefiedResultBoxes) c.*text = record.Result(control);
-  if (record.reliefConditions) c.conditions = record.reliefConditions->conditions;  // conditions
+  if (record.reliefConditions) {  // relief conditions: no volume flow in this window
+    c.conditions = record.reliefConditions->conditions;
+    if (c.conditions.rateSource == ReliefRateSource::VolumeFlow) {
+      throw CaseFormatError("计算书中的案例无法读取：液化气体窗口没有已知体积流量。");
+    }
+  }
   return c;
 }
 
