@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "calc/relief_review.h"
+#include "case/relief_conditions_notes.h"
 #include "statements/gas_statement.h"
 
 namespace valdoria {
@@ -78,6 +79,9 @@ std::vector<ReviewNote> GasStatementNotes(std::vector<ReviewNote> calculationNot
   for (ReviewNote& note : ReviewGasStatement(then, GasStatementCaseOf(now))) {
     calculationNotes.push_back(std::move(note));
   }
+  // Relief conditions changed since the calculation
+  if (calculated)
+    AddChangedConditionNotes(calculated->conditions, now.conditions, calculationNotes);
   return calculationNotes;
 }
 

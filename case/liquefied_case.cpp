@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "calc/relief_review.h"
+#include "case/relief_conditions_notes.h"
 #include "statements/liquefied_statement.h"
 
 namespace valdoria {
@@ -82,6 +83,9 @@ std::vector<ReviewNote> LiquefiedStatementNotes(std::vector<ReviewNote> calculat
   for (ReviewNote& note : ReviewLiquefiedStatement(then, LiquefiedStatementCaseOf(now))) {
     calculationNotes.push_back(std::move(note));
   }
+  // Relief conditions changed since the calculation
+  if (calculated)
+    AddChangedConditionNotes(calculated->conditions, now.conditions, calculationNotes);
   return calculationNotes;
 }
 

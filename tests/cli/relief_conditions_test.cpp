@@ -295,6 +295,36 @@ TEST(ReliefConditionsVerify, StatedConditionsVerifyAndAnAlteredOneDoesNot) {
   }
 }
 
+TEST(ReliefConditionsStatement, ConditionsChangedSinceTheCalculationAreNoted) {
+  const GasCase then = Gas(kMediumAir, Stated(ReliefRateSource::Calculated, "", "0.7", "", ""));
+  const struct {
+    const char* name;
+    ReliefConditions now;
+    std::vector<std::string> inputs;  // the captions of the notes
+  } rows[] = {
+      {"unchanged", then.conditions, {}},
+      {"K", Stated(ReliefRateSource::Calculated, "", "0.8", "", ""), {"额定泄放系数K"}},
+      {"rate typed but unused", Stated(ReliefRateSource::Calculated, "99", "0.7", "", ""), {}},
+      {"rate chosen",
+       Stated(ReliefRateSource::MassFlow, "99", "0.7", "0.2", "1.5"),
+       {"泄放量来源", "已知安全泄放量Ws", "排放侧压力P0", "整定压力ps"}},
+  };
+  for (const auto& row : rows) {
+    GasCase now = then;
+    now.conditions = row.now;
+    std::vector<std::string> inputs;
+    for (const ReviewNote& note : GasStatementNotes({}, then, now)) {
+      EXPECT_EQ(note.code, "changed-after-calculation") << row.name;
+      inputs.push_back(note.input);
+    }
+    EXPECT_EQ(inputs, row.inputs) << row.name;
+    LiquefiedCase liquefiedNow = Liquefied(row.now);
+    EXPECT_EQ(LiquefiedStatementNotes({}, Liquefied(then.conditions), liquefiedNow).size(),
+              row.inputs.size())
+        << row.name;
+  }
+}
+
 TEST(ReliefConditionsCommand, OptionsReachTheCaseAndJsonListsOnlyWhatWasGiven) {
   const QStringList air = {"gas", "--medium",        "air", "--pressure", "1.6", "--temperature",
                            "50",  "--pipe-diameter", "100", "--velocity", "20",  "--json"};
