@@ -42,6 +42,7 @@ Form1::Form1(AppContext& context) : QWidget(nullptr), context_(context) {
       {Text1}, true, context_.prompter(), [this](const Substance& s) {
         return LiquefiedSubstanceFill(s, Text1->text().toStdString());
       });
+  relief_ = new ReliefConditionsGroup(*Frame4, ReliefConditionsGroup::Window::Liquefied, *Text1);
   ConnectControls();
   // Safety net: typed text normalised in every box; results marked stale after a change. A
   // window opened again does not show the last calculation it would print.
@@ -143,7 +144,8 @@ LiquefiedCase Form1::CaseOf() const {
   for (std::size_t n = 0; n < results.size(); ++n) {
     c.*kLiquefiedResultBoxes[n].text = results[n]->text().toStdString();
   }
-  c.substance = picker_->pick();  // media library
+  c.substance = picker_->pick();         // media library
+  c.conditions = relief_->Conditions();  // relief conditions
   return c;
 }
 
@@ -163,7 +165,8 @@ void Form1::SetCase(const LiquefiedCase& c) {
   for (std::size_t n = 0; n < results.size(); ++n) {
     results[n]->setText(QString::fromStdString(c.*kLiquefiedResultBoxes[n].text));
   }
-  picker_->SetPick(c.substance);  // media library
+  picker_->SetPick(c.substance);         // media library
+  relief_->SetConditions(c.conditions);  // relief conditions
 }
 
 void Form1::Calculate() {

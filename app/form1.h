@@ -8,6 +8,7 @@
 #include <array>
 #include <iterator>
 
+#include "app/relief_conditions_group.h"
 #include "calc/fire_exposure.h"
 #include "case/liquefied_case.h"
 #include "ui_form1.h"
@@ -67,8 +68,9 @@ class Form1 : public QWidget, private Ui::Form1 {
 
   AppContext& context_;
   bool closingWithProgram_ = false;
-  ReviewFooter* footer_ = nullptr;  // Label32: the credit line, or the notes
-  StaleResults* stale_ = nullptr;   // safety net: results marked once the window changes
+  ReviewFooter* footer_ = nullptr;           // Label32: the credit line, or the notes
+  StaleResults* stale_ = nullptr;            // safety net: results marked once the window changes
+  ReliefConditionsGroup* relief_ = nullptr;  // relief conditions
   // Media library: CommandMedium beside M, k, Z and q, and what it picked.
   MediumPickerButton* picker_ = nullptr;
 

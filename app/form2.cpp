@@ -71,6 +71,7 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
       {Text1, Text2}, false, context_.prompter(),
       [this](const Substance& s) { return GasSubstanceFill(s, ToUtf8(Text1), ToUtf8(Text2)); });
   CommandMedium->setVisible(false);
+  relief_ = new ReliefConditionsGroup(*Frame1, ReliefConditionsGroup::Window::Gas, *Text1);
   ConnectControls();
   // Safety net: typed text normalised in every box; results marked stale after a change.
   FilterTypedText(*this);
@@ -151,6 +152,9 @@ GasCase Form2::CaseOf() const {
   const auto results = ResultBoxes();
   for (std::size_t n = 0; n < results.size(); ++n) c.*kGasResultBoxes[n].text = ToUtf8(results[n]);
   c.substance = picker_->pick();  // media library
+  // Relief conditions
+  c.conditions = relief_->Conditions();
+  c.steamDensityFromIf97 = filledDensity_.Holds(Text5->text());
   return c;
 }
 
@@ -179,6 +183,13 @@ void Form2::SetCase(const GasCase& c) {
     results[n]->setText(FromUtf8(c.*kGasResultBoxes[n].text));
   }
   picker_->SetPick(c.substance);  // media library
+  // Relief conditions
+  relief_->SetConditions(c.conditions);
+  if (c.steamDensityFromIf97) {
+    filledDensity_.Filled(FromUtf8(c.steamDensity));
+  } else {
+    filledDensity_.Forget();
+  }
 }
 
 void Form2::Calculate() {
@@ -186,7 +197,10 @@ void Form2::Calculate() {
 }
 
 void Form2::onCommand1Clicked() {
-  const GasComputation done = ComputeGasCase(CaseOf(), vars_);
+  // A new calculation here fills a blank steam density from IAPWS-IF97.
+  GasCase c = CaseOf();
+  c.conditions.fillSteamDensity = true;
+  const GasComputation done = ComputeGasCase(c, vars_);
   if (done.stopped) {
     // No old result stays beside the inputs that stopped the calculation.
     for (QLineEdit* box : ResultBoxes()) box->clear();
@@ -196,6 +210,10 @@ void Form2::onCommand1Clicked() {
   if (done.results.text6) ShowResult(*Text6, *done.results.text6);
   if (done.results.text7) ShowResult(*Text7, *done.results.text7);
   if (done.results.text8) ShowResult(*Text8, *done.results.text8);
+  if (done.results.filledSteamDensity) {
+    ShowResult(*Text5, *done.results.filledSteamDensity);
+    filledDensity_.Filled(Text5->text());
+  }
   footer_->Show(done.notes);
   calculated_ = CaseOf();
   stale_->MarkFresh();

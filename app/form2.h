@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/relief_conditions_group.h"
 #include "calc/gas_relief.h"
 #include "calc/review.h"
 #include "case/gas_case.h"
@@ -68,6 +69,9 @@ class Form2 : public QWidget, private Ui::Form2 {
   std::optional<GasCase> calculated_;  // what the last finished calculation read and showed
   ReviewFooter* footer_ = nullptr;     // Label14: the credit line, or the notes
   StaleResults* stale_ = nullptr;      // safety net: results marked once the window changes
+  // Relief conditions: the group, and the steam density 计算 filled in.
+  ReliefConditionsGroup* relief_ = nullptr;
+  FilledSteamDensity filledDensity_;
   // Media library: CommandMedium beside the other gas's boxes, and what it picked.
   MediumPickerButton* picker_ = nullptr;
 

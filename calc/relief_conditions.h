@@ -35,6 +35,8 @@ struct ReliefConditions {
   // the blank box as 0, as statements of earlier versions did. A typed density is always used
   // as typed. Not a condition: it adds no statement line.
   bool fillSteamDensity = false;
+
+  bool operator==(const ReliefConditions&) const = default;
 };
 
 enum class ReliefCondition { ReliefRate, DischargeCoefficient, OutletPressure, SetPressure };

@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "calc/relief_review.h"
+#include "case/relief_conditions_notes.h"
 #include "case/substance_case.h"
 #include "statements/gas_statement.h"
 
@@ -46,7 +48,7 @@ GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
   GasComputation out{c, {}, std::nullopt, {}, std::nullopt};
   const GasBoxes boxes = GasBoxesOf(c);
   try {
-    out.results = CalculateGasRelief(c.mediumIndex, boxes, vars);
+    out.results = CalculateGasRelief(c.mediumIndex, boxes, vars, c.conditions);
   } catch (const CalcError& error) {
     out.stopped = error;
     return out;
@@ -55,7 +57,17 @@ GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
   if (out.results.text6) out.shown.reliefRate = *out.results.text6;
   if (out.results.text7) out.shown.dischargeArea = *out.results.text7;
   if (out.results.text8) out.shown.throatDiameter = *out.results.text8;
-  out.notes = ReviewGasCalculation(c.mediumIndex, boxes, vars, out.results);
+  // Relief conditions: a steam density filled in stands in its box, and is reviewed there.
+  if (out.results.filledSteamDensity) {
+    out.shown.steamDensity = *out.results.filledSteamDensity;
+    out.shown.steamDensityFromIf97 = true;
+  }
+  const GasBoxes reviewed = GasBoxesOf(out.shown);
+  out.notes = ReviewGasCalculation(c.mediumIndex, reviewed, vars, out.results);
+  for (ReviewNote& note :
+       ReviewGasReliefConditions(c.mediumIndex, reviewed, c.conditions, vars, out.results)) {
+    out.notes.push_back(std::move(note));
+  }
   for (ReviewNote& note : GasSubstanceNotes(c)) out.notes.push_back(std::move(note));  // media
   out.valve = ValveForShown(out.shown.throatDiameter);
   return out;
@@ -69,6 +81,9 @@ std::vector<ReviewNote> GasStatementNotes(std::vector<ReviewNote> calculationNot
   for (ReviewNote& note : ReviewGasStatement(then, GasStatementCaseOf(now))) {
     calculationNotes.push_back(std::move(note));
   }
+  // Relief conditions changed since the calculation
+  if (calculated)
+    AddChangedConditionNotes(calculated->conditions, now.conditions, calculationNotes);
   return calculationNotes;
 }
 
@@ -78,6 +93,7 @@ StatementCase GasRecord(const GasCase& c, const GasVariables& vars, std::vector<
   record.boxes.push_back({kGasMediumControl, c.mediumText});
   for (const auto& [control, text] : kGasInputBoxes) record.boxes.push_back({control, c.*text});
   for (const auto& [control, text] : kGasResultBoxes) record.results.push_back({control, c.*text});
+  record.reliefConditions = RecordedReliefConditions(c.conditions, c.steamDensityFromIf97);
   record.variables = RecordVariables(NamedVariables(vars));
   // The statement sets Xz to the medium it is made for.
   record.variables.push_back({"Xz", CalcValue::Number(static_cast<double>(c.mediumIndex))});
@@ -91,11 +107,14 @@ void WriteGasCaseStatement(const GasCase& c, GasVariables& vars, std::span<const
                            ReportWriter& w, const std::function<void()>& takeFocus) {
   w.SetCase(std::make_shared<StatementCase>(
       GasRecord(c, vars, std::vector<ReviewNote>(notes.begin(), notes.end()))));
-  const GasStatementSources sources{c.mediumIndex,       GasMediumItemText(c.mediumIndex),
-                                    c.designPressure,    c.designTemperature,
-                                    c.pipeInnerDiameter, c.inletVelocity,
-                                    c.reliefRate,        c.dischargeArea,
-                                    c.throatDiameter,    GasStatementMedium(c)};  // media library
+  const GasStatementSources sources{c.mediumIndex,         GasMediumItemText(c.mediumIndex),
+                                    c.designPressure,      c.designTemperature,
+                                    c.pipeInnerDiameter,   c.inletVelocity,
+                                    c.reliefRate,          c.dischargeArea,
+                                    c.throatDiameter,
+                                    GasStatementMedium(c),  // media library
+                                    c.conditions,           // relief conditions
+                                    c.steamDensityFromIf97};
   WriteGasStatement(sources, vars, w, takeFocus, notes);
 }
 
@@ -110,6 +129,11 @@ GasCase GasCaseOf(const StatementCase& record) {
   for (const auto& [control, text] : kGasInputBoxes) c.*text = record.Box(control);
   for (const auto& [control, text] : kGasResultBoxes) c.*text = record.Result(control);
   c.substance = CheckedPick(record.substance, CaseWindow::Gas);  // media library
+  // Relief conditions; the recorded steam density is recomputed as it stands, never filled.
+  if (record.reliefConditions) {
+    c.conditions = record.reliefConditions->conditions;
+    c.steamDensityFromIf97 = record.reliefConditions->steamDensityFromIf97;
+  }
   return c;
 }
 

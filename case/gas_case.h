@@ -20,6 +20,7 @@
 #include "calc/calc_value.h"
 #include "calc/gas_relief.h"
 #include "calc/media.h"
+#include "calc/relief_conditions.h"
 #include "calc/review.h"
 #include "calc/valve_sizes.h"
 #include "case/box_field.h"
@@ -49,8 +50,13 @@ struct GasCase {
   std::string dischargeArea;   // A, mm²
   std::string throatDiameter;  // dt, mm
 
+  // Relief conditions: the group 泄放条件 as typed (a blank text is the method's value).
+  // fillSteamDensity is on for the window's own calculations; a case read from a statement
+  // has it off, its steam-density box holding what the calculation then showed.
+  ReliefConditions conditions;
+  bool steamDensityFromIf97 = false;  // Text5 holds ρ″(Pd) that 计算 took from IAPWS-IF97
+
   // To come, each with its own fields and its own rows in the tables below:
-  //   - the relief conditions (relief rate, discharge coefficient, outlet and set pressure);
   //   - a substance picked from the media library, and which boxes it filled;
   //   - the project data (project, equipment, tag, designer, checker, approver, date).
 

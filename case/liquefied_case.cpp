@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "calc/relief_review.h"
+#include "case/relief_conditions_notes.h"
 #include "case/substance_case.h"
 #include "statements/liquefied_statement.h"
 
@@ -57,7 +59,7 @@ LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVaria
   const LiquefiedBoxes boxes = LiquefiedBoxesOf(c);
   const LiquefiedChoices choices = LiquefiedChoicesOf(c);
   try {
-    out.results = CalculateFireExposure(boxes, choices, vars);
+    out.results = CalculateFireExposure(boxes, choices, vars, c.conditions);
   } catch (const CalcError& error) {
     out.stopped = error;
     return out;
@@ -66,6 +68,10 @@ LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVaria
   out.shown.dischargeArea = out.results->text14;
   out.shown.throatDiameter = out.results->text15;
   out.notes = ReviewFireExposure(boxes, choices, vars, *out.results);
+  // Relief conditions
+  for (ReviewNote& note : ReviewFireExposureConditions(boxes, c.conditions)) {
+    out.notes.push_back(std::move(note));
+  }
   for (ReviewNote& note : LiquefiedSubstanceNotes(c)) out.notes.push_back(std::move(note));
   out.valve = ValveFor(vars.dt);
   return out;
@@ -79,6 +85,9 @@ std::vector<ReviewNote> LiquefiedStatementNotes(std::vector<ReviewNote> calculat
   for (ReviewNote& note : ReviewLiquefiedStatement(then, LiquefiedStatementCaseOf(now))) {
     calculationNotes.push_back(std::move(note));
   }
+  // Relief conditions changed since the calculation
+  if (calculated)
+    AddChangedConditionNotes(calculated->conditions, now.conditions, calculationNotes);
   return calculationNotes;
 }
 
@@ -92,6 +101,7 @@ StatementCase LiquefiedRecord(const LiquefiedCase& c, const LiquefiedVariables& 
   for (const auto& [control, text] : kLiquefiedResultBoxes) {
     record.results.push_back({control, c.*text});
   }
+  record.reliefConditions = RecordedReliefConditions(c.conditions);
   record.variables = RecordVariables(NamedVariables(vars));
   record.valve = ValveFor(vars.dt);
   record.substance = c.substance;  // media library
@@ -104,9 +114,11 @@ void WriteLiquefiedCaseStatement(const LiquefiedCase& c, const LiquefiedVariable
                                  const std::function<void()>& takeFocus) {
   w.SetCase(std::make_shared<StatementCase>(
       LiquefiedRecord(c, vars, std::vector<ReviewNote>(notes.begin(), notes.end()))));
-  const LiquefiedStatementOptions options{
-      c.vessel == VesselType::Vertical, c.insulation == Insulation::None,
-      c.insulation == Insulation::Adequate, LiquefiedStatementMedium(c)};  // media library
+  const LiquefiedStatementOptions options{c.vessel == VesselType::Vertical,
+                                          c.insulation == Insulation::None,
+                                          c.insulation == Insulation::Adequate,
+                                          LiquefiedStatementMedium(c),  // media library
+                                          c.conditions};                // relief conditions
   WriteLiquefiedStatement(vars, options, w, takeFocus, notes);
 }
 
@@ -128,6 +140,12 @@ LiquefiedCase LiquefiedCaseOf(const StatementCase& record) {
   for (const auto& [control, text] : kLiquefiedInputBoxes) c.*text = record.Box(control);
   for (const auto& [control, text] : kLiquefiedResultBoxes) c.*text = record.Result(control);
   c.substance = CheckedPick(record.substance, CaseWindow::Liquefied);  // media library
+  if (record.reliefConditions) {  // relief conditions: no volume flow in this window
+    c.conditions = record.reliefConditions->conditions;
+    if (c.conditions.rateSource == ReliefRateSource::VolumeFlow) {
+      throw CaseFormatError("计算书中的案例无法读取：液化气体窗口没有已知体积流量。");
+    }
+  }
   return c;
 }
 

@@ -15,6 +15,7 @@
 
 #include "calc/calc_value.h"
 #include "calc/fire_exposure.h"
+#include "calc/relief_conditions.h"
 #include "calc/review.h"
 #include "calc/valve_sizes.h"
 #include "calc/vessels.h"
@@ -48,8 +49,10 @@ struct LiquefiedCase {
   std::string dischargeArea;   // A, mm²
   std::string throatDiameter;  // dt, mm
 
+  // Relief conditions: the group 泄放条件 as typed (a blank text is the method's value).
+  ReliefConditions conditions;
+
   // To come, each with its own fields and its own rows in the tables below:
-  //   - the relief conditions (relief rate, discharge coefficient, outlet and set pressure);
   //   - a substance picked from the media library, and which boxes it filled;
   //   - the project data (project, equipment, tag, designer, checker, approver, date).
 

@@ -90,6 +90,33 @@ std::string TextOf(const std::vector<NamedText>& list, std::string_view name) {
   return {};
 }
 
+// Relief conditions: the element and its reading, the names of valdoria-calc's options.
+constexpr std::pair<ReliefRateSource, const char*> kRateSources[] = {
+    {ReliefRateSource::Calculated, "calculated"},
+    {ReliefRateSource::MassFlow, "mass-flow"},
+    {ReliefRateSource::VolumeFlow, "volume-flow"},
+};
+constexpr std::pair<const char*, std::string ReliefConditions::*> kConditionTexts[] = {
+    {"relief-rate", &ReliefConditions::reliefRate},
+    {"discharge-coefficient", &ReliefConditions::dischargeCoefficient},
+    {"outlet-pressure", &ReliefConditions::outletPressure},
+    {"set-pressure", &ReliefConditions::setPressure},
+};
+
+void WriteReliefConditions(QXmlStreamWriter& xml, const CaseReliefConditions& stated) {
+  xml.writeStartElement(kCaseNamespace, "reliefConditions");
+  for (const auto& [source, name] : kRateSources) {
+    if (source == stated.conditions.rateSource) xml.writeAttribute("rate", name);
+  }
+  if (stated.steamDensityFromIf97) xml.writeAttribute("steamDensity", "IAPWS-IF97");
+  for (const auto& [name, text] : kConditionTexts) {
+    if (!(stated.conditions.*text).empty()) {
+      WriteText(xml, "condition", stated.conditions.*text, "name", name);
+    }
+  }
+  xml.writeEndElement();
+}
+
 // --- reading -------------------------------------------------------------------------------
 
 [[noreturn]] void Damaged(const std::string& why) {
@@ -171,6 +198,33 @@ void ReadList(SafeXmlReader& reader, const char* child, Each each) {
   });
 }
 
+void ReadReliefConditions(SafeXmlReader& reader, StatementCase& c) {
+  QXmlStreamReader& xml = reader.xml();
+  CaseReliefConditions stated;
+  const std::string rate = Attribute(xml, "rate");
+  bool known = false;
+  for (const auto& [source, name] : kRateSources) {
+    if (rate == name) {
+      stated.conditions.rateSource = source;
+      known = true;
+    }
+  }
+  if (!known) Damaged("泄放量来源“" + rate + "”无效");
+  const std::string density = Attribute(xml, "steamDensity");
+  if (!density.empty() && density != "IAPWS-IF97") Damaged("蒸汽密度来源“" + density + "”无效");
+  stated.steamDensityFromIf97 = !density.empty();
+  ReadList(reader, "condition", [&] {
+    const std::string name = Attribute(xml, "name");
+    std::string ReliefConditions::*field = nullptr;
+    for (const auto& [known_name, text] : kConditionTexts) {
+      if (name == known_name) field = text;
+    }
+    if (field == nullptr) Damaged("泄放条件“" + name + "”无效");
+    stated.conditions.*field = ReadText(reader);
+  });
+  c.reliefConditions = std::move(stated);
+}
+
 void ReadCaseBody(SafeXmlReader& reader, StatementCase& c) {
   QXmlStreamReader& xml = reader.xml();
   bool program = false;
@@ -218,6 +272,8 @@ void ReadCaseBody(SafeXmlReader& reader, StatementCase& c) {
         std::string name = Attribute(xml, "name");
         list.push_back({std::move(name), ReadText(reader)});
       });
+    } else if (xml.name() == QLatin1String("reliefConditions")) {
+      ReadReliefConditions(reader, c);
     } else if (xml.name() == QLatin1String("variables")) {
       ReadList(reader, "variable", [&] {
         std::string name = Attribute(xml, "name");
@@ -294,6 +350,16 @@ const CalcValue* StatementCase::Variable(std::string_view name) const {
   return nullptr;
 }
 
+std::optional<CaseReliefConditions> RecordedReliefConditions(const ReliefConditions& conditions,
+                                                             bool steamDensityFromIf97) {
+  bool stated = steamDensityFromIf97 || conditions.rateSource != ReliefRateSource::Calculated;
+  for (const auto& [name, text] : kConditionTexts) stated = stated || !(conditions.*text).empty();
+  if (!stated) return std::nullopt;
+  CaseReliefConditions recorded{conditions, steamDensityFromIf97};
+  recorded.conditions.fillSteamDensity = false;
+  return recorded;
+}
+
 StatementCase NewRecord(CaseWindow window, std::vector<CaseNote> notes) {
   StatementCase c;
   c.notes = std::move(notes);
@@ -316,6 +382,7 @@ StatementCase CaseAsWritten(const StatementCase& c, const ReportDocument& docume
 int RecordFormat(const StatementCase& c) {
   int format = kCaseFormat;
   if (c.substance.picked()) format = 2;  // media library
+  if (c.reliefConditions) format = 2;    // relief conditions
   return format;
 }
 
@@ -368,6 +435,8 @@ std::string CaseXml(const StatementCase& c) {
   xml.writeStartElement(kCaseNamespace, "results");
   for (const NamedText& box : c.results) WriteText(xml, "box", box.text, "name", box.name);
   xml.writeEndElement();
+  // Relief conditions
+  if (c.reliefConditions) WriteReliefConditions(xml, *c.reliefConditions);
 
   xml.writeStartElement(kCaseNamespace, "variables");
   for (const CaseVariable& variable : c.variables) {

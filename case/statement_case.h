@@ -13,6 +13,8 @@
 //     <options><option name="Option1" selected="false"/>…</options>      (liquefied only)
 //     <boxes><box name="Text1">1.6</box>…</boxes>   every input box, hidden ones included
 //     <results><box name="Text6">1534.249</box>…</results>   as the result boxes showed them
+//     <reliefConditions rate="mass-flow" steamDensity="IAPWS-IF97">    (format 2, when stated)
+//       <condition name="relief-rate">5000</condition>…</reliefConditions>
 //     <variables><variable name="c" kind="Text">356.1</variable>…</variables>
 //     <valve do="32" DN="50"/>                       (or <valve outOfRange="true"/>)
 //     <notes><note code="…" input="…">…</note></notes>
@@ -36,6 +38,7 @@
 #include <vector>
 
 #include "calc/calc_value.h"
+#include "calc/relief_conditions.h"
 #include "calc/review.h"
 #include "calc/valve_sizes.h"
 #include "case/substance_pick.h"
@@ -47,8 +50,10 @@
 
 namespace valdoria {
 
-inline constexpr int kCaseFormat = 1;  // the format of a case with every new input at its default
-inline constexpr int kNewestCaseFormat = 2;  // the newest format this version writes and reads
+// The format of a case with every new input at its default: exactly what earlier versions wrote.
+inline constexpr int kCaseFormat = 1;
+// The newest format this version writes and reads (RecordFormat picks the one a case needs).
+inline constexpr int kNewestCaseFormat = 2;
 
 // The program's version, as the case records it ("2.0.0").
 std::string ProgramVersion();
@@ -69,18 +74,33 @@ struct CaseVariable {
   bool operator==(const CaseVariable&) const = default;
 };
 
+// Relief conditions: the texts of the window's group as typed (fillSteamDensity is not
+// recorded), and whether the steam-density box held ρ″(Pd) filled in from IAPWS-IF97.
+struct CaseReliefConditions {
+  ReliefConditions conditions;
+  bool steamDensityFromIf97 = false;
+
+  bool operator==(const CaseReliefConditions&) const = default;
+};
+// What a record carries of a case's conditions: nullopt when every text is empty, the rate is
+// calculated and nothing was filled, so that such a case writes exactly format 1.
+std::optional<CaseReliefConditions> RecordedReliefConditions(const ReliefConditions& conditions,
+                                                             bool steamDensityFromIf97 = false);
+
 // A review note as the statement showed it (calc/review.h).
 using CaseNote = ReviewNote;
 
 struct StatementCase : EmbeddedCase {
-  int format = kCaseFormat;
+  int format = 1;              // the format read; a case is written in RecordFormat
   std::string programVersion;  // the version that wrote the statement
   std::string time;            // when it was written, ISO 8601 UTC ("2026-12-22T04:10:00Z")
   CaseWindow window = CaseWindow::Gas;
-  int mediumIndex = kMediumNone;           // gas window: MediumIndex
-  std::array<bool, 6> options{};           // liquefied window: Option1–Option6 selected
-  std::vector<NamedText> boxes;            // input boxes in window order (gas: Combo1's text too)
-  std::vector<NamedText> results;          // result boxes, as shown
+  int mediumIndex = kMediumNone;   // gas window: MediumIndex
+  std::array<bool, 6> options{};   // liquefied window: Option1–Option6 selected
+  std::vector<NamedText> boxes;    // input boxes in window order (gas: Combo1's text too)
+  std::vector<NamedText> results;  // result boxes, as shown
+  // Relief conditions; nullopt: every condition blank and no box filled (format 1).
+  std::optional<CaseReliefConditions> reliefConditions;
   std::vector<CaseVariable> variables;     // module variables in declaration order
   std::optional<StandardValveSize> valve;  // the recommended valve; nullopt: out of range
   std::vector<CaseNote> notes;
@@ -111,6 +131,9 @@ class CaseFormatError : public std::runtime_error {
 // A record of the given window made now by this program, its boxes still to be filled (see
 // GasRecord and LiquefiedRecord).
 StatementCase NewRecord(CaseWindow window, std::vector<CaseNote> notes);
+
+// The format a case is written in: 1 unless it carries an element of a later format.
+int RecordFormat(const StatementCase& c);
 
 // --- the package parts ---------------------------------------------------------------------
 

@@ -34,11 +34,16 @@ constexpr std::string_view kOptionNames[] = {"medium",
                                              "insulation-thickness",
                                              "conductivity",
                                              "report",
-                                             "substance"};
+                                             "substance",
+                                             "relief-rate",
+                                             "volume-flow",
+                                             "discharge-coefficient",
+                                             "outlet-pressure",
+                                             "set-pressure"};
 static_assert(std::size(kOptionNames) == kOptionCount);
 
 // For each length, the options of a name that long, so that a look-up compares one or two.
-constexpr std::size_t kLongestName = 20;
+constexpr std::size_t kLongestName = 24;
 constexpr auto kOptionsOfLength = [] {
   std::array<OptionSet, kLongestName + 1> byLength{};
   for (std::size_t i = 0; i < std::size(kOptionNames); ++i) {

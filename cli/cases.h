@@ -39,8 +39,14 @@ enum class Option : int {
   kConductivity,
   kReport,
   kSubstance,  // media library
+  // relief conditions
+  kReliefRate,
+  kVolumeFlow,
+  kDischargeCoefficient,
+  kOutletPressure,
+  kSetPressure,
 };
-inline constexpr std::size_t kOptionCount = 21;
+inline constexpr std::size_t kOptionCount = 26;
 static_assert(kOptionCount <= 64, "an OptionSet holds one bit an option");
 
 // The option's name without "--"; the option of a name, −1 for a name no window knows.
@@ -102,6 +108,8 @@ struct CaseOutcome {
   std::string a;
   std::string dt;
   VariableTexts variables;
+  // Relief conditions given as options, option name → text as typed (empty: all default).
+  std::vector<std::pair<std::string, std::string>> conditions;
   bool valveOutOfRange = false;             // else the recommended standard valve:
   int valveDo = 0;                          //   throat diameter do, mm
   int valveDn = 0;                          //   nominal size DN
@@ -136,12 +144,16 @@ inline constexpr OptionSet kGasOptions =
     Bit(Option::kMedium) | Bit(Option::kPressure) | Bit(Option::kTemperature) |
     Bit(Option::kPipeDiameter) | Bit(Option::kVelocity) | Bit(Option::kSteamDensity) |
     Bit(Option::kCompressibility) | Bit(Option::kMolarMass) | Bit(Option::kAdiabaticExponent) |
-    Bit(Option::kStandardDensity) | Bit(Option::kSubstance);
+    Bit(Option::kStandardDensity) | Bit(Option::kSubstance) | Bit(Option::kReliefRate) |
+    Bit(Option::kVolumeFlow) | Bit(Option::kDischargeCoefficient) | Bit(Option::kOutletPressure) |
+    Bit(Option::kSetPressure);
 inline constexpr OptionSet kLiquefiedOptions =
     Bit(Option::kVessel) | Bit(Option::kInsulation) | Bit(Option::kPressure) |
     Bit(Option::kTemperature) | Bit(Option::kLength) | Bit(Option::kOuterDiameter) |
     Bit(Option::kMolarMass) | Bit(Option::kAdiabaticExponent) | Bit(Option::kCompressibility) |
     Bit(Option::kLatentHeat) | Bit(Option::kEnvironmentFactor) | Bit(Option::kLiquidLevel) |
-    Bit(Option::kInsulationThickness) | Bit(Option::kConductivity) | Bit(Option::kSubstance);
+    Bit(Option::kInsulationThickness) | Bit(Option::kConductivity) | Bit(Option::kSubstance) |
+    Bit(Option::kReliefRate) | Bit(Option::kDischargeCoefficient) | Bit(Option::kOutletPressure) |
+    Bit(Option::kSetPressure);
 
 }  // namespace valdoria::cli

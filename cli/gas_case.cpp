@@ -4,6 +4,7 @@
 
 #include "case/typed_boxes.h"
 #include "cli/case_support.h"
+#include "cli/relief_options.h"
 #include "cli/substance_option.h"
 #include "statements/gas_statement.h"
 
@@ -69,6 +70,7 @@ CaseOutcome RunGasCase(const OptionMap& options) {
         *substance, GasSubstanceFill(*substance, c.designPressure, c.designTemperature),
         kGasInputBoxes, c);
   }
+  c.conditions = ReliefConditionsOf(options, true);  // relief conditions
 
   NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
   GasVariables vars;
@@ -78,6 +80,7 @@ CaseOutcome RunGasCase(const OptionMap& options) {
   variables.emplace_back("Xz", NumberTextForm(vars.Xz));
   CaseOutcome outcome = Outcome(done.shown, std::move(variables), done.valve, done.notes);
   RecordSubstance(c.substance, kGasInputBoxes, c, outcome);  // media library
+  outcome.conditions = StatedConditions(options, true);      // relief conditions
   WriteRequestedStatement(options, kGasStatementTitle, outcome, [&](ReportWriter& w) {
     WriteGasCaseStatement(done.shown, vars, outcome.notes, w);
   });

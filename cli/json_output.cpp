@@ -208,7 +208,17 @@ void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
       out.Put("null");
     }
   }
-  out.Put("},\"valve\":");
+  out.Put('}');
+  if (!outcome.conditions.empty()) {  // relief conditions, only when stated
+    out.Put(",\"conditions\":{");
+    for (std::size_t i = 0; i < outcome.conditions.size(); ++i) {
+      if (i > 0) out.Put(',');
+      out.Key(outcome.conditions[i].first);
+      out.String(outcome.conditions[i].second);
+    }
+    out.Put('}');
+  }
+  out.Put(",\"valve\":");
   if (outcome.valveOutOfRange) {
     out.Put("{\"outOfRange\":true}");
   } else {

@@ -6,6 +6,7 @@
 
 #include "case/typed_boxes.h"
 #include "cli/case_support.h"
+#include "cli/relief_options.h"
 #include "cli/substance_option.h"
 #include "statements/liquefied_statement.h"
 
@@ -63,6 +64,7 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
     c.substance = ApplySubstanceFill(
         *substance, LiquefiedSubstanceFill(*substance, c.designPressure), kLiquefiedInputBoxes, c);
   }
+  c.conditions = ReliefConditionsOf(options, false);  // relief conditions
 
   NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
   LiquefiedVariables vars;
@@ -71,6 +73,7 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
   CaseOutcome outcome =
       Outcome(done.shown, Variables(NamedVariables(vars)), done.valve, done.notes);
   RecordSubstance(c.substance, kLiquefiedInputBoxes, c, outcome);  // media library
+  outcome.conditions = StatedConditions(options, false);           // relief conditions
   WriteRequestedStatement(options, kLiquefiedStatementTitle, outcome, [&](ReportWriter& w) {
     WriteLiquefiedCaseStatement(done.shown, vars, outcome.notes, w);
   });

@@ -45,6 +45,11 @@ constexpr std::string_view kUsage =
   valdoria-calc media
   valdoria-calc --help | -h | --version
 Every TEXT is taken exactly as if typed into the window's box; an omitted option is an empty box.
+Relief conditions (both commands; an omitted one is the method's value):
+      [--relief-rate KG/H | --volume-flow NM3/H (gas only)] [--discharge-coefficient K]
+      [--outlet-pressure MPA (absolute)] [--set-pressure MPA]
+  The relief rate then is the one given instead of the inlet pipe's or the fire exposure's; K is
+  0.65, P0 0.12 and ps the design pressure P unless given (Pd = 1.1ps + 0.1).
 --report writes the statement as PDF when FILE ends in .pdf (any case), as .docx otherwise, and
 never replaces a file. When the statement cannot be written, --json's object carries
 "reportFailures": ["<message>", …], as a batch line does, and the status is 1.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "calc/format_fixed.h"
 #include "calc/parse_number.h"
@@ -72,6 +73,36 @@ std::string Given(const char* fixed, const CalcValue& typed) {
 constexpr const char* kReliefPressure = "安全阀泄放压力：Pd=1.1P+0.1=";
 constexpr const char* kReliefRate = "安全泄放量:Ws=2.83×10^{-3}ρvd^{2}=";
 
+// Relief conditions: the formulas with the values stated in place of the method's.
+std::string OutletPressure(const ReliefConditions& conditions) {
+  if (IsAtDefault(conditions, ReliefCondition::OutletPressure)) return "0.12";
+  return ConditionValue(conditions.outletPressure);
+}
+
+const char* ReliefPressure(const ReliefConditions& conditions) {
+  return IsAtDefault(conditions, ReliefCondition::SetPressure) ? kReliefPressure
+                                                               : "安全阀泄放压力：Pd=1.1ps+0.1=";
+}
+
+// The relief rate from the inlet pipe, or the rate stated: a known mass flow as it is, a known
+// volume flow times the standard density ρ'.
+Sentence ReliefRateLine(const GasStatementSources& src, const std::string& standardDensity) {
+  switch (src.conditions.rateSource) {
+    case ReliefRateSource::Calculated:
+      break;
+    case ReliefRateSource::MassFlow:
+      return Sentence("安全泄放量:Ws=") + Value(src.text6) + "Kg/h（已知）";
+    case ReliefRateSource::VolumeFlow:
+      return Sentence("安全泄放量:Ws=Qvρ'=") + Value(ConditionValue(src.conditions.reliefRate)) +
+             "×" + Value(standardDensity) + "=" + Value(src.text6) + "Kg/h";
+  }
+  return Sentence(kReliefRate) + Value(src.text6) + "Kg/h";
+}
+
+// Where the lines of the stated conditions go: at the end of section 一.
+constexpr int kGasConditionsAfter = 8;
+constexpr int kSteamConditionsAfter = 7;
+
 // Paragraphs 3–16 of the gas layout; medium is air, nitrogen or the other gas.
 void GasLayout(const GasStatementSources& src, const GasVariables& vars, int medium, bool critical,
                Layout& p) {
@@ -92,16 +123,16 @@ void GasLayout(const GasStatementSources& src, const GasVariables& vars, int med
   p[7] = Sentence(g.name) + "绝热系数：k=" + Value(Given(g.k, vars.k)) + Blanks{g.molarMassGap} +
          g.name + "摩尔质量：M=" + Value(Given(g.m, vars.m)) + "Kg/Kmol";
   p[8] = Sentence(g.name) + "压缩系数：Z=" + Value(Given(g.z, vars.z)) + Blanks{6} +
-         "安全阀出口侧压力：P0=0.12MPa";
+         "安全阀出口侧压力：P0=" + Value(OutletPressure(src.conditions)) + "MPa";
   p[9] = "二、计算数据：";
-  p[10] = Sentence(kReliefPressure) + Value(vars.pd.TextForm()) + "MPa";
+  p[10] = Sentence(ReliefPressure(src.conditions)) + Value(vars.pd.TextForm()) + "MPa";
   // t, the design temperature in ℃: T is already t + 273 (statements/wording_history.h keeps
   // the earlier "(273+T)").
   p[11] =
       Sentence(g.name) + "密度：ρ=[273ρ'(10×Pd)]÷(273+t)=" + Value(vars.ρ.TextForm()) + "Kg/m^{3}";
   p[12] = Sentence("（标准大气压下") + Blanks{2} +
           "ρ'=" + Value(Given(g.standardDensity, vars.ρ1)) + "Kg/m^{3}）";
-  p[13] = Sentence(kReliefRate) + Value(src.text6) + "Kg/h";
+  p[13] = ReliefRateLine(src, Given(g.standardDensity, vars.ρ1));
   p[14] = RatioLine(critical, vars.i.TextForm(), vars.fs.TextForm());
   p[15] = AreaLine(critical, src.text7);
   p[16] = ThroatLine(src.text8);
@@ -120,11 +151,12 @@ void SteamLayout(const GasStatementSources& src, const GasVariables& vars, bool 
   p[5] = Sentence("介质：") + Value(src.comboItemText);
   p[6] = Sentence("进口管内径：d=") + Value(src.text3) + "mm" + Blanks{8} +
          "进口管流速：v=" + Value(src.text4) + "m/s";
-  p[7] = density("在", "Kg/m^{3}(查《化工原理》)");
+  p[7] = density(
+      "在", src.steamDensityFromIf97 ? "Kg/m^{3}(按IAPWS-IF97计算)" : "Kg/m^{3}(查《化工原理》)");
   p[8] = "二、计算数据：";
-  p[9] = Sentence(kReliefPressure) + Value(vars.pd.TextForm()) + "MPa";
+  p[9] = Sentence(ReliefPressure(src.conditions)) + Value(vars.pd.TextForm()) + "MPa";
   p[10] = density("(在", "Kg/m^{3})");
-  p[11] = Sentence(kReliefRate) + Value(src.text6) + "Kg/h";
+  p[11] = ReliefRateLine(src, "");
   p[12] = firstRange ? "因Pd≤10" : "因10MPa<Pd≤22MPa";
   p[13] = Sentence(firstRange ? "最小排放面积：A=Ws/[5.25KPd]="
                               : "最小排放面积：A=Ws(229.2Pd-7315)/(190.6Pd-6895)/5.25/K/Pd=") +
@@ -176,8 +208,16 @@ void WriteGasStatement(const GasStatementSources& sources, GasVariables& vars, R
     outOfRange = valve.outOfRange;
   }
 
-  const int last = gasLayout ? kGasLast : kSteamLast;
-  const std::span<const Sentence> layout(p);
+  // Relief conditions: their lines close section 一 of a medium's layout.
+  const bool written = medium >= kMediumAir && medium <= kMediumSteam;
+  const std::vector<std::string> lines =
+      written ? ReliefConditionLines(sources.conditions) : std::vector<std::string>();
+  const int shift = static_cast<int>(lines.size());
+  const int last = (gasLayout ? kGasLast : kSteamLast) + shift;
+  const std::vector<Sentence> body = WithConditionLines(
+      std::span<const Sentence>(p).first((gasLayout ? kGasLast : kSteamLast) + 1),
+      gasLayout ? kGasConditionsAfter : kSteamConditionsAfter, lines);
+  const std::span<const Sentence> layout(body);
   TypeStatementBody(w, layout.subspan(kFirstBody, last - kFirstBody + 1));
 
   RaiseMarked(w, layout, kFirstBody, last);

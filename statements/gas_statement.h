@@ -15,6 +15,7 @@
 
 #include "calc/gas_relief.h"
 #include "calc/project_data.h"
+#include "calc/relief_conditions.h"
 #include "calc/review.h"
 #include "report/report_procedure.h"
 #include "statements/statement_medium.h"
@@ -36,6 +37,10 @@ struct GasStatementSources {
   std::string text8;              // result box dt
   // Media library: the other gas picked from the library, named in black in paragraph 5.
   StatementMedium medium{};
+  // Relief conditions: each one stated adds its line to section 一 and its value to the
+  // formulas; a steam density from IAPWS-IF97 is cited as such.
+  ReliefConditions conditions = {};
+  bool steamDensityFromIf97 = false;
 };
 
 // Writes the statement through w, from OpenReport to CloseReport. Sets vars.Xz to the medium

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "calc/format_fixed.h"
 #include "calc/parse_number.h"
@@ -95,7 +96,10 @@ void WriteLiquefiedStatement(const LiquefiedVariables& vars,
 
   p[12] = "二、计算数据：";
   p[13] = Sentence("计算容器受热面积：Ar=") + Value(Fixed3(vars.Ar)) + "m^{2}";
-  if (options.option5) {
+  if (options.conditions.rateSource != ReliefRateSource::Calculated) {
+    // Relief conditions: a known relief rate replaces the fire-exposure formula.
+    p[14] = Sentence("安全泄放量：Ws=") + Value(Fixed3(vars.ws)) + "Kg/h（已知）";
+  } else if (options.option5) {
     p[14] = Sentence("计算无绝热保温层的安全泄放量：Ws=2.55×10^{5}FAr^{0.82}/q=") +
             Value(Fixed3(vars.ws)) + "Kg/h";
   } else {
@@ -112,7 +116,11 @@ void WriteLiquefiedStatement(const LiquefiedVariables& vars,
   p[18] = Sentence() + Value(valve.doLine);
   p[19] = Sentence() + Value(valve.dnLine);
 
-  const std::span<const Sentence> layout(p);
+  // Relief conditions: their lines close section 一, after paragraph 11.
+  const std::vector<std::string> lines = ReliefConditionLines(options.conditions);
+  const int shift = static_cast<int>(lines.size());
+  const std::vector<Sentence> body = WithConditionLines(p, 11, lines);
+  const std::span<const Sentence> layout(body);
   TypeStatementBody(w, layout.subspan(kFirstBody));
 
   // Formatting pass, in its fixed order. The spray sentence's "2" is raised only when that
@@ -120,9 +128,9 @@ void WriteLiquefiedStatement(const LiquefiedVariables& vars,
   if (w.Test([&] { return FEquals(vars.f, 0.6, "0.6") && !options.option6; })) {
     w.Range(9).Superscript(spray.superscripts().all());
   }
-  RaiseMarked(w, layout, 10, 17);
+  RaiseMarked(w, layout, 10, 17 + shift);
   if (!options.medium.picked()) w.Range(5).Color(p[5].reds().all());
-  if (valve.outOfRange) w.Range(18).ColorAll();
+  if (valve.outOfRange) w.Range(18 + shift).ColorAll();
 
   WriteMediumSourceLine(w, options.medium);  // media library
   WriteReviewSection(w, notes);

@@ -13,6 +13,7 @@
 
 #include "calc/fire_exposure.h"
 #include "calc/project_data.h"
+#include "calc/relief_conditions.h"
 #include "calc/review.h"
 #include "report/report_procedure.h"
 #include "statements/statement_medium.h"
@@ -28,6 +29,9 @@ struct LiquefiedStatementOptions {
   bool option6 = false;  // adequate insulation
   // Media library: the medium picked from the library, named in black in paragraph 5.
   StatementMedium medium{};
+  // Relief conditions, as the case states them: each one stated adds its line to section 一;
+  // a known relief rate replaces the fire-exposure formula.
+  ReliefConditions conditions = {};
 };
 
 // Writes the statement through w, from OpenReport to CloseReport. takeFocus runs right after

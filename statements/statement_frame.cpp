@@ -1,6 +1,10 @@
 #include "statements/statement_frame.h"
 
+#include <cmath>
+#include <optional>
 #include <stdexcept>
+
+#include "calc/calc_value.h"
 
 namespace valdoria {
 
@@ -141,6 +145,21 @@ void RaiseMarked(ReportWriter& w, std::span<const Sentence> layout, int first, i
 void CloseStatement(ReportWriter& w) {
   w.SetPageHeader("ValdoriaV2.0");
   w.CloseReport();
+}
+
+// Relief conditions
+std::vector<Sentence> WithConditionLines(std::span<const Sentence> layout, int after,
+                                         const std::vector<std::string>& lines) {
+  const auto split = layout.begin() + after + 1;
+  std::vector<Sentence> body(layout.begin(), split);
+  for (const std::string& line : lines) body.push_back(Sentence() + Value(line));
+  body.insert(body.end(), split, layout.end());
+  return body;
+}
+
+std::string ConditionValue(const std::string& text) {
+  const std::optional<double> value = StrictNumber(text);
+  return value && std::isfinite(*value) ? NumberTextForm(*value) : text;
 }
 
 }  // namespace valdoria

@@ -3,6 +3,7 @@
 // opened again through OpenStatementCase (as `valdoria FILE.docx` does), a drop, or Ctrl+O.
 #include "app/case_opening.h"
 
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -274,6 +275,64 @@ TEST_F(CaseOpeningTest, AFileThatIsNotAStatementGivesOneMessageAndChangesNothing
   Drop(form2_.get(), foreign);
   EXPECT_EQ(Messages(), 1u);
   EXPECT_EQ(StateOf(form2_.get()), before);
+}
+
+// Relief conditions: a statement with stated conditions, and a steam density 计算 filled,
+// reopens consistent (no message) with the group and the box as they were, computing the same.
+TEST_F(CaseOpeningTest, StatedReliefConditionsComeBackAndComputeTheSame) {
+  PickMedium(kSteam);
+  for (const auto& [box, text] : {std::pair{"Text1", "1.0"},
+                                  {"Text2", "180"},
+                                  {"Text3", "50"},
+                                  {"Text4", "20"},
+                                  {"DischargeCoefficient", "0.7"},
+                                  {"OutletPressure", "0.15"},
+                                  {"SetPressure", "0.95"}}) {
+    Type(F2<QLineEdit>(box), QString::fromUtf8(text));
+  }
+  Click(F2("Command1"));
+  const QString density = F2<QLineEdit>("Text5")->text();
+  const QString ws = F2<QLineEdit>("Text6")->text();
+  ASSERT_FALSE(density.isEmpty());
+  Click(F2("Command3"));
+  ASSERT_EQ(Messages(), 0u);
+  const QString statement = LastStatement();
+
+  Click(F2("Command2"));
+  for (const char* box : {"DischargeCoefficient", "OutletPressure", "SetPressure"}) {
+    Type(F2<QLineEdit>(box), QString());
+  }
+  ASSERT_TRUE(OpenStatementCase(context_, statement, form2_.get()));
+  EXPECT_EQ(Messages(), 0u);
+  EXPECT_EQ(F2<QLineEdit>("DischargeCoefficient")->text(), QStringLiteral("0.7"));
+  EXPECT_EQ(F2<QLineEdit>("OutletPressure")->text(), QStringLiteral("0.15"));
+  EXPECT_EQ(F2<QLineEdit>("SetPressure")->text(), QStringLiteral("0.95"));
+  EXPECT_EQ(F2<QLineEdit>("Text5")->text(), density);
+  EXPECT_TRUE(form2_->CaseOf().steamDensityFromIf97);
+  EXPECT_EQ(F2<QLineEdit>("Text6")->text(), ws);
+
+  // The liquefied-gas window's known rate.
+  Form1* form1 = OpenForm1();
+  ASSERT_NE(form1, nullptr);
+  const char* const texts[] = {"1.6", "50", "10", "2", "44", "1.13", "0.9", "300", "1"};
+  for (int n = 0; n < 9; ++n) {
+    Type(F1<QLineEdit>(QStringLiteral("Text%1").arg(n + 1).toUtf8().constData()),
+         QString::fromUtf8(texts[n]));
+  }
+  F1<QComboBox>("ReliefRateSource")->setCurrentIndex(1);
+  Type(F1<QLineEdit>("ReliefRate"), QStringLiteral("4000"));
+  Click(F1("Command1"));
+  ASSERT_EQ(F1<QLineEdit>("Text13")->text(), QStringLiteral("4000.000"));
+  Click(F1("Command3"));
+  ASSERT_EQ(Messages(), 0u);
+  const QString liquefied = LastStatement();
+  F1<QComboBox>("ReliefRateSource")->setCurrentIndex(0);
+  Click(F1("Command2"));
+  ASSERT_TRUE(OpenStatementCase(context_, liquefied, form2_.get()));
+  EXPECT_EQ(Messages(), 0u);
+  EXPECT_EQ(F1<QComboBox>("ReliefRateSource")->currentIndex(), 1);
+  EXPECT_EQ(F1<QLineEdit>("ReliefRate")->text(), QStringLiteral("4000"));
+  EXPECT_EQ(F1<QLineEdit>("Text13")->text(), QStringLiteral("4000.000"));
 }
 
 }  // namespace

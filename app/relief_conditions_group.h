@@ -1,0 +1,65 @@
+// The windows' group 泄放条件: the relief conditions an engineer may state in place of the
+// method's fixed values — where the relief rate comes from (and the known rate), the certified
+// discharge coefficient K, the absolute outlet pressure P0 and the set pressure ps. A blank
+// box is the condition at its default, which the box shows as grey placeholder text.
+//
+// The gas window has room for a frame of its own in the lower part of 计算数据; the
+// liquefied-gas window gets two compact rows between the result rows and the buttons of
+// 计算参数. The controls are placed in twips, like the Parts' controls, so that they scale with
+// the screen.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "calc/relief_conditions.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace valdoria::app {
+
+class ReliefConditionsGroup : public QObject {
+ public:
+  enum class Window { Gas, Liquefied };
+
+  // Builds the group in `frame` (计算数据 of the gas window, 计算参数 of the liquefied-gas
+  // window); `designPressure` is the window's P box, whose text the blank ps box shows.
+  ReliefConditionsGroup(QWidget& frame, Window window, QLineEdit& designPressure);
+
+  // The conditions as typed (fillSteamDensity off: the window decides).
+  ReliefConditions Conditions() const;
+  // Types a case's conditions into the group.
+  void SetConditions(const ReliefConditions& conditions);
+
+ private:
+  void ShowRateSource();
+  void ShowSetPressureDefault();
+
+  Window window_;
+  QLineEdit& designPressure_;
+  QComboBox* source_ = nullptr;  // ReliefRateSource
+  QLabel* rateCaption_ = nullptr;
+  QLineEdit* rate_ = nullptr;  // ReliefRate
+  QLabel* rateUnit_ = nullptr;
+  QLineEdit* dischargeCoefficient_ = nullptr;
+  QLineEdit* outletPressure_ = nullptr;
+  QLineEdit* setPressure_ = nullptr;
+};
+
+// The gas window's steam density as 计算 filled it from IAPWS-IF97: the box is said to hold
+// ρ″(Pd) only while it shows exactly the text filled in.
+class FilledSteamDensity {
+ public:
+  void Filled(const QString& text) { text_ = text; }
+  void Forget() { text_.reset(); }
+  bool Holds(const QString& boxText) const { return text_ && *text_ == boxText; }
+
+ private:
+  std::optional<QString> text_;
+};
+
+}  // namespace valdoria::app

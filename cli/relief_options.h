@@ -1,0 +1,23 @@
+// The relief conditions as options of both windows' commands and keys of a batch line: each
+// taken as typed, like a box; an option not given is the condition at its default.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/relief_conditions.h"
+#include "cli/cases.h"
+
+namespace valdoria::cli {
+
+// The conditions the options state. UsageError when both --relief-rate and --volume-flow are
+// given: a valve has one relief rate.
+ReliefConditions ReliefConditionsOf(const OptionMap& options, bool gas);
+
+// The conditions given, option name → text as typed, in the table's order; --json reports them
+// as "conditions" (nothing when none is given).
+std::vector<std::pair<std::string, std::string>> StatedConditions(const OptionMap& options,
+                                                                  bool gas);
+
+}  // namespace valdoria::cli
