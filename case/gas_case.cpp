@@ -42,7 +42,7 @@ GasStatementCase GasStatementCaseOf(const GasCase& c) {
 }
 
 GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
-  GasComputation out{c, {}, std::nullopt, {}, std::nullopt};
+  GasComputation out{c, {}, std::nullopt, {}, std::nullopt, std::nullopt};
   const GasBoxes boxes = GasBoxesOf(c);
   try {
     out.results = CalculateGasRelief(c.mediumIndex, boxes, vars);
@@ -56,6 +56,10 @@ GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
   if (out.results.text8) out.shown.throatDiameter = *out.results.text8;
   out.notes = ReviewGasCalculation(c.mediumIndex, boxes, vars, out.results);
   out.valve = ValveForShown(out.shown.throatDiameter);
+  // Valve count, from the same dt as the statement's count line.
+  if (const std::optional<double> dt = CalcValue::Text(out.shown.throatDiameter).TryNumeric()) {
+    out.valveCount = CountStandardValves(*dt);
+  }
   return out;
 }
 
@@ -80,6 +84,7 @@ StatementCase GasRecord(const GasCase& c, const GasVariables& vars, std::vector<
   // The statement sets Xz to the medium it is made for.
   record.variables.push_back({"Xz", CalcValue::Number(static_cast<double>(c.mediumIndex))});
   record.valve = ValveForShown(c.throatDiameter);
+  record.project = c.project;  // project data
   return record;
 }
 
@@ -92,7 +97,7 @@ void WriteGasCaseStatement(const GasCase& c, GasVariables& vars, std::span<const
                                     c.pipeInnerDiameter, c.inletVelocity,
                                     c.reliefRate,        c.dischargeArea,
                                     c.throatDiameter};
-  WriteGasStatement(sources, vars, w, takeFocus, notes);
+  WriteGasStatement(sources, vars, w, takeFocus, notes, c.project);
 }
 
 GasCase GasCaseOf(const StatementCase& record) {
@@ -105,6 +110,7 @@ GasCase GasCaseOf(const StatementCase& record) {
   c.mediumText = record.Box(kGasMediumControl);
   for (const auto& [control, text] : kGasInputBoxes) c.*text = record.Box(control);
   for (const auto& [control, text] : kGasResultBoxes) c.*text = record.Result(control);
+  c.project = record.project;  // project data
   return c;
 }
 

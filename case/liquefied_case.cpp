@@ -52,7 +52,7 @@ LiquefiedStatementCase LiquefiedStatementCaseOf(const LiquefiedCase& c) {
 }
 
 LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVariables& vars) {
-  LiquefiedComputation out{c, std::nullopt, std::nullopt, {}, std::nullopt};
+  LiquefiedComputation out{c, std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt};
   const LiquefiedBoxes boxes = LiquefiedBoxesOf(c);
   const LiquefiedChoices choices = LiquefiedChoicesOf(c);
   try {
@@ -66,6 +66,9 @@ LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVaria
   out.shown.throatDiameter = out.results->text15;
   out.notes = ReviewFireExposure(boxes, choices, vars, *out.results);
   out.valve = ValveFor(vars.dt);
+  // Valve count, from the same dt as the statement's count line.
+  if (const std::optional<double> dt = vars.dt.TryNumeric())
+    out.valveCount = CountStandardValves(*dt);
   return out;
 }
 
@@ -92,6 +95,7 @@ StatementCase LiquefiedRecord(const LiquefiedCase& c, const LiquefiedVariables& 
   }
   record.variables = RecordVariables(NamedVariables(vars));
   record.valve = ValveFor(vars.dt);
+  record.project = c.project;  // project data
   return record;
 }
 
@@ -103,7 +107,7 @@ void WriteLiquefiedCaseStatement(const LiquefiedCase& c, const LiquefiedVariable
   const LiquefiedStatementOptions options{c.vessel == VesselType::Vertical,
                                           c.insulation == Insulation::None,
                                           c.insulation == Insulation::Adequate};
-  WriteLiquefiedStatement(vars, options, w, takeFocus, notes);
+  WriteLiquefiedStatement(vars, options, w, takeFocus, notes, c.project);
 }
 
 LiquefiedCase LiquefiedCaseOf(const StatementCase& record) {
@@ -123,6 +127,7 @@ LiquefiedCase LiquefiedCaseOf(const StatementCase& record) {
   c.insulation = o[4] ? Insulation::None : Insulation::Adequate;
   for (const auto& [control, text] : kLiquefiedInputBoxes) c.*text = record.Box(control);
   for (const auto& [control, text] : kLiquefiedResultBoxes) c.*text = record.Result(control);
+  c.project = record.project;  // project data
   return c;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUuid>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -80,6 +81,14 @@ std::string ExactValue(const CalcValue& value) {
 
 QString NowUtc() {
   return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+}
+
+// Any field typed at all, blanks included, so that the case comes back exactly as typed.
+bool HasProjectData(const ProjectData& data) {
+  for (const ProjectField& field : kProjectFields) {
+    if (!(data.*field.member).empty()) return true;
+  }
+  return false;
 }
 
 std::string TextOf(const std::vector<NamedText>& list, std::string_view name) {
@@ -249,6 +258,15 @@ void ReadCaseBody(SafeXmlReader& reader, StatementCase& c) {
         });
         c.notes.push_back(std::move(note));
       });
+    } else if (xml.name() == QLatin1String("project")) {
+      // Project data.
+      ReadList(reader, "field", [&] {
+        const std::string name = Attribute(xml, "name");
+        const std::string text = ReadText(reader);
+        for (const ProjectField& field : kProjectFields) {
+          if (name == field.key) c.project.*field.member = text;
+        }
+      });
     } else if (xml.name() == QLatin1String("visibleText")) {
       if (Attribute(xml, "algorithm") != "SHA-256") Damaged("不认识的校验算法");
       c.visibleTextSha256 = Utf8(reader.ElementText().trimmed());
@@ -280,6 +298,12 @@ const CalcValue* StatementCase::Variable(std::string_view name) const {
   return nullptr;
 }
 
+int RecordFormat(const StatementCase& c) {
+  int format = kCaseFormat;
+  if (HasProjectData(c.project)) format = std::max(format, 2);  // project data
+  return format;
+}
+
 StatementCase NewRecord(CaseWindow window, std::vector<CaseNote> notes) {
   StatementCase c;
   c.notes = std::move(notes);
@@ -307,7 +331,7 @@ std::string CaseXml(const StatementCase& c) {
   xml.writeStartDocument("1.0", true);
   xml.writeDefaultNamespace(kCaseNamespace);
   xml.writeStartElement(kCaseNamespace, "case");
-  xml.writeAttribute("format", QString::number(c.format));
+  xml.writeAttribute("format", QString::number(RecordFormat(c)));
 
   xml.writeEmptyElement(kCaseNamespace, "program");
   xml.writeAttribute("version", Q(c.programVersion));
@@ -370,6 +394,15 @@ std::string CaseXml(const StatementCase& c) {
   }
   xml.writeEndElement();
 
+  // Project data: only a case that has some is written in format 2.
+  if (HasProjectData(c.project)) {
+    xml.writeStartElement(kCaseNamespace, "project");
+    for (const ProjectField& field : kProjectFields) {
+      WriteText(xml, "field", c.project.*field.member, "name", field.key);
+    }
+    xml.writeEndElement();
+  }
+
   xml.writeStartElement(kCaseNamespace, "visibleText");
   xml.writeAttribute("algorithm", "SHA-256");
   xml.writeCharacters(Q(c.visibleTextSha256));
@@ -402,7 +435,7 @@ StatementCase ParseCaseXml(std::string_view text) {
       }
       const std::string format = Attribute(reader.xml(), "format");
       c.format = ReadInt(format, 1, 1 << 30, "格式版本");
-      if (c.format > kCaseFormat) {
+      if (c.format > kNewestCaseFormat) {
         throw CaseFormatError("计算书中的案例是第" + format + "版格式，比本程序（Valdoria " +
                               ProgramVersion() + "）能读的新。");
       }

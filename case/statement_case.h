@@ -16,6 +16,7 @@
 //     <variables><variable name="c" kind="Text">356.1</variable>…</variables>
 //     <valve do="32" DN="50"/>                       (or <valve outOfRange="true"/>)
 //     <notes><note code="…" input="…">…</note></notes>
+//     <project><field name="project">…</field>…</project>   (format 2, only when any is typed)
 //     <visibleText algorithm="SHA-256">…hex…</visibleText>
 //   </case>
 //
@@ -38,6 +39,7 @@
 #include "calc/calc_value.h"
 #include "calc/review.h"
 #include "calc/valve_sizes.h"
+#include "case/project_data.h"
 #include "document/report_document.h"
 #include "document/statement_format.h"
 #include "document/visible_text.h"
@@ -46,7 +48,10 @@
 
 namespace valdoria {
 
-inline constexpr int kCaseFormat = 1;  // the format this version writes and reads
+inline constexpr int kCaseFormat = 1;  // the format a case of the first version's inputs takes
+// The newest format this version reads; a case that carries an element of a later input is
+// written in the format that introduced it (RecordFormat).
+inline constexpr int kNewestCaseFormat = 2;
 
 // The program's version, as the case records it ("2.0.0").
 std::string ProgramVersion();
@@ -83,6 +88,9 @@ struct StatementCase : EmbeddedCase {
   std::optional<StandardValveSize> valve;  // the recommended valve; nullopt: out of range
   std::vector<CaseNote> notes;
   std::string visibleTextSha256;  // lowercase hex of the canonical visible text
+  // Project data: <project><field name="tag">…</field>…</project>, only when a field holds
+  // any text (format 2).
+  ProjectData project;
 
   // The text of a box or result box by control name; "" when the case has none.
   std::string Box(std::string_view name) const;
@@ -102,6 +110,10 @@ class CaseFormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The format a case is written in: 1 while it holds only what the first version recorded, else
+// the format of the newest element it carries.
+int RecordFormat(const StatementCase& c);
 
 // A record of the given window made now by this program, its boxes still to be filled (see
 // GasRecord and LiquefiedRecord).

@@ -33,7 +33,7 @@ VariableTexts Variables(const std::vector<std::pair<std::string_view, const Calc
 
 CaseOutcome Outcome(const std::string& ws, const std::string& a, const std::string& dt,
                     VariableTexts variables, const std::optional<StandardValveSize>& valve,
-                    std::vector<ReviewNote> notes) {
+                    std::vector<ReviewNote> notes, const std::optional<ValveCount>& valveCount) {
   CaseOutcome outcome;
   outcome.computed = true;
   outcome.ws = ws;
@@ -45,8 +45,24 @@ CaseOutcome Outcome(const std::string& ws, const std::string& a, const std::stri
     outcome.valveDo = valve->doMm;
     outcome.valveDn = valve->dn;
   }
+  // Valve count: out of range, the size the count is of.
+  if (valveCount) {
+    outcome.valveCount = valveCount->count;
+    outcome.valveDo = valveCount->size.doMm;
+    outcome.valveDn = valveCount->size.dn;
+  }
   outcome.notes = std::move(notes);
   return outcome;
+}
+
+void AddProjectOptionNames(std::vector<std::string>& names) {
+  for (const ProjectField& field : kProjectFields) names.emplace_back(field.key);
+}
+
+ProjectData ProjectDataOf(const OptionMap& options) {
+  ProjectData data;
+  for (const ProjectField& field : kProjectFields) data.*field.member = Get(options, field.key);
+  return data;
 }
 
 CaseOutcome Stopped(const CalcError& error) {

@@ -34,9 +34,12 @@ struct CaseOutcome {
   std::string a;
   std::string dt;
   VariableTexts variables;
-  bool valveOutOfRange = false;             // else the recommended standard valve:
-  int valveDo = 0;                          //   throat diameter do, mm
-  int valveDn = 0;                          //   nominal size DN
+  bool valveOutOfRange = false;  // else the recommended standard valve:
+  int valveDo = 0;               //   throat diameter do, mm
+  int valveDn = 0;               //   nominal size DN
+  // Valve count: how many valves of size valveDo/valveDn (1 within range); 0 when dt gives
+  // none (out of range and no count: no size either).
+  int valveCount = 0;
   std::vector<ReviewNote> notes;            // what to check before trusting the results
   std::string error;                        // the message of a stopped calculation
   std::vector<std::string> reportFailures;  // error-policy messages of a written statement

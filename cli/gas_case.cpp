@@ -47,6 +47,7 @@ const std::vector<std::string>& GasOptionNames() {
   static const std::vector<std::string> kNames = [] {
     std::vector<std::string> names = {"medium"};
     for (const auto& [name, field] : kBoxOptions) names.push_back(name);
+    AddProjectOptionNames(names);  // project data
     return names;
   }();
   return kNames;
@@ -62,13 +63,15 @@ CaseOutcome RunGasCase(const OptionMap& options) {
   c.mediumIndex = MediumIndexOf(Get(options, "medium"));
   c.mediumText = GasMediumItemText(c.mediumIndex);
   for (const auto& [name, field] : kBoxOptions) c.*field = Get(options, name);
+  c.project = ProjectDataOf(options);  // project data
 
   GasVariables vars;
   const GasComputation done = ComputeGasCase(c, vars);
   if (done.stopped) return Stopped(*done.stopped);
   VariableTexts variables = Variables(NamedVariables(vars));
   variables.emplace_back("Xz", NumberTextForm(vars.Xz));
-  CaseOutcome outcome = Outcome(done.shown, std::move(variables), done.valve, done.notes);
+  CaseOutcome outcome =
+      Outcome(done.shown, std::move(variables), done.valve, done.notes, done.valveCount);
   WriteRequestedStatement(options, kGasStatementTitle, outcome, [&](ReportWriter& w) {
     WriteGasCaseStatement(done.shown, vars, outcome.notes, w);
   });

@@ -162,10 +162,20 @@ void AppendJson(std::string& out, const CaseOutcome& outcome, long line) {
     }
   }
   out += "},\"valve\":";
-  if (outcome.valveOutOfRange) {
-    out += "{\"outOfRange\":true}";
+  // Valve count: "count" first; out of range, "outOfRange" stays for older readers and the
+  // count follows it when dt gives one.
+  out.push_back('{');
+  if (outcome.valveOutOfRange) out += "\"outOfRange\":true";
+  if (outcome.valveCount > 0) {
+    if (outcome.valveOutOfRange) out.push_back(',');
+    out += "\"count\":";
+    AppendInteger(out, outcome.valveCount);
+    out.push_back(',');
+  }
+  if (outcome.valveOutOfRange && outcome.valveCount == 0) {
+    out.push_back('}');
   } else {
-    out += "{\"do\":";
+    out += "\"do\":";
     AppendInteger(out, outcome.valveDo);
     out += ",\"DN\":";
     AppendInteger(out, outcome.valveDn);

@@ -33,6 +33,7 @@ const std::vector<std::string>& LiquefiedOptionNames() {
   static const std::vector<std::string> kNames = [] {
     std::vector<std::string> names = {"vessel", "insulation"};
     for (const auto& [name, field] : kBoxOptions) names.push_back(name);
+    AddProjectOptionNames(names);  // project data
     return names;
   }();
   return kNames;
@@ -63,6 +64,7 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
   c.insulation = insulation == "none" ? Insulation::None : Insulation::Adequate;
   CheckReportName(options);
   for (const auto& [name, field] : kBoxOptions) c.*field = Get(options, name);
+  c.project = ProjectDataOf(options);  // project data
   // Choosing adequate insulation empties the F box, as in the window.
   if (c.insulation == Insulation::Adequate) c.environmentFactor.clear();
 
@@ -70,7 +72,7 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
   const LiquefiedComputation done = ComputeLiquefiedCase(c, vars);
   if (done.stopped) return Stopped(*done.stopped);
   CaseOutcome outcome =
-      Outcome(done.shown, Variables(NamedVariables(vars)), done.valve, done.notes);
+      Outcome(done.shown, Variables(NamedVariables(vars)), done.valve, done.notes, done.valveCount);
   WriteRequestedStatement(options, kLiquefiedStatementTitle, outcome, [&](ReportWriter& w) {
     WriteLiquefiedCaseStatement(done.shown, vars, outcome.notes, w);
   });

@@ -34,6 +34,9 @@ constexpr std::string_view kUsage =
       [--molar-mass TEXT] [--adiabatic-exponent TEXT] [--compressibility TEXT]
       [--latent-heat TEXT] [--environment-factor TEXT] [--liquid-level TEXT]
       [--insulation-thickness TEXT] [--conductivity TEXT] [--json] [--report FILE.docx|FILE.pdf]
+  project data, both windows (each TEXT as typed; printed in the statement's signing table):
+      [--project TEXT] [--equipment TEXT] [--tag TEXT] [--designer TEXT] [--checker TEXT]
+      [--approver TEXT] [--date TEXT]
   valdoria-calc batch [FILE|-]
   valdoria-calc verify FILE.docx... [--json]
   valdoria-calc --help | -h | --version

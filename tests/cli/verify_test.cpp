@@ -672,7 +672,7 @@ TEST_F(VerifyCommand, HostileFilesAreRefusedWithBoundedMemory) {
       {"dotdot", {}, "不安全的路径“../../evil.xml”"},
       {"absolute", {}, "不安全的路径“/tmp/evil.xml”"},
       {"many-entries", {"3000"}, "条目过多"},
-      {"newer-format", {}, "第2版格式"},
+      {"newer-format", {}, "第9版格式"},
   };
   for (const Row& row : rows) {
     const QString target = Path(row.kind) + ".docx";

@@ -135,10 +135,10 @@ TEST(StatementCase, ReaderRefusesWhatIsNotAReadableCaseOfThisFormat) {
       {"newer format",
        [&] {
          std::string x = good;
-         x.replace(x.find("format=\"1\""), 10, "format=\"2\"");
+         x.replace(x.find("format=\"1\""), 10, "format=\"9\"");
          return x;
        }(),
-       "第2版格式"},
+       "第9版格式"},
       {"truncated", good.substr(0, good.size() / 2), "XML"},
       {"bad kind",
        [&] {
