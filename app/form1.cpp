@@ -10,6 +10,7 @@
 #include "app/prompter.h"
 #include "app/result_box.h"
 #include "app/review_footer.h"
+#include "app/statement_controls.h"
 #include "app/statement_support.h"
 #include "app/twips.h"
 #include "app/window_icon.h"
@@ -33,6 +34,10 @@ Form1::Form1(AppContext& context) : QWidget(nullptr), context_(context) {
   ShowRows11And12(false);
 
   footer_ = new ReviewFooter(*Label32, *this, context_.prompter());
+  // Project data and statement files.
+  statementControls_ = new StatementControls(*this, kLiquefiedStatementTitle, *projectButton,
+                                             *statementMenuButton, *valveLabel);
+  statementControls_->SetSaveAs([this](const std::string& path) { SaveStatementAs(path); });
   ConnectControls();
   SetOptionTabStops();
   AcceptStatements(context_, *this);
@@ -129,6 +134,7 @@ LiquefiedCase Form1::CaseOf() const {
   for (std::size_t n = 0; n < results.size(); ++n) {
     c.*kLiquefiedResultBoxes[n].text = results[n]->text().toStdString();
   }
+  c.project = statementControls_->project();  // project data
   return c;
 }
 
@@ -148,6 +154,7 @@ void Form1::SetCase(const LiquefiedCase& c) {
   for (std::size_t n = 0; n < results.size(); ++n) {
     results[n]->setText(QString::fromStdString(c.*kLiquefiedResultBoxes[n].text));
   }
+  statementControls_->SetProject(c.project);  // project data
 }
 
 void Form1::Calculate() {
@@ -168,6 +175,7 @@ void Form1::onCommand1Clicked() {
   context_.liquefiedNotes() = done.notes;
   context_.liquefiedCalculated() = done.shown;
   footer_->Show(context_.liquefiedNotes());
+  statementControls_->ShowValve(done.valveCount);  // the valve beside the results
 }
 
 void Form1::onCommand2Clicked() {
@@ -175,6 +183,7 @@ void Form1::onCommand2Clicked() {
                          Text11, Text12, Text13, Text14, Text15}) {
     box->setText(QString());
   }
+  statementControls_->ShowValve(std::nullopt);  // the valve goes with the results
 }
 
 void Form1::onCommand3Clicked() {
@@ -184,10 +193,22 @@ void Form1::onCommand3Clicked() {
   const std::vector<ReviewNote> notes =
       LiquefiedStatementNotes(context_.liquefiedNotes(), context_.liquefiedCalculated(), now);
   const LiquefiedVariables& vars = context_.liquefiedVariables();
-  RunStatement(context_, *this, kLiquefiedStatementTitle,
-               [&](ReportWriter& w, const std::function<void()>& takeFocus) {
-                 WriteLiquefiedCaseStatement(now, vars, notes, w, takeFocus);
-               });
+  RunStatements(context_, *this, kLiquefiedStatementTitle, now.project,
+                [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+                  WriteLiquefiedCaseStatement(now, vars, notes, w, takeFocus);
+                });
+}
+
+void Form1::SaveStatementAs(const std::string& path) {
+  // The statement button's statement, to one file the user chose.
+  const LiquefiedCase now = CaseOf();
+  const std::vector<ReviewNote> notes =
+      LiquefiedStatementNotes(context_.liquefiedNotes(), context_.liquefiedCalculated(), now);
+  const LiquefiedVariables& vars = context_.liquefiedVariables();
+  RunStatementAs(context_, *this, kLiquefiedStatementTitle, path,
+                 [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+                   WriteLiquefiedCaseStatement(now, vars, notes, w, takeFocus);
+                 });
 }
 
 void Form1::CloseWithoutAsking() {

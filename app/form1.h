@@ -18,6 +18,7 @@ namespace valdoria::app {
 
 class AppContext;
 class ReviewFooter;
+class StatementControls;
 
 class Form1 : public QWidget, private Ui::Form1 {
   Q_OBJECT
@@ -66,6 +67,9 @@ class Form1 : public QWidget, private Ui::Form1 {
   AppContext& context_;
   bool closingWithProgram_ = false;
   ReviewFooter* footer_ = nullptr;  // Label32: the credit line, or the notes
+  // Project data and statement files: 项目信息…, the 计算书 menu, the valve label.
+  StatementControls* statementControls_ = nullptr;
+  void SaveStatementAs(const std::string& path);
 };
 
 }  // namespace valdoria::app

@@ -11,6 +11,7 @@
 #include "app/prompter.h"
 #include "app/result_box.h"
 #include "app/review_footer.h"
+#include "app/statement_controls.h"
 #include "app/statement_support.h"
 #include "app/twips.h"
 #include "app/window_icon.h"
@@ -61,6 +62,10 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
   setGeometry(QRect(topLeft, size()));
 
   footer_ = new ReviewFooter(*Label14, *this, context_.prompter());
+  // Project data and statement files.
+  statementControls_ = new StatementControls(*this, kGasStatementTitle, *projectButton,
+                                             *statementMenuButton, *valveLabel);
+  statementControls_->SetSaveAs([this](const std::string& path) { SaveStatementAs(path); });
   ConnectControls();
   AcceptStatements(context_, *this);
   Combo1->setFocus();
@@ -136,6 +141,7 @@ GasCase Form2::CaseOf() const {
   for (std::size_t n = 0; n < inputs.size(); ++n) c.*kGasInputBoxes[n].text = ToUtf8(inputs[n]);
   const auto results = ResultBoxes();
   for (std::size_t n = 0; n < results.size(); ++n) c.*kGasResultBoxes[n].text = ToUtf8(results[n]);
+  c.project = statementControls_->project();  // project data
   return c;
 }
 
@@ -163,6 +169,7 @@ void Form2::SetCase(const GasCase& c) {
   for (std::size_t n = 0; n < results.size(); ++n) {
     results[n]->setText(FromUtf8(c.*kGasResultBoxes[n].text));
   }
+  statementControls_->SetProject(c.project);  // project data
 }
 
 void Form2::Calculate() {
@@ -179,6 +186,7 @@ void Form2::onCommand1Clicked() {
   if (done.results.text7) ShowResult(*Text7, *done.results.text7);
   if (done.results.text8) ShowResult(*Text8, *done.results.text8);
   footer_->Show(done.notes);
+  statementControls_->ShowValve(done.valveCount);  // the valve beside the results
   calculated_ = CaseOf();
 }
 
@@ -187,6 +195,7 @@ void Form2::onCommand2Clicked() {
        {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12}) {
     box->setText(QString());
   }
+  statementControls_->ShowValve(std::nullopt);  // the valve goes with the results
 }
 
 void Form2::onCommand3Clicked() {
@@ -194,10 +203,20 @@ void Form2::onCommand3Clicked() {
   // changed since it.
   const GasCase now = CaseOf();
   const std::vector<ReviewNote> notes = GasStatementNotes(footer_->notes(), calculated_, now);
-  RunStatement(context_, *this, kGasStatementTitle,
-               [&](ReportWriter& w, const std::function<void()>& takeFocus) {
-                 WriteGasCaseStatement(now, vars_, notes, w, takeFocus);
-               });
+  RunStatements(context_, *this, kGasStatementTitle, now.project,
+                [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+                  WriteGasCaseStatement(now, vars_, notes, w, takeFocus);
+                });
+}
+
+void Form2::SaveStatementAs(const std::string& path) {
+  // The statement button's statement, to one file the user chose.
+  const GasCase now = CaseOf();
+  const std::vector<ReviewNote> notes = GasStatementNotes(footer_->notes(), calculated_, now);
+  RunStatementAs(context_, *this, kGasStatementTitle, path,
+                 [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+                   WriteGasCaseStatement(now, vars_, notes, w, takeFocus);
+                 });
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

@@ -20,6 +20,7 @@ namespace valdoria::app {
 
 class AppContext;
 class ReviewFooter;
+class StatementControls;
 
 class Form2 : public QWidget, private Ui::Form2 {
   Q_OBJECT
@@ -65,6 +66,9 @@ class Form2 : public QWidget, private Ui::Form2 {
   GasVariables vars_;                  // the module variables, Xz included
   std::optional<GasCase> calculated_;  // what the last finished calculation read and showed
   ReviewFooter* footer_ = nullptr;     // Label14: the credit line, or the notes
+  // Project data and statement files: 项目信息…, the 计算书 menu, the valve label.
+  StatementControls* statementControls_ = nullptr;
+  void SaveStatementAs(const std::string& path);
 };
 
 }  // namespace valdoria::app
