@@ -54,6 +54,8 @@ QString SaveAsPath(const QString& chosen);
 QString ValveLabelText(const std::optional<ValveCount>& count);
 
 class StatementControls final : public QObject {
+  Q_OBJECT
+
  public:
   // statementTitle: "气体计算书" or "液化气体计算书", the start of the name 另存为… suggests.
   StatementControls(QWidget& window, std::string statementTitle, QPushButton& projectButton,

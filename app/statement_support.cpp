@@ -41,6 +41,11 @@ void RunStatementTo(AppContext& context, QWidget& window, const std::string& tit
   }
 }
 
+StatementOpener*& OpenerSet() {
+  static StatementOpener* opener = nullptr;
+  return opener;
+}
+
 bool IsPdfName(const std::string& path) {
   return QString::fromStdString(path).endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
 }
@@ -78,6 +83,10 @@ void RunStatement(AppContext& context, QWidget& window, const std::string& title
   RunStatementTo(context, window, title, context.statementTarget(), DocxFormat(), write);
 }
 
+void SetStatementOpener(StatementOpener* opener) {
+  OpenerSet() = opener;
+}
+
 void RunStatements(AppContext& context, QWidget& window, const std::string& title,
                    const ProjectData& project, const StatementBody& write) {
   const StatementFormats formats = LoadStatementFormats();
@@ -85,8 +94,8 @@ void RunStatements(AppContext& context, QWidget& window, const std::string& titl
   if (formats != StatementFormats::Pdf) files.emplace_back(".docx", &DocxFormat());
   if (formats != StatementFormats::Word) files.emplace_back(".pdf", &PdfFormat());
   for (const auto& [extension, format] : files) {
-    DesktopOpener opener;
-    StatementStore own(StatementFolder(), &opener);
+    DesktopOpener desktop;
+    StatementStore own(StatementFolder(), OpenerSet() ? OpenerSet() : &desktop);
     StatementTarget* target = context.statementTargetSet();
     StatementStore* store = target ? dynamic_cast<StatementStore*>(target) : &own;
     if (store) {

@@ -55,6 +55,10 @@ using StatementBody = std::function<void(ReportWriter& w, const std::function<vo
 void RunStatement(AppContext& context, QWidget& window, const std::string& title,
                   const StatementBody& write);
 
+// What shows a statement the button wrote into the statement folder: the desktop's default
+// application unless set (tests); nullptr restores it.
+void SetStatementOpener(StatementOpener* opener);
+
 // The statement button: the statement in each format the user chose (settings.h: Word, PDF or
 // both, the same case each time) in the statement folder, named "<tag>-<title>-…" when the
 // project data carry a tag. A target a test set gets the same names when it is a store.
