@@ -7,9 +7,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "app/settings.h"
 #include "app/statement_support.h"
@@ -229,6 +232,29 @@ TEST_F(StatementControlsTest, TheValveLabelAgreesWithTheStatementLine) {
   }
   Click(F1("Command1"));
   EXPECT_EQ(F1<QLabel>("valveLabel")->text(), QStringLiteral("参考选用：do=65mm，DN=100mm"));
+}
+
+// Ctrl+O's dialog starts in the statement folder and shows a tagged name whole.
+TEST_F(StatementControlsTest, TheOpenDialogShowsWholeNamesInTheStatementFolder) {
+  QTemporaryDir folder;
+  SetStatementFolder(folder.path().toStdString());
+  // The longest tag a name takes (64 characters), then the title and the time.
+  const QString name =
+      QString(64, QLatin1Char('V')) + QStringLiteral("-液化气体计算书-20261222-120000-2.docx");
+  QFile file(QDir(folder.path()).filePath(name));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const std::unique_ptr<QFileDialog> dialog = NewStatementOpenDialog(form2_.get());
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->show();
+  EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+  auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  ASSERT_NE(view, nullptr);
+  QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
+  QTest::qWait(50);
+  const int needed = view->fontMetrics().horizontalAdvance(name);
+  EXPECT_GE(view->header()->sectionSize(0), needed);
+  dialog->close();
 }
 
 TEST(StatementControlTexts, SaveAsPathsAndValveLabels) {
