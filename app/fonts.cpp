@@ -4,7 +4,25 @@
 
 #include "formats/pdf_writer.h"
 
+#if VALDORIA_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace valdoria::app {
+
+FontConfigurationPreload::FontConfigurationPreload() {
+#if VALDORIA_HAVE_FONTCONFIG
+  thread_ = std::thread([] { FcInit(); });
+#endif
+}
+
+FontConfigurationPreload::~FontConfigurationPreload() {
+  Wait();
+}
+
+void FontConfigurationPreload::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
 
 void RegisterFontSubstitutions() {
   // The same faces the PDF statements resolve to.

@@ -4,10 +4,29 @@
 #pragma once
 
 #include <QFont>
+#include <thread>
 
 namespace valdoria::app {
 
 void RegisterFontSubstitutions();
+
+// Reading the system's font configuration (fontconfig's files, most of the cost of the font
+// database) on a thread of its own, started first thing in main, so that it overlaps the
+// connection to the display. Wait() before anything resolves a font: Qt then finds the
+// configuration loaded instead of loading it a second time. Nothing where fonts are not
+// configured by fontconfig (Windows).
+class FontConfigurationPreload {
+ public:
+  FontConfigurationPreload();
+  ~FontConfigurationPreload();
+  FontConfigurationPreload(const FontConfigurationPreload&) = delete;
+  FontConfigurationPreload& operator=(const FontConfigurationPreload&) = delete;
+
+  void Wait();
+
+ private:
+  std::thread thread_;
+};
 
 // "楷体_GB2312" 15 pt, regular: the face of the windows' frames, labels, boxes and buttons.
 QFont ControlFont();

@@ -9,11 +9,13 @@
 #include "app/prompter.h"
 
 int main(int argc, char* argv[]) {
+  valdoria::app::FontConfigurationPreload fonts;
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Valdoria"));
   // Ties the windows to the desktop entry and its icon (Wayland).
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.valdoria.Valdoria"));
   valdoria::app::RegisterFontSubstitutions();
+  fonts.Wait();
 
   valdoria::app::MessageBoxPrompter prompter;
   valdoria::app::AppContext context(prompter);

@@ -95,7 +95,7 @@ std::optional<std::string> ShortDecimalForm(double value) {
 
 std::string NumberTextForm(double value) {
   if (value == 0 || !std::isfinite(value)) return value == 0 ? "0" : "";
-  if (std::optional<std::string> quick = ShortDecimalForm(value)) return *quick;
+  if (std::optional<std::string> quick = ShortDecimalForm(value)) return std::move(*quick);
   SignificantDigits sig = FifteenDigits(std::fabs(value));
   std::string& digits = sig.digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();

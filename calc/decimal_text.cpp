@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -43,6 +44,78 @@ std::size_t ExponentLength(std::string_view text, std::string_view letters) {
   return pos > first ? pos : 0;
 }
 
+bool ReadPlainDecimal(std::string_view number, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  bool negative = false;
+  if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
+    negative = number.front() == '-';
+    number.remove_prefix(1);
+  }
+  std::uint64_t digits = 0;
+  int decimals = -1;  // digits after the point; −1 before the point
+  bool any = false;
+  for (const char ch : number) {
+    if (IsDigit(ch)) {
+      if (digits >= (std::uint64_t{1} << 49)) return false;  // ×10 + 9 stays below 2^53
+      digits = digits * 10 + static_cast<std::uint64_t>(ch - '0');
+      any = true;
+      if (decimals >= 0) ++decimals;
+    } else if (ch == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (!any || decimals > 22) return false;
+  // Both the digits and 10^decimals are exact doubles: one correctly rounded division gives
+  // the correctly rounded value, the one from_chars gives.
+  double magnitude = static_cast<double>(digits);
+  if (decimals > 0) magnitude /= kPowers[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+bool ShortestFixedText(std::string_view number, std::string& text) {
+  const bool negative = !number.empty() && number.front() == '-';
+  const std::string_view body = number.substr(negative ? 1 : 0);
+  const std::size_t point = body.find('.');
+  if (point == std::string_view::npos || point == 0 || point + 1 == body.size()) return false;
+  std::string_view whole = body.substr(0, point);
+  std::string_view fraction = body.substr(point + 1);
+  for (const std::string_view part : {whole, fraction}) {
+    if (!std::all_of(part.begin(), part.end(), IsDigit)) return false;
+  }
+  if (whole.size() > 1 && whole.front() == '0') return false;
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  // The significant digits and the decimal exponent of the first of them.
+  int exponent = 0;
+  std::size_t significant = 0;
+  if (whole != "0") {
+    if (whole.size() > 15) return false;
+    exponent = static_cast<int>(whole.size()) - 1;
+    const std::size_t last = whole.find_last_not_of('0');
+    significant = fraction.empty() ? last + 1 : whole.size() + fraction.size();
+  } else {
+    const std::size_t first = fraction.find_first_not_of('0');
+    if (first == std::string_view::npos || first > 20) return false;  // zero, or far below 1
+    exponent = -static_cast<int>(first) - 1;
+    significant = fraction.size() - first;
+  }
+  if (significant > 15) return false;
+  // to_chars takes the exponent form when it is shorter: d[.ddd]e±XX.
+  const std::size_t fixedLength = whole.size() + (fraction.empty() ? 0 : 1 + fraction.size());
+  const std::size_t exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
+  const std::size_t exponentLength = significant + (significant > 1 ? 1 : 0) + 2 + exponentDigits;
+  if (fixedLength > exponentLength) return false;
+  text.clear();
+  if (negative) text.push_back('-');
+  text.append(whole);
+  if (!fraction.empty()) text.append(".").append(fraction);
+  return true;
+}
+
 double DecimalToDouble(std::string_view number) {
   bool negative = false;
   if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
@@ -50,6 +123,7 @@ double DecimalToDouble(std::string_view number) {
     number.remove_prefix(1);
   }
   double value = 0;
+  if (ReadPlainDecimal(number, value)) return negative ? -value : value;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (ec == std::errc::result_out_of_range) {
     // Decide between overflow and underflow from the decimal magnitude.
@@ -128,19 +202,29 @@ std::string ScaledUnitsText(unsigned long long units, int decimals, bool negativ
   char digits[24];
   auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units);
   (void)ec;
-  std::string text;
-  text.reserve(28);
-  if (negative) text.push_back('-');
+  // Put together in place, so that the usual short text is one string without an allocation.
+  char text[64];
+  char* out = text;
+  if (negative) *out++ = '-';
   const auto length = static_cast<int>(end - digits);
-  if (length <= decimals) {
-    text += "0.";
-    text.append(static_cast<std::size_t>(decimals - length), '0');
-    text.append(digits, end);
-  } else {
-    text.append(digits, end - decimals);
-    if (decimals > 0) text.append(".").append(end - decimals, end);
+  if (decimals > 40) {  // more zeros than the buffer holds; the digits (at most 20) all follow
+    std::string long_ = negative ? "-0." : "0.";
+    long_.append(static_cast<std::size_t>(decimals - length), '0');
+    return long_.append(digits, end);
   }
-  return text;
+  if (length <= decimals) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int k = length; k < decimals; ++k) *out++ = '0';
+    out = std::copy(digits, end, out);
+  } else {
+    out = std::copy(digits, end - decimals, out);
+    if (decimals > 0) {
+      *out++ = '.';
+      out = std::copy(end - decimals, end, out);
+    }
+  }
+  return std::string(text, out);
 }
 
 }  // namespace valdoria

@@ -17,6 +17,18 @@ std::size_t ExponentLength(std::string_view text, std::string_view letters);
 // range gives a signed infinity, one below it a signed zero.
 double DecimalToDouble(std::string_view number);
 
+// The value of a text that is wholly [sign] digits [. digits], at least one digit, when its
+// digits fit an exact double (below 2^49, at most 22 after the point): the correctly rounded
+// value, as DecimalToDouble gives it. False for any other text.
+bool ReadPlainDecimal(std::string_view number, double& value);
+
+// The shortest text std::to_chars writes for the double that `number` reads as, when `number`
+// is [-] digits . digits (a JSON number with a fraction and no exponent, no leading zeros) of
+// at most 15 significant digits, not zero, and the fixed form is the one to_chars chooses (it
+// is not longer than the exponent form): the number itself without the fraction's trailing
+// zeros, and without the point when none remain. False otherwise.
+bool ShortestFixedText(std::string_view number, std::string& text);
+
 // The 15-significant-digit decimal form of a finite, non-zero magnitude: exactly 15 digits
 // (first one non-zero) and the exponent of the first digit, value = 0.d1d2… × 10^(exponent + 1).
 // Within 6·10⁻¹⁵ of the largest double the digits are those of the largest 15-digit decimal

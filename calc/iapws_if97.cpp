@@ -1,5 +1,6 @@
 #include "calc/iapws_if97.h"
 
+#include <array>
 #include <cmath>
 
 namespace valdoria {
@@ -91,9 +92,23 @@ double Region2Density(double pressure, double temperature) {
   const double pi = pressure;  // reducing pressure 1 MPa
   const double tau = 540 / temperature;
   // π·∂γ/∂π: the ideal-gas part contributes 1, the residual part Σ n I π^I (τ − 0.5)^J.
+  // Each power is taken once (the terms share their exponents), with std::pow as before.
+  constexpr int kLargestExponent = 58;
+  std::array<double, kLargestExponent + 1> piPower{};
+  std::array<double, kLargestExponent + 1> tauPower{};
+  std::array<bool, kLargestExponent + 1> piKnown{};
+  std::array<bool, kLargestExponent + 1> tauKnown{};
+  const auto power = [](double base, int exponent, auto& values, auto& known) {
+    if (!known[exponent]) {
+      values[exponent] = std::pow(base, exponent);
+      known[exponent] = true;
+    }
+    return values[exponent];
+  };
   double residual = 0;
   for (const GibbsTerm& term : kRegion2Residual) {
-    residual += term.n * term.I * std::pow(pi, term.I) * std::pow(tau - 0.5, term.J);
+    residual += term.n * term.I * power(pi, term.I, piPower, piKnown) *
+                power(tau - 0.5, term.J, tauPower, tauKnown);
   }
   // v = R T / p · π γπ, with p in kPa so that R in kJ/(kg·K) gives m³/kg.
   const double volume = kGasConstant * temperature / (pressure * 1000) * (1 + residual);

@@ -1,5 +1,6 @@
 #include "calc/parse_number.h"
 
+#include <algorithm>
 #include <string>
 
 #include "calc/decimal_text.h"
@@ -7,12 +8,15 @@
 namespace valdoria {
 
 double ParseNumber(std::string_view text) {
+  // The usual box holds a plain decimal and nothing else: read in one pass.
+  if (double value = 0; ReadPlainDecimal(text, value)) return value;
   // Blanks count nowhere: drop them first (most texts have none, and need no copy).
   std::string compact;
-  if (text.find_first_of(" \t\n") != std::string_view::npos) {
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; };
+  if (std::any_of(text.begin(), text.end(), blank)) {
     compact.reserve(text.size());
     for (char ch : text) {
-      if (ch != ' ' && ch != '\t' && ch != '\n') compact.push_back(ch);
+      if (!blank(ch)) compact.push_back(ch);
     }
     text = compact;
   }

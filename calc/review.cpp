@@ -228,9 +228,12 @@ void SteamDensity(const GasBoxes& boxes, const GasVariables& vars, Notes& notes)
 
   const std::optional<double> atP = SaturatedVapourDensity(p);
   const std::optional<double> atGauge = SaturatedVapourDensity(pd - 0.1);
-  const std::optional<double> readAt = SaturationPressureOfDensity(density);
-  const std::string readAtText =
-      readAt ? "（饱和蒸汽在约" + Rounded(*readAt) + "MPa下才有此密度）" : std::string();
+  // Where saturated steam has this density: a search of the steam tables, only for the notes
+  // that print it.
+  const auto readAtText = [density] {
+    const std::optional<double> readAt = SaturationPressureOfDensity(density);
+    return readAt ? "（饱和蒸汽在约" + Rounded(*readAt) + "MPa下才有此密度）" : std::string();
+  };
   std::string looks;
   if (Near(1 / density, atPd)) {
     looks = "它与比容v″=" + Rounded(1 / *atPd) +
@@ -243,10 +246,11 @@ void SteamDensity(const GasBoxes& boxes, const GasVariables& vars, Notes& notes)
     looks = "它与" + Rounded(pd - 0.1) + "MPa下的ρ″=" + SteamDensityText(*atGauge) +
             "kg/m³相符，看来是按表压查的水蒸气表，而Pd=1.1P+0.1已是绝对压力";
   } else if (deviation < 0) {
-    looks = "它低于该压力下的饱和蒸汽密度" + readAtText +
+    looks = "它低于该压力下的饱和蒸汽密度" + readAtText() +
             "，像是过热蒸汽的密度，而本窗口只按饱和水蒸气计算，过热蒸汽不能按此选用安全阀";
   } else {
-    looks = "它高于该压力下的饱和蒸汽密度" + readAtText + "，像是按更高的压力查的表或湿蒸汽的密度";
+    looks =
+        "它高于该压力下的饱和蒸汽密度" + readAtText() + "，像是按更高的压力查的表或湿蒸汽的密度";
   }
   notes.Add("steam-density", kSteamDensity,
             "饱和水蒸气密度ρ=" + Shown(density) + "kg/m³与泄放压力Pd=" + vars.pd.TextForm() +

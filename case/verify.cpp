@@ -356,11 +356,16 @@ VerifyReport VerifyStatement(const StatementFileContents& contents) {
 
   report.differences = std::move(text);
   report.differences.insert(report.differences.end(), values.begin(), values.end());
-  if (report.causes.empty() && report.differences.empty()) {
+  // What the file shows otherwise than as read: the text compared is not all that is shown.
+  if (report.textChecked) report.findings = contents.findings;
+  if (report.causes.empty() && report.differences.empty() && report.findings.empty()) {
     report.verdict = Verdict::Consistent;
     return report;
   }
   report.verdict = Verdict::Inconsistent;
+  for (ReadFinding finding : report.findings) {
+    report.reason += (report.reason.empty() ? "" : "；") + std::string(ReadFindingText(finding));
+  }
   for (VerifyCause cause : report.causes) {
     report.reason += (report.reason.empty() ? "" : "；") + CauseText(cause, c);
   }

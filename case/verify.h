@@ -47,6 +47,9 @@ struct VerifyReport {
   Verdict verdict = Verdict::Unreadable;
   std::string reason;  // Unreadable: why; Inconsistent: the causes in words
   std::vector<VerifyCause> causes;
+  // What the reader found that a word processor shows otherwise than as read (hidden text,
+  // revisions, …): each makes the statement inconsistent, named before the causes.
+  std::vector<ReadFinding> findings;
   std::vector<VerifyDifference> differences;
   std::string caseVersion;   // the version that wrote the statement
   std::string window;        // "gas" or "liquefied"
@@ -59,7 +62,7 @@ struct VerifyReport {
 VerifyReport VerifyStatement(const StatementFileContents& contents);
 VerifyReport VerifyStatementFile(const std::string& pathUtf8);
 
-// The stable code of a cause in JSON ("edited-text", …).
+// The stable code of a cause in JSON ("edited-text", …). A finding's is ReadFindingCode's.
 const char* CauseCode(VerifyCause cause);
 
 // What the verdict rests on when the visible text was not read: "（PDF的可见文字未核对，…）";

@@ -1,7 +1,16 @@
 #include "cli/batch.h"
 
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "cli/case_reader.h"
 #include "cli/cases.h"
@@ -10,65 +19,317 @@ namespace valdoria::cli {
 
 namespace {
 
-CaseOutcome RunCase(std::string_view line, const BatchSettings& settings) {
+// A block closes at this many lines or input bytes, whichever comes first.
+constexpr std::size_t kBlockLines = 128;
+constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+// Answers go out once this much is pending (from a regular file).
+constexpr std::size_t kWriteSize = std::size_t{1} << 16;
+
+// The case a line holds; UsageError saying why when it holds none.
+CaseFields ReadCase(std::string_view line) {
   if (line.find('\0') != std::string_view::npos) throw UsageError("the line holds a NUL byte");
-  CaseFields reader = ReadCaseLine(line);
-  if (!reader.syntax.empty()) throw UsageError("not a JSON object: " + reader.syntax);
-  if (!reader.problem.empty()) throw UsageError(reader.problem);
-  if (!reader.window) throw UsageError("a case needs \"window\": \"gas\" or \"liquefied\"");
-  if (!settings.writeStatements) reader.options.erase("report");
-  if (*reader.window == "gas") return RunGasCase(reader.options);
-  if (*reader.window == "liquefied") return RunLiquefiedCase(reader.options);
-  throw UsageError("\"window\" must be \"gas\" or \"liquefied\", not \"" + *reader.window + "\"");
+  CaseFields fields = ReadCaseLine(line);
+  if (!fields.syntax.empty()) throw UsageError("not a JSON object: " + fields.syntax);
+  if (!fields.problem.empty()) throw UsageError(fields.problem);
+  if (!fields.window) throw UsageError("a case needs \"window\": \"gas\" or \"liquefied\"");
+  return fields;
+}
+
+CaseOutcome RunCase(const CaseFields& fields) {
+  if (*fields.window == "gas") return RunGasCase(fields.options);
+  if (*fields.window == "liquefied") return RunLiquefiedCase(fields.options);
+  throw UsageError("\"window\" must be \"gas\" or \"liquefied\", not \"" + *fields.window + "\"");
+}
+
+// Appends the answer line of a case; false when it counts against the exit status.
+bool AnswerCase(std::string& out, long number, const CaseFields& fields) {
+  try {
+    const CaseOutcome outcome = RunCase(fields);
+    AppendJson(out, outcome, number);
+    out.push_back('\n');
+    return outcome.computed && !(outcome.reportRequested && !outcome.reportSaved);
+  } catch (const std::exception& error) {
+    AppendErrorJson(out, number, error.what());
+    out.push_back('\n');
+    return false;
+  }
+}
+
+struct Line {
+  long number;
+  std::size_t begin;  // in Block::input
+  std::size_t length;
+  bool tooLong;
+};
+
+// Lines read in order, answered together by one job.
+struct Block {
+  std::string input;
+  std::vector<Line> lines;
+  std::string output;             // the answers, each with its line feed, in line order
+  std::vector<std::size_t> ends;  // for each line, where its answer ends in output
+  std::vector<std::pair<std::size_t, CaseFields>> statements;  // lines (by index) whose case
+                                                               // writes a statement: answered
+                                                               // on the writing thread
+  bool failed = false;
+  std::exception_ptr error;  // what stopped the job (out of memory), thrown by the writer
+  bool done = false;         // under the pool's mutex once jobs run on threads
+
+  void Clear() {
+    input.clear();
+    lines.clear();
+    output.clear();
+    ends.clear();
+    statements.clear();
+    failed = false;
+    error = nullptr;
+    done = false;
+  }
+};
+
+void Compute(Block& block, const BatchSettings& settings) {
+  try {
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+      const Line& line = block.lines[i];
+      if (line.tooLong) {
+        AppendErrorJson(block.output, line.number,
+                        "the line is longer than " + std::to_string(settings.lineLimit) + " bytes");
+        block.output.push_back('\n');
+        block.failed = true;
+      } else {
+        try {
+          CaseFields fields =
+              ReadCase(std::string_view(block.input).substr(line.begin, line.length));
+          if (fields.options.Given(Option::kReport)) {
+            if (settings.writeStatements) {
+              block.statements.emplace_back(i, std::move(fields));
+              block.ends.push_back(block.output.size());
+              continue;
+            }
+            fields.options.Clear(Option::kReport);
+          }
+          if (!AnswerCase(block.output, line.number, fields)) block.failed = true;
+        } catch (const std::exception& error) {
+          AppendErrorJson(block.output, line.number, error.what());
+          block.output.push_back('\n');
+          block.failed = true;
+        }
+      }
+      block.ends.push_back(block.output.size());
+    }
+  } catch (...) {
+    block.error = std::current_exception();
+  }
+}
+
+// The jobs: threads that compute blocks in the order they are pushed.
+class Pool {
+ public:
+  Pool(unsigned threads, const BatchSettings& settings) : settings_(settings) {
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+  }
+  ~Pool() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      closing_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+  void Push(Block& block) {
+    if (threads_.empty()) {
+      Compute(block, settings_);
+      block.done = true;
+      return;
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(&block);
+    }
+    work_.notify_one();
+  }
+
+  // Whether the block is computed, waiting for it when `wait`.
+  bool Done(Block& block, bool wait) {
+    if (threads_.empty()) return block.done;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wait) done_.wait(lock, [&] { return block.done; });
+    return block.done;
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      Block* block = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+        if (closing_) return;
+        block = queue_.front();
+        queue_.pop_front();
+      }
+      Compute(*block, settings_);
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        block->done = true;
+      }
+      done_.notify_all();
+    }
+  }
+
+  const BatchSettings& settings_;
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable done_;
+  std::deque<Block*> queue_;
+  bool closing_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Writes the blocks' answers in order; the cases that write statements run here, each after
+// every answer before it went out, and their answers go out at once.
+class Writer {
+ public:
+  Writer(ByteSink& out, const BatchSettings& settings) : out_(out), settings_(settings) {}
+
+  // False once a stop was asked for before a statement: nothing after it goes out.
+  bool Take(Block& block) {
+    if (halted_) return false;
+    if (block.error) std::rethrow_exception(block.error);
+    if (block.failed) status_ = 1;
+    std::size_t from = 0;
+    for (auto& [index, fields] : block.statements) {
+      pending_.append(block.output, from, block.ends[index] - from);
+      from = block.ends[index];
+      if (Stopped()) {
+        if (index > 0) answered_ = block.lines[index - 1].number;
+        halted_ = true;
+        return false;
+      }
+      if (!AnswerCase(pending_, block.lines[index].number, fields)) status_ = 1;
+      answered_ = block.lines[index].number;
+      Flush();
+    }
+    if (!block.lines.empty()) answered_ = block.lines.back().number;
+    const std::string_view rest = std::string_view(block.output).substr(from);
+    if (pending_.size() + rest.size() <= kWriteSize) {
+      pending_.append(rest);
+    } else {
+      // A large piece goes out as it is, without a copy.
+      Flush();
+      out_.Write(rest);
+    }
+    return true;
+  }
+
+  void Flush() {
+    if (pending_.empty()) return;
+    out_.Write(pending_);
+    pending_.clear();
+  }
+
+  int Stopped() const { return settings_.stopSignal != nullptr ? settings_.stopSignal() : 0; }
+  int status() const { return status_; }
+  long answered() const { return answered_; }
+
+ private:
+  ByteSink& out_;
+  const BatchSettings& settings_;
+  std::string pending_;
+  int status_ = 0;
+  long answered_ = 0;  // the last line whose answer is out or pending
+  bool halted_ = false;
+};
+
+std::string StopMessage(int signal, long answered) {
+  const std::string name = signal == SIGINT    ? "SIGINT"
+                           : signal == SIGTERM ? "SIGTERM"
+                                               : std::to_string(signal);
+  return "批处理被信号" + name + "停止：已答复到第" + std::to_string(answered) +
+         "行，其后的行没有计算。";
 }
 
 }  // namespace
 
 int RunBatch(ByteSource& in, ByteSink& out, const BatchSettings& settings) {
-  int status = 0;
-  long number = 0;
-  std::string buffer;
-  LineReader reader(in, settings.lineLimit);
-  reader.OnWait([&] {
-    if (buffer.empty()) return;
-    out.Write(buffer);
-    buffer.clear();
-  });
-  std::string_view text;
-  const auto next = [&] {
-    try {
-      return reader.Next(text);
-    } catch (const InputError&) {
-      if (!buffer.empty()) out.Write(buffer);  // what was answered goes out first
-      throw;
+  Writer writer(out, settings);
+  std::vector<std::unique_ptr<Block>> spare;
+  std::deque<std::unique_ptr<Block>> inFlight;
+  std::unique_ptr<Block> current = std::make_unique<Block>();
+  const std::size_t maxInFlight = settings.jobs > 1 ? 2 * std::size_t{settings.jobs} + 2 : 1;
+  // Declared last, so that its threads end before the blocks they may hold go.
+  Pool pool(settings.jobs > 1 ? settings.jobs : 0, settings);
+
+  // Writes the computed blocks at the front, waiting for the first when `wait`.
+  const auto writeDone = [&](bool wait) {
+    while (!inFlight.empty() && pool.Done(*inFlight.front(), wait)) {
+      std::unique_ptr<Block> block = std::move(inFlight.front());
+      inFlight.pop_front();
+      writer.Take(*block);
+      block->Clear();
+      spare.push_back(std::move(block));
     }
   };
-  for (LineReader::Kind kind; (kind = next()) != LineReader::Kind::kEnd;) {
-    ++number;
-    if (kind == LineReader::Kind::kTooLong) {
-      AppendErrorJson(buffer, number,
-                      "the line is longer than " + std::to_string(settings.lineLimit) + " bytes");
-      status = 1;
-    } else if (text.find_first_not_of(" \t\r") == std::string_view::npos) {
-      continue;
+  const auto submit = [&] {
+    if (current->lines.empty()) return;
+    while (inFlight.size() >= maxInFlight) writeDone(true);
+    pool.Push(*current);
+    inFlight.push_back(std::move(current));
+    if (spare.empty()) {
+      current = std::make_unique<Block>();
     } else {
-      try {
-        CaseOutcome outcome = RunCase(text, settings);
-        if (!outcome.computed || (outcome.reportRequested && !outcome.reportSaved)) status = 1;
-        AppendJson(buffer, outcome, number);
-      } catch (const std::exception& error) {
-        AppendErrorJson(buffer, number, error.what());
-        status = 1;
-      }
+      current = std::move(spare.back());
+      spare.pop_back();
     }
-    buffer.push_back('\n');
-    if (buffer.size() > 1 << 16) {
-      out.Write(buffer);
-      buffer.clear();
+    writeDone(false);
+  };
+  // Everything read so far is answered and out.
+  const auto finish = [&] {
+    submit();
+    writeDone(true);
+    writer.Flush();
+  };
+
+  long number = 0;
+  LineReader reader(in, settings.lineLimit);
+  // Before the batch waits for more input, every answer goes out.
+  reader.OnWait(finish);
+  std::string_view text;
+  for (;;) {
+    LineReader::Kind kind;
+    try {
+      kind = reader.Next(text);
+    } catch (const InputError&) {
+      finish();  // what was answered goes out first
+      throw;
     }
+    if (const int signal = writer.Stopped()) {
+      // No line is started any more; the ones in progress finish and go out in order.
+      writeDone(true);
+      writer.Flush();
+      throw BatchStopped(signal, StopMessage(signal, writer.answered()));
+    }
+    if (kind == LineReader::Kind::kEnd) break;
+    ++number;
+    if (kind == LineReader::Kind::kLine &&
+        text.find_first_not_of(" \t\r") == std::string_view::npos) {
+      continue;
+    }
+    Block& block = *current;
+    const bool tooLong = kind == LineReader::Kind::kTooLong;
+    block.lines.push_back({number, block.input.size(), tooLong ? 0 : text.size(), tooLong});
+    if (!tooLong) block.input.append(text);
+    if (block.lines.size() >= kBlockLines || block.input.size() >= kBlockBytes) submit();
   }
-  if (!buffer.empty()) out.Write(buffer);
-  return status;
+  finish();
+  if (const int signal = writer.Stopped()) {
+    // A signal during the last lines: they were finished and are out.
+    throw BatchStopped(signal, StopMessage(signal, writer.answered()));
+  }
+  return writer.status();
 }
 
 }  // namespace valdoria::cli

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "calc/decimal_text.h"
+
 namespace valdoria::cli {
 
 namespace {
@@ -20,7 +22,9 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
   bool boolean(bool) override { return Value("true/false"); }
   bool number_integer(number_integer_t value) override { return Text(std::to_string(value)); }
   bool number_unsigned(number_unsigned_t value) override { return Text(std::to_string(value)); }
-  bool number_float(number_float_t value, const string_t&) override {
+  bool number_float(number_float_t value, const string_t& written) override {
+    // The usual number is its own shortest text; only the rest goes through to_chars.
+    if (std::string text; ShortestFixedText(written, text)) return Text(std::move(text));
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return Text(ec == std::errc() ? std::string(buffer, end) : std::string());
@@ -33,10 +37,12 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
   }
   bool key(string_t& name) override {
     // Only the case's own keys reach here: a nested value fails before its keys.
-    if (name == "window" ? window.has_value() : options.count(name) != 0) {
-      return Fail("\"" + name + "\" given twice");
-    }
-    key_ = std::move(name);
+    option_ = OptionOf(name);
+    const bool twice = option_ >= 0       ? options.Given(static_cast<Option>(option_))
+                       : name == "window" ? window.has_value()
+                                          : options.Given(name);
+    if (twice) return Fail("\"" + name + "\" given twice");
+    key_.assign(name);  // the key's buffer is kept for the next one
     return true;
   }
   bool end_object() override {
@@ -65,18 +71,21 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
   }
   bool Text(std::string text) {
     if (depth_ == 0) return Fail("a case must be a JSON object");
-    if (key_ == "window") {
+    if (option_ >= 0) {
+      options.Set(static_cast<Option>(option_), std::move(text));
+    } else if (key_ == "window") {
       window = std::move(text);
     } else if (key_ == "json") {
       return Fail("\"json\" is not an option of a case");
     } else {
-      options[key_] = std::move(text);
+      options.Set(key_, std::move(text));
     }
     return true;
   }
 
   int depth_ = 0;
   std::string key_;
+  int option_ = -1;  // the Option key_ names, −1 for any other name
 };
 
 // The scanner for the usual line. It drives the same CaseReader with the same events, in the
@@ -98,8 +107,8 @@ class FastScanner {
     if (At('}')) {
       ++p_;
     } else {
+      std::string key;
       for (;;) {
-        std::string key;
         if (!String(key)) return false;
         SkipBlanks();
         if (!At(':')) return false;

@@ -1,6 +1,9 @@
 #include "cli/case_support.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 #include "cli/pdf_module_loader.h"
@@ -8,17 +11,100 @@
 
 namespace valdoria::cli {
 
-std::string Get(const OptionMap& options, std::string_view name) {
-  auto it = options.find(name);
-  return it == options.end() ? std::string() : it->second;
+namespace {
+
+// In Option order.
+constexpr std::string_view kOptionNames[] = {"medium",
+                                             "vessel",
+                                             "insulation",
+                                             "pressure",
+                                             "temperature",
+                                             "pipe-diameter",
+                                             "velocity",
+                                             "steam-density",
+                                             "compressibility",
+                                             "molar-mass",
+                                             "adiabatic-exponent",
+                                             "standard-density",
+                                             "length",
+                                             "outer-diameter",
+                                             "latent-heat",
+                                             "environment-factor",
+                                             "liquid-level",
+                                             "insulation-thickness",
+                                             "conductivity",
+                                             "project",
+                                             "equipment",
+                                             "tag",
+                                             "designer",
+                                             "checker",
+                                             "approver",
+                                             "date",
+                                             "report"};
+static_assert(std::size(kOptionNames) == kOptionCount);
+
+// For each length, the options of a name that long, so that a look-up compares one or two.
+constexpr std::size_t kLongestName = 20;
+constexpr auto kOptionsOfLength = [] {
+  std::array<OptionSet, kLongestName + 1> byLength{};
+  for (std::size_t i = 0; i < std::size(kOptionNames); ++i) {
+    byLength[kOptionNames[i].size()] |= OptionSet{1} << i;
+  }
+  return byLength;
+}();
+
+}  // namespace
+
+std::string_view OptionName(Option option) {
+  return kOptionNames[static_cast<std::size_t>(option)];
 }
 
-void RejectUnknown(const OptionMap& options, const std::vector<std::string>& allowed) {
-  for (const auto& [name, value] : options) {
-    if (name == "report") continue;
-    if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-      throw UsageError("unknown option --" + name);
+int OptionOf(std::string_view name) {
+  if (name.size() > kLongestName) return -1;
+  for (OptionSet set = kOptionsOfLength[name.size()]; set != 0; set &= set - 1) {
+    const int i = std::countr_zero(set);
+    if (kOptionNames[static_cast<std::size_t>(i)] == name) return i;
+  }
+  return -1;
+}
+
+bool OptionMap::Given(std::string_view name) const {
+  if (const int option = OptionOf(name); option >= 0) return Given(static_cast<Option>(option));
+  return std::any_of(others_.begin(), others_.end(),
+                     [&](const auto& entry) { return entry.first == name; });
+}
+
+void OptionMap::Set(std::string_view name, std::string text) {
+  if (const int option = OptionOf(name); option >= 0) {
+    Set(static_cast<Option>(option), std::move(text));
+    return;
+  }
+  for (auto& [other, value] : others_) {
+    if (other == name) {
+      value = std::move(text);
+      return;
     }
+  }
+  others_.emplace_back(std::string(name), std::move(text));
+}
+
+std::optional<std::string> OptionMap::FirstNotIn(OptionSet allowed) const {
+  const OptionSet refused = given_ & ~allowed & ~Bit(Option::kReport);
+  if (refused == 0 && others_.empty()) return std::nullopt;
+  std::optional<std::string_view> first;
+  for (OptionSet set = refused; set != 0; set &= set - 1) {
+    const std::string_view name = kOptionNames[static_cast<std::size_t>(std::countr_zero(set))];
+    if (!first || name < *first) first = name;
+  }
+  for (const auto& entry : others_) {
+    if (!first || entry.first < *first) first = entry.first;
+  }
+  return std::string(*first);
+}
+
+void RejectUnknown(const OptionMap& options, OptionSet allowed) {
+  if (const std::optional<std::string> unknown = options.FirstNotIn(allowed)) {
+    throw UsageError("unknown option --" + *unknown);
   }
 }
 
@@ -55,13 +141,12 @@ CaseOutcome Outcome(const std::string& ws, const std::string& a, const std::stri
   return outcome;
 }
 
-void AddProjectOptionNames(std::vector<std::string>& names) {
-  for (const ProjectField& field : kProjectFields) names.emplace_back(field.key);
-}
-
 ProjectData ProjectDataOf(const OptionMap& options) {
+  static_assert(std::size(kProjectOptions) == kProjectFields.size());
   ProjectData data;
-  for (const ProjectField& field : kProjectFields) data.*field.member = Get(options, field.key);
+  for (std::size_t n = 0; n < kProjectFields.size(); ++n) {
+    data.*kProjectFields[n].member = options.Text(kProjectOptions[n]);
+  }
   return data;
 }
 
@@ -102,22 +187,22 @@ std::string EscapeControls(std::string_view text) {
 }
 
 void CheckReportName(const OptionMap& options) {
-  const auto path = options.find("report");
-  if (path == options.end()) return;
+  if (!options.Given(Option::kReport)) return;
+  const std::string& path = options.Text(Option::kReport);
   // Escaping changes a text only where it holds a control character.
-  const std::string escaped = EscapeControls(path->second);
-  if (escaped == path->second) return;
+  const std::string escaped = EscapeControls(path);
+  if (escaped == path) return;
   throw UsageError("--report 的文件名“" + escaped + "”含有控制字符，没有写入任何文件。");
 }
 
 void WriteRequestedStatement(const OptionMap& options, const std::string& title,
                              CaseOutcome& outcome,
                              const std::function<void(ReportWriter&)>& write) {
-  auto path = options.find("report");
-  if (path == options.end()) return;
-  StatementFile file(path->second);
+  if (!options.Given(Option::kReport)) return;
+  const std::string& path = options.Text(Option::kReport);
+  StatementFile file(path);
   CollectedMessages messages;
-  ReportWriter writer(messages, &file, title, StatementFormatFor(path->second));
+  ReportWriter writer(messages, &file, title, StatementFormatFor(path));
   write(writer);
   outcome.reportFailures = std::move(messages.shown);
   outcome.reportRequested = true;

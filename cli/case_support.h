@@ -17,10 +17,8 @@
 
 namespace valdoria::cli {
 
-// The text of an option, empty when it was not given (an empty box).
-std::string Get(const OptionMap& options, std::string_view name);
 // UsageError for an option the window does not have ("report" is always allowed).
-void RejectUnknown(const OptionMap& options, const std::vector<std::string>& allowed);
+void RejectUnknown(const OptionMap& options, OptionSet allowed);
 // Every module variable under its name: its text form, or nullopt when Empty.
 VariableTexts Variables(const std::vector<std::pair<std::string_view, const CalcValue*>>& named);
 // The result of a finished calculation, for --json and for people: the result boxes as they
@@ -38,7 +36,6 @@ CaseOutcome Outcome(const Case& shown, VariableTexts variables,
 }
 // Project data: the options --project, --equipment, --tag, --designer, --checker, --approver,
 // --date (the batch keys of the same names), each as typed.
-void AddProjectOptionNames(std::vector<std::string>& names);
 ProjectData ProjectDataOf(const OptionMap& options);
 // The result of a stopped calculation.
 CaseOutcome Stopped(const CalcError& error);

@@ -2,8 +2,9 @@
 // shared by the single-case commands and the batch.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,8 +16,82 @@
 
 namespace valdoria::cli {
 
-// Option name without "--" → its text, exactly as if typed into the box.
-using OptionMap = std::map<std::string, std::string, std::less<>>;
+// The options of the two windows, and "report": the fields a case is read into.
+enum class Option : int {
+  kMedium,
+  kVessel,
+  kInsulation,
+  kPressure,
+  kTemperature,
+  kPipeDiameter,
+  kVelocity,
+  kSteamDensity,
+  kCompressibility,
+  kMolarMass,
+  kAdiabaticExponent,
+  kStandardDensity,
+  kLength,
+  kOuterDiameter,
+  kLatentHeat,
+  kEnvironmentFactor,
+  kLiquidLevel,
+  kInsulationThickness,
+  kConductivity,
+  // Project data, both windows (kProjectFields order).
+  kProject,
+  kEquipment,
+  kTag,
+  kDesigner,
+  kChecker,
+  kApprover,
+  kDate,
+  kReport,
+};
+inline constexpr std::size_t kOptionCount = 27;
+static_assert(kOptionCount <= 64, "an OptionSet holds one bit an option");
+
+// The option's name without "--"; the option of a name, −1 for a name no window knows.
+std::string_view OptionName(Option option);
+int OptionOf(std::string_view name);
+
+// A set of options (Option bits).
+using OptionSet = std::uint64_t;  // room for every option of both windows
+constexpr OptionSet Bit(Option option) {
+  return OptionSet{1} << static_cast<int>(option);
+}
+
+// Option name without "--" → its text, exactly as if typed into the box: each known option in
+// a field of its own, any other name kept aside (the window refuses it, naming it). An option
+// not given is an empty box.
+class OptionMap {
+ public:
+  bool Given(Option option) const { return (given_ & Bit(option)) != 0; }
+  // Its text, empty when it was not given.
+  const std::string& Text(Option option) const { return texts_[Index(option)]; }
+  void Set(Option option, std::string text) {
+    texts_[Index(option)] = std::move(text);
+    given_ |= Bit(option);
+  }
+  void Clear(Option option) {
+    texts_[Index(option)].clear();
+    given_ &= ~Bit(option);
+  }
+
+  // By name, for any name.
+  bool Given(std::string_view name) const;
+  void Set(std::string_view name, std::string text);
+
+  // The first given name (in byte order) that is neither "report" nor in `allowed`.
+  std::optional<std::string> FirstNotIn(OptionSet allowed) const;
+  bool operator==(const OptionMap& other) const = default;
+
+ private:
+  static std::size_t Index(Option option) { return static_cast<std::size_t>(option); }
+
+  std::array<std::string, kOptionCount> texts_;
+  OptionSet given_ = 0;
+  std::vector<std::pair<std::string, std::string>> others_;  // names no window knows
+};
 
 // A command line or a batch case outside the usage valdoria-calc prints: an unknown option, a
 // missing value, an unknown medium or vessel.
@@ -62,8 +137,25 @@ void AppendErrorJson(std::string& out, long line, std::string_view message);
 CaseOutcome RunGasCase(const OptionMap& options);
 CaseOutcome RunLiquefiedCase(const OptionMap& options);
 
-// The option names each window accepts (besides "json" and "report").
-const std::vector<std::string>& GasOptionNames();
-const std::vector<std::string>& LiquefiedOptionNames();
+// Project data: the options of kProjectFields, in its order.
+inline constexpr Option kProjectOptions[] = {
+    Option::kProject, Option::kEquipment, Option::kTag, Option::kDesigner,
+    Option::kChecker, Option::kApprover,  Option::kDate};
+inline constexpr OptionSet kProjectOptionSet =
+    Bit(Option::kProject) | Bit(Option::kEquipment) | Bit(Option::kTag) | Bit(Option::kDesigner) |
+    Bit(Option::kChecker) | Bit(Option::kApprover) | Bit(Option::kDate);
+
+// The options each window accepts (besides "json" and "report").
+inline constexpr OptionSet kGasOptions =
+    Bit(Option::kMedium) | Bit(Option::kPressure) | Bit(Option::kTemperature) |
+    Bit(Option::kPipeDiameter) | Bit(Option::kVelocity) | Bit(Option::kSteamDensity) |
+    Bit(Option::kCompressibility) | Bit(Option::kMolarMass) | Bit(Option::kAdiabaticExponent) |
+    Bit(Option::kStandardDensity) | kProjectOptionSet;
+inline constexpr OptionSet kLiquefiedOptions =
+    Bit(Option::kVessel) | Bit(Option::kInsulation) | Bit(Option::kPressure) |
+    Bit(Option::kTemperature) | Bit(Option::kLength) | Bit(Option::kOuterDiameter) |
+    Bit(Option::kMolarMass) | Bit(Option::kAdiabaticExponent) | Bit(Option::kCompressibility) |
+    Bit(Option::kLatentHeat) | Bit(Option::kEnvironmentFactor) | Bit(Option::kLiquidLevel) |
+    Bit(Option::kInsulationThickness) | Bit(Option::kConductivity) | kProjectOptionSet;
 
 }  // namespace valdoria::cli

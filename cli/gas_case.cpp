@@ -29,40 +29,30 @@ int MediumIndexOf(const std::string& medium) {
 }
 
 // The option of each input box of the case.
-const std::pair<const char*, std::string GasCase::*> kBoxOptions[] = {
-    {"pressure", &GasCase::designPressure},
-    {"temperature", &GasCase::designTemperature},
-    {"pipe-diameter", &GasCase::pipeInnerDiameter},
-    {"velocity", &GasCase::inletVelocity},
-    {"steam-density", &GasCase::steamDensity},
-    {"compressibility", &GasCase::compressibility},
-    {"molar-mass", &GasCase::molarMass},
-    {"adiabatic-exponent", &GasCase::adiabaticExponent},
-    {"standard-density", &GasCase::standardDensity},
+const std::pair<Option, std::string GasCase::*> kBoxOptions[] = {
+    {Option::kPressure, &GasCase::designPressure},
+    {Option::kTemperature, &GasCase::designTemperature},
+    {Option::kPipeDiameter, &GasCase::pipeInnerDiameter},
+    {Option::kVelocity, &GasCase::inletVelocity},
+    {Option::kSteamDensity, &GasCase::steamDensity},
+    {Option::kCompressibility, &GasCase::compressibility},
+    {Option::kMolarMass, &GasCase::molarMass},
+    {Option::kAdiabaticExponent, &GasCase::adiabaticExponent},
+    {Option::kStandardDensity, &GasCase::standardDensity},
 };
 
 }  // namespace
 
-const std::vector<std::string>& GasOptionNames() {
-  static const std::vector<std::string> kNames = [] {
-    std::vector<std::string> names = {"medium"};
-    for (const auto& [name, field] : kBoxOptions) names.push_back(name);
-    AddProjectOptionNames(names);  // project data
-    return names;
-  }();
-  return kNames;
-}
-
 CaseOutcome RunGasCase(const OptionMap& options) {
-  RejectUnknown(options, GasOptionNames());
-  if (!options.count("medium")) throw UsageError("gas needs --medium");
+  RejectUnknown(options, kGasOptions);
+  if (!options.Given(Option::kMedium)) throw UsageError("gas needs --medium");
   CheckReportName(options);
   // The case as the window would hold it: the list's entry picked, the boxes typed, the result
   // boxes still empty.
   GasCase c;
-  c.mediumIndex = MediumIndexOf(Get(options, "medium"));
+  c.mediumIndex = MediumIndexOf(options.Text(Option::kMedium));
   c.mediumText = GasMediumItemText(c.mediumIndex);
-  for (const auto& [name, field] : kBoxOptions) c.*field = Get(options, name);
+  for (const auto& [option, field] : kBoxOptions) c.*field = options.Text(option);
   c.project = ProjectDataOf(options);  // project data
 
   GasVariables vars;

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "cli/cases.h"
 
@@ -39,82 +40,132 @@ std::size_t Utf8Length(std::string_view text, std::size_t i) {
   return length;
 }
 
-void AppendString(std::string& out, std::string_view text) {
+// Bytes that go over as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  return plain;
+}();
+
+// Collects one object in a buffer of its own and appends it to the output in one piece.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out) : out_(out) {}
+  ~JsonWriter() { Flush(); }
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+
+  void Put(char ch) {
+    if (used_ == kSize) Flush();
+    buffer_[used_++] = ch;
+  }
+  void Put(std::string_view bytes) {
+    if (bytes.size() > kSize - used_) {
+      Flush();
+      if (bytes.size() > kSize) {
+        out_.append(bytes);
+        return;
+      }
+    }
+    // Most pieces are a few bytes: copied in place rather than through a call.
+    if (bytes.size() <= 16) {
+      for (const char ch : bytes) buffer_[used_++] = ch;
+    } else {
+      std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+    }
+  }
+  // A key of the program's own (valid UTF-8, nothing to escape) and its colon.
+  void Key(std::string_view key) {
+    Put('"');
+    Put(key);
+    Put("\":");
+  }
+  void Integer(long value) {
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)ec;
+    Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  }
+  void String(std::string_view text);
+
+ private:
+  void Flush() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+
+  static constexpr std::size_t kSize = 4096;
+  std::string& out_;
+  char buffer_[kSize];
+  std::size_t used_ = 0;
+};
+
+void JsonWriter::String(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  for (std::size_t i = 0; i < text.size();) {
+  Put('"');
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* p = begin; p < end;) {
     // Plain characters go over in one piece.
-    static constexpr auto kPlain = [] {
-      std::array<bool, 256> plain{};
-      for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
-      return plain;
-    }();
-    std::size_t plain = i;
-    while (plain < text.size() && kPlain[static_cast<unsigned char>(text[plain])]) ++plain;
-    if (plain > i) {
-      out.append(text, i, plain - i);
-      i = plain;
+    const char* plain = p;
+    while (plain < end && kPlain[static_cast<unsigned char>(*plain)]) ++plain;
+    if (plain > p) {
+      Put(std::string_view(p, static_cast<std::size_t>(plain - p)));
+      p = plain;
       continue;
     }
-    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    const unsigned char ch = static_cast<unsigned char>(*p);
     if (ch < 0x80) {
       switch (ch) {
         case '"':
-          out += "\\\"";
+          Put("\\\"");
           break;
         case '\\':
-          out += "\\\\";
+          Put("\\\\");
           break;
         case '\n':
-          out += "\\n";
+          Put("\\n");
           break;
         case '\t':
-          out += "\\t";
+          Put("\\t");
           break;
         case '\r':
-          out += "\\r";
+          Put("\\r");
           break;
         default:
-          if (ch < 0x20) {
-            out += "\\u00";
-            out.push_back(kHex[ch >> 4]);
-            out.push_back(kHex[ch & 0xF]);
-          } else {
-            out.push_back(static_cast<char>(ch));
-          }
+          Put("\\u00");
+          Put(kHex[ch >> 4]);
+          Put(kHex[ch & 0xF]);
       }
-      ++i;
+      ++p;
       continue;
     }
-    const std::size_t length = Utf8Length(text, i);
+    const std::size_t length = Utf8Length(text, static_cast<std::size_t>(p - begin));
     if (length == 0) {
-      out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is not UTF-8
-      ++i;
+      Put("\xEF\xBF\xBD");  // U+FFFD for a byte that is not UTF-8
+      ++p;
     } else {
-      out.append(text, i, length);
-      i += length;
+      Put(std::string_view(p, length));
+      p += length;
     }
   }
-  out.push_back('"');
+  Put('"');
 }
 
-void AppendKey(std::string& out, std::string_view key) {
-  AppendString(out, key);
-  out.push_back(':');
-}
-
-void AppendInteger(std::string& out, long value) {
-  char buffer[24];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  (void)ec;
-  out.append(buffer, end);
-}
-
-void AppendLine(std::string& out, long line) {
+void PutLine(JsonWriter& out, long line) {
   if (line <= 0) return;
-  AppendKey(out, "line");
-  AppendInteger(out, line);
-  out.push_back(',');
+  out.Put("\"line\":");
+  out.Integer(line);
+  out.Put(',');
+}
+
+void PutError(JsonWriter& out, long line, std::string_view message) {
+  out.Put('{');
+  PutLine(out, line);
+  out.Put("\"error\":");
+  out.String(message);
+  out.Put('}');
 }
 
 }  // namespace
@@ -127,84 +178,77 @@ std::string HumanText(const CaseOutcome& outcome) {
 }
 
 void AppendErrorJson(std::string& out, long line, std::string_view message) {
-  out.push_back('{');
-  AppendLine(out, line);
-  AppendKey(out, "error");
-  AppendString(out, message);
-  out.push_back('}');
+  JsonWriter writer(out);
+  PutError(writer, line, message);
 }
 
-void AppendJson(std::string& out, const CaseOutcome& outcome, long line) {
+void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
+  JsonWriter out(text);
   if (!outcome.computed) {
-    AppendErrorJson(out, line, outcome.error);
+    PutError(out, line, outcome.error);
     return;
   }
-  out.push_back('{');
-  AppendLine(out, line);
-  AppendKey(out, "Ws");
-  AppendString(out, outcome.ws);
-  out.push_back(',');
-  AppendKey(out, "A");
-  AppendString(out, outcome.a);
-  out.push_back(',');
-  AppendKey(out, "dt");
-  AppendString(out, outcome.dt);
-  out += ",\"variables\":{";
+  out.Put('{');
+  PutLine(out, line);
+  out.Put("\"Ws\":");
+  out.String(outcome.ws);
+  out.Put(",\"A\":");
+  out.String(outcome.a);
+  out.Put(",\"dt\":");
+  out.String(outcome.dt);
+  out.Put(",\"variables\":{");
   bool first = true;
-  for (const auto& [name, text] : outcome.variables) {
-    if (!first) out.push_back(',');
+  for (const auto& [name, value] : outcome.variables) {
+    if (!first) out.Put(',');
     first = false;
-    AppendKey(out, name);
-    if (text) {
-      AppendString(out, *text);
+    out.Key(name);
+    if (value) {
+      out.String(*value);
     } else {
-      out += "null";
+      out.Put("null");
     }
   }
-  out += "},\"valve\":";
+  out.Put("},\"valve\":");
   // Valve count: "count" first; out of range, "outOfRange" stays for older readers and the
   // count follows it when dt gives one.
-  out.push_back('{');
-  if (outcome.valveOutOfRange) out += "\"outOfRange\":true";
+  out.Put('{');
+  if (outcome.valveOutOfRange) out.Put("\"outOfRange\":true");
   if (outcome.valveCount > 0) {
-    if (outcome.valveOutOfRange) out.push_back(',');
-    out += "\"count\":";
-    AppendInteger(out, outcome.valveCount);
-    out.push_back(',');
+    if (outcome.valveOutOfRange) out.Put(',');
+    out.Put("\"count\":");
+    out.Integer(outcome.valveCount);
+    out.Put(',');
   }
   if (outcome.valveOutOfRange && outcome.valveCount == 0) {
-    out.push_back('}');
+    out.Put('}');
   } else {
-    out += "\"do\":";
-    AppendInteger(out, outcome.valveDo);
-    out += ",\"DN\":";
-    AppendInteger(out, outcome.valveDn);
-    out.push_back('}');
+    out.Put("\"do\":");
+    out.Integer(outcome.valveDo);
+    out.Put(",\"DN\":");
+    out.Integer(outcome.valveDn);
+    out.Put('}');
   }
-  out += ",\"notes\":[";
+  out.Put(",\"notes\":[");
   for (std::size_t i = 0; i < outcome.notes.size(); ++i) {
-    if (i > 0) out.push_back(',');
-    out.push_back('{');
-    AppendKey(out, "code");
-    AppendString(out, outcome.notes[i].code);
-    out.push_back(',');
-    AppendKey(out, "input");
-    AppendString(out, outcome.notes[i].input);
-    out.push_back(',');
-    AppendKey(out, "text");
-    AppendString(out, outcome.notes[i].text);
-    out.push_back('}');
+    if (i > 0) out.Put(',');
+    out.Put("{\"code\":");
+    out.String(outcome.notes[i].code);
+    out.Put(",\"input\":");
+    out.String(outcome.notes[i].input);
+    out.Put(",\"text\":");
+    out.String(outcome.notes[i].text);
+    out.Put('}');
   }
-  out.push_back(']');
+  out.Put(']');
   if (!outcome.reportFailures.empty()) {
-    out += ",\"reportFailures\":[";
+    out.Put(",\"reportFailures\":[");
     for (std::size_t i = 0; i < outcome.reportFailures.size(); ++i) {
-      if (i > 0) out.push_back(',');
-      AppendString(out, outcome.reportFailures[i]);
+      if (i > 0) out.Put(',');
+      out.String(outcome.reportFailures[i]);
     }
-    out.push_back(']');
+    out.Put(']');
   }
-  out.push_back('}');
+  out.Put('}');
 }
 
 }  // namespace valdoria::cli

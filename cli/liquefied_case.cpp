@@ -12,44 +12,34 @@ namespace valdoria::cli {
 namespace {
 
 // The option of each input box of the case.
-const std::pair<const char*, std::string LiquefiedCase::*> kBoxOptions[] = {
-    {"pressure", &LiquefiedCase::designPressure},
-    {"temperature", &LiquefiedCase::designTemperature},
-    {"length", &LiquefiedCase::vesselLength},
-    {"outer-diameter", &LiquefiedCase::outerDiameter},
-    {"molar-mass", &LiquefiedCase::molarMass},
-    {"adiabatic-exponent", &LiquefiedCase::adiabaticExponent},
-    {"compressibility", &LiquefiedCase::compressibility},
-    {"latent-heat", &LiquefiedCase::latentHeat},
-    {"environment-factor", &LiquefiedCase::environmentFactor},
-    {"liquid-level", &LiquefiedCase::liquidLevel},
-    {"insulation-thickness", &LiquefiedCase::insulationThickness},
-    {"conductivity", &LiquefiedCase::conductivity},
+const std::pair<Option, std::string LiquefiedCase::*> kBoxOptions[] = {
+    {Option::kPressure, &LiquefiedCase::designPressure},
+    {Option::kTemperature, &LiquefiedCase::designTemperature},
+    {Option::kLength, &LiquefiedCase::vesselLength},
+    {Option::kOuterDiameter, &LiquefiedCase::outerDiameter},
+    {Option::kMolarMass, &LiquefiedCase::molarMass},
+    {Option::kAdiabaticExponent, &LiquefiedCase::adiabaticExponent},
+    {Option::kCompressibility, &LiquefiedCase::compressibility},
+    {Option::kLatentHeat, &LiquefiedCase::latentHeat},
+    {Option::kEnvironmentFactor, &LiquefiedCase::environmentFactor},
+    {Option::kLiquidLevel, &LiquefiedCase::liquidLevel},
+    {Option::kInsulationThickness, &LiquefiedCase::insulationThickness},
+    {Option::kConductivity, &LiquefiedCase::conductivity},
 };
 
 }  // namespace
 
-const std::vector<std::string>& LiquefiedOptionNames() {
-  static const std::vector<std::string> kNames = [] {
-    std::vector<std::string> names = {"vessel", "insulation"};
-    for (const auto& [name, field] : kBoxOptions) names.push_back(name);
-    AddProjectOptionNames(names);  // project data
-    return names;
-  }();
-  return kNames;
-}
-
 CaseOutcome RunLiquefiedCase(const OptionMap& options) {
-  RejectUnknown(options, LiquefiedOptionNames());
+  RejectUnknown(options, kLiquefiedOptions);
   static const std::pair<const char*, VesselType> kVessels[] = {
       {"hemispherical", VesselType::HemisphericalHeads},
       {"elliptical", VesselType::EllipticalHeads},
       {"vertical", VesselType::Vertical},
       {"spherical", VesselType::Spherical}};
-  if (!options.count("vessel")) throw UsageError("liquefied needs --vessel");
-  if (!options.count("insulation")) throw UsageError("liquefied needs --insulation");
+  if (!options.Given(Option::kVessel)) throw UsageError("liquefied needs --vessel");
+  if (!options.Given(Option::kInsulation)) throw UsageError("liquefied needs --insulation");
   LiquefiedCase c;
-  const std::string vessel = Get(options, "vessel");
+  const std::string& vessel = options.Text(Option::kVessel);
   const auto named = std::find_if(std::begin(kVessels), std::end(kVessels),
                                   [&](const auto& entry) { return vessel == entry.first; });
   if (named == std::end(kVessels)) {
@@ -57,13 +47,13 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
                      "”无效：应为 hemispherical、elliptical、vertical 或 spherical。");
   }
   c.vessel = named->second;
-  const std::string insulation = Get(options, "insulation");
+  const std::string& insulation = options.Text(Option::kInsulation);
   if (insulation != "none" && insulation != "adequate") {
     throw UsageError("--insulation 的值“" + insulation + "”无效：应为 none 或 adequate。");
   }
   c.insulation = insulation == "none" ? Insulation::None : Insulation::Adequate;
   CheckReportName(options);
-  for (const auto& [name, field] : kBoxOptions) c.*field = Get(options, name);
+  for (const auto& [option, field] : kBoxOptions) c.*field = options.Text(option);
   c.project = ProjectDataOf(options);  // project data
   // Choosing adequate insulation empties the F box, as in the window.
   if (c.insulation == Insulation::Adequate) c.environmentFactor.clear();

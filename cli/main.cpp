@@ -1,8 +1,10 @@
 // valdoria-calc: the calculations and statements of both windows from the command line.
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "cli/batch.h"
@@ -10,6 +12,7 @@
 #include "cli/pdf_module_loader.h"
 #include "cli/stream_io.h"
 #include "cli/verify.h"
+#include "platform/atomic_save.h"
 #include "platform/console.h"
 #include "valdoria/version.h"
 
@@ -37,7 +40,7 @@ constexpr std::string_view kUsage =
   project data, both windows (each TEXT as typed; printed in the statement's signing table):
       [--project TEXT] [--equipment TEXT] [--tag TEXT] [--designer TEXT] [--checker TEXT]
       [--approver TEXT] [--date TEXT]
-  valdoria-calc batch [FILE|-]
+  valdoria-calc batch [FILE|-] [--jobs N]
   valdoria-calc verify FILE.docx... [--json]
   valdoria-calc --help | -h | --version
 Every TEXT is taken exactly as if typed into the window's box; an omitted option is an empty box.
@@ -46,6 +49,9 @@ never replaces a file. When the statement cannot be written, --json's object car
 "reportFailures": ["<message>", …], as a batch line does, and the status is 1.
 Exit status: 0 done; 1 the calculation stopped, or the statement or the output could not be
 written; 2 usage error, or the input cannot be read.
+batch: --jobs N computes on N threads (default: every processor available); the answers are
+the same and in the same order. SIGINT or SIGTERM stop it after the lines in progress, their
+answers out, with status 128 + the signal.
 verify: 0 consistent, 1 inconsistent, 2 no case in the file or unreadable (the worst of all files).
 )";
 
@@ -72,8 +78,8 @@ CommandLine ParseOptions(const std::vector<std::string>& args) {
       if (index + 1 >= args.size()) throw UsageError("--" + name + " needs a value");
       value = args[++index];
     }
-    if (line.options.count(name)) throw UsageError("--" + name + " given twice");
-    line.options[name] = value;
+    if (line.options.Given(name)) throw UsageError("--" + name + " given twice");
+    line.options.Set(name, value);
   }
   return line;
 }
@@ -92,6 +98,16 @@ int Print(const CaseOutcome& outcome, bool json) {
   // The save's own message above names the file and the reason.
   if (outcome.reportRequested && !outcome.reportSaved) return 1;
   return outcome.computed ? 0 : 1;
+}
+
+// --jobs: a whole number from 1 to 1024.
+unsigned JobsOf(const std::string& text) {
+  unsigned jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > 1024) {
+    throw UsageError("--jobs must be a whole number from 1 to 1024, not \"" + text + "\"");
+  }
+  return jobs;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -113,14 +129,32 @@ int Run(const std::vector<std::string>& args) {
     return Print(outcome, line.json);
   }
   if (command == "batch") {
-    if (rest.size() > 1) throw UsageError("batch takes one FILE or -");
-    StdoutSink out;
-    if (rest.empty() || rest[0] == "-") {
-      valdoria::cli::DescriptorSource in;
-      return valdoria::cli::RunBatch(in, out);
+    valdoria::cli::BatchSettings settings;
+    settings.jobs = valdoria::io::AvailableProcessors();
+    std::vector<std::string> files;
+    for (std::size_t index = 0; index < rest.size(); ++index) {
+      std::string value;
+      if (rest[index] == "--jobs") {
+        if (index + 1 >= rest.size()) throw UsageError("--jobs needs a value");
+        value = rest[++index];
+      } else if (rest[index].rfind("--jobs=", 0) == 0) {
+        value = rest[index].substr(7);
+      } else {
+        files.push_back(rest[index]);
+        continue;
+      }
+      settings.jobs = JobsOf(value);
     }
-    valdoria::cli::DescriptorSource in(rest[0]);
-    return valdoria::cli::RunBatch(in, out);
+    if (files.size() > 1) throw UsageError("batch takes one FILE or -");
+    valdoria::io::CatchStopSignals();
+    settings.stopSignal = valdoria::io::StopSignal;
+    StdoutSink out;
+    if (files.empty() || files[0] == "-") {
+      valdoria::cli::DescriptorSource in;
+      return valdoria::cli::RunBatch(in, out, settings);
+    }
+    valdoria::cli::DescriptorSource in(files[0]);
+    return valdoria::cli::RunBatch(in, out, settings);
   }
   if (command == "verify") {
     // Each verdict goes out, checked like every other output, as soon as it is reached.
@@ -149,5 +183,8 @@ int main(int argc, char** argv) {
   } catch (const OutputError& error) {
     std::cerr << "valdoria-calc: " << error.what() << '\n';
     return 1;
+  } catch (const valdoria::cli::BatchStopped& stopped) {
+    std::cerr << "valdoria-calc: " << stopped.what() << '\n';
+    return 128 + stopped.signal();
   }
 }

@@ -21,6 +21,7 @@ std::string VerdictJson(const std::string& file, const VerifyReport& report) {
     json["textChecked"] = report.textChecked;
   }
   json["causes"] = nlohmann::ordered_json::array();
+  for (ReadFinding finding : report.findings) json["causes"].push_back(ReadFindingCode(finding));
   for (VerifyCause cause : report.causes) json["causes"].push_back(CauseCode(cause));
   json["differences"] = nlohmann::ordered_json::array();
   for (const VerifyDifference& d : report.differences) {

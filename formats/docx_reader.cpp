@@ -3,12 +3,13 @@
 #include <zip.h>
 
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/opc.h"
@@ -22,6 +23,29 @@ namespace {
 constexpr const char* kWordNamespaces[] = {opc::ns::kWordprocessingMl,
                                            opc::ns::kWordprocessingMlStrict};
 constexpr const char* kMarkupCompatibility = opc::ns::kMarkupCompatibility;
+
+// A name from the file as a message shows it: UTF-8 whatever its bytes, without control or
+// format characters (which could rearrange the line it is shown in), at most 80 characters.
+std::string Shown(const std::string& name) {
+  const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  QString out;
+  int count = 0;
+  for (const char32_t c : text.toUcs4()) {
+    if (++count > 80) {
+      out += QChar(0x2026);
+      break;
+    }
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Other_Control || category == QChar::Other_Format ||
+        category == QChar::Other_Surrogate || category == QChar::Separator_Line ||
+        category == QChar::Separator_Paragraph) {
+      out += QChar(0xFFFD);
+    } else {
+      out += QString::fromUcs4(&c, 1);
+    }
+  }
+  return out.toStdString();
+}
 
 [[noreturn]] void Refuse(const std::string& why) {
   throw StatementReadError(why);
@@ -102,6 +126,46 @@ bool EndsWith(const std::string& text, std::string_view tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Why libzip could not go on, in the program's language (libzip's own text is English).
+std::string ZipReason(int code) {
+  switch (code) {
+    case ZIP_ER_NOZIP:
+      return "不是zip压缩包";
+    case ZIP_ER_INCONS:
+    case ZIP_ER_NOENT:
+      return "压缩包的目录与其中的数据不符";
+    case ZIP_ER_EXISTS:
+      return "压缩包中有两个同名的条目";
+    case ZIP_ER_MULTIDISK:
+      return "这是分卷压缩包的一部分";
+    case ZIP_ER_CRC:
+      return "数据的校验和不符，已损坏";
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+      return "压缩的数据已损坏";
+    case ZIP_ER_COMPNOTSUPP:
+      return "使用了不支持的压缩方法";
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+      return "条目已加密";
+    case ZIP_ER_MEMORY:
+      return "内存不足";
+    case ZIP_ER_EOF:
+      return "文件在中途结束";
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+      return "读取数据出错";
+#ifdef ZIP_ER_DATA_LENGTH
+    case ZIP_ER_DATA_LENGTH:
+      return "条目的长度与声明的不符";
+#endif
+    default:
+      return "压缩包已损坏（错误" + std::to_string(code) + "）";
+  }
+}
+
 class ZipArchive {
  public:
   ZipArchive(std::string_view bytes, const StatementReadLimits& limits) : limits_(limits) {
@@ -115,9 +179,9 @@ class ZipArchive {
     archive_.reset(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive_) {
       zip_source_free(source);
-      const std::string detail = zip_error_strerror(&error);
+      const int code = zip_error_code_zip(&error);
       zip_error_fini(&error);
-      Refuse("文件不是Word文档（.docx），也不是完好的zip压缩包（" + detail + "）");
+      Refuse("文件不是Word文档（.docx），也不是完好的zip压缩包（" + ZipReason(code) + "）");
     }
     const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
     if (count < 0) Refuse("文件的目录无法读取");
@@ -128,9 +192,13 @@ class ZipArchive {
       const char* name = zip_get_name(archive_.get(), index, ZIP_FL_ENC_GUESS);
       if (name == nullptr) Refuse("文件的目录已损坏");
       const std::string entry(name);
-      if (UnsafeName(entry)) Refuse("文件中含有不安全的路径“" + entry + "”，不予读取");
+      if (UnsafeName(entry)) Refuse("文件中含有不安全的路径“" + Shown(entry) + "”，不予读取");
+      // Part names compare without case: of two that differ only in it, a word processor
+      // may show the one this reader would not take.
+      if (!index_.emplace(Lower(entry), index).second) {
+        Refuse("文件中有两个名称相同（不计大小写）的条目“" + Shown(entry) + "”，不予读取");
+      }
       names_.push_back(entry);
-      index_.emplace(Lower(entry), index);
     }
   }
   ZipArchive(const ZipArchive&) = delete;
@@ -148,22 +216,23 @@ class ZipArchive {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_.get(), index, 0, &stat) < 0)
-      Refuse("文件中的“" + part + "”无法读取");
+      Refuse("文件中的“" + Shown(part) + "”无法读取");
     // A declared size above the limit is refused at once; one below it is not trusted: the
     // stream is cut at the limit whatever the header says.
     if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > limit) TooLarge(part, limit);
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
         zip_fopen_index(archive_.get(), index, 0), &zip_fclose);
     if (!file) {
-      Refuse("文件中的“" + part + "”无法解压（" + std::string(zip_strerror(archive_.get())) + "）");
+      Refuse("文件中的“" + Shown(part) + "”无法解压（" +
+             ZipReason(zip_error_code_zip(zip_get_error(archive_.get()))) + "）");
     }
     std::string data;
     char buffer[64 * 1024];
     for (;;) {
       const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
       if (got < 0) {
-        Refuse("文件中的“" + part + "”已损坏（" + std::string(zip_file_strerror(file.get())) +
-               "）");
+        Refuse("文件中的“" + Shown(part) + "”已损坏（" +
+               ZipReason(zip_error_code_zip(zip_file_get_error(file.get()))) + "）");
       }
       if (got == 0) break;
       if (data.size() + static_cast<std::size_t>(got) > limit) TooLarge(part, limit);
@@ -174,7 +243,7 @@ class ZipArchive {
 
  private:
   [[noreturn]] static void TooLarge(const std::string& part, std::size_t limit) {
-    Refuse("文件中的“" + part + "”解压后超过" + std::to_string(limit >> 10) +
+    Refuse("文件中的“" + Shown(part) + "”解压后超过" + std::to_string(limit >> 10) +
            " KiB，不像是计算书，不予读取");
   }
 
@@ -214,141 +283,804 @@ std::vector<Relationship> ParseRelationships(const std::string& source, const st
       out.push_back(std::move(rel));
     }
   } catch (const XmlRefused& refused) {
-    Refuse("文件中的“" + partName + "”无法读取：" + refused.what());
+    Refuse("文件中的“" + Shown(partName) + "”无法读取：" + refused.what());
   }
   return out;
 }
 
-bool IsWord(QXmlStreamReader& xml, const char* name) {
-  if (xml.name() != QLatin1String(name)) return false;
+// A pass over the raw bytes before Qt's reader sees them, in time linear in their size: Qt's
+// reader takes time growing with the square of the attributes on one element, and with the
+// namespace declarations in scope times the elements. Comments, CDATA sections and processing
+// instructions are stepped over; a DOCTYPE is left to the reader, which refuses it.
+void CheckXmlShape(std::string_view xml, const std::string& partName,
+                   const StatementReadLimits& limits) {
+  const auto refuse = [&partName](const std::string& why) {
+    Refuse("文件中的“" + Shown(partName) + "”" + why + "，不予读取");
+  };
+  const auto skipPast = [&xml](std::size_t from, std::string_view end) {
+    const std::size_t at = xml.find(end, from);
+    return at == std::string_view::npos ? xml.size() : at + end.size();
+  };
+  std::vector<std::size_t> declared;  // namespace declarations of each open element
+  std::size_t inScope = 0;
+  std::size_t at = 0;
+  while ((at = xml.find('<', at)) != std::string_view::npos) {
+    const std::string_view rest = xml.substr(at);
+    if (rest.substr(0, 4) == "<!--") {
+      at = skipPast(at + 4, "-->");
+    } else if (rest.substr(0, 9) == "<![CDATA[") {
+      at = skipPast(at + 9, "]]>");
+    } else if (rest.substr(0, 2) == "<?") {
+      at = skipPast(at + 2, "?>");
+    } else if (rest.substr(0, 2) == "<!") {
+      return;  // a DOCTYPE: the reader refuses it at once
+    } else if (rest.substr(0, 2) == "</") {
+      if (!declared.empty()) {
+        inScope -= declared.back();
+        declared.pop_back();
+      }
+      at = skipPast(at + 2, ">");
+    } else {
+      // A start tag: every '=' outside a quoted value is an attribute.
+      std::size_t attributes = 0;
+      std::size_t namespaces = 0;
+      char quote = 0;
+      bool blank = false;  // the character before was white space outside a value
+      std::size_t k = at + 1;
+      for (; k < xml.size(); ++k) {
+        const char c = xml[k];
+        if (quote != 0) {
+          if (c == quote) quote = 0;
+          continue;
+        }
+        const bool white = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          break;
+        } else if (c == '=') {
+          if (++attributes > limits.attributes) {
+            refuse("中有元素带有" + std::to_string(limits.attributes) + "个以上的属性");
+          }
+        } else if (blank && !white && xml.substr(k, 5) == "xmlns") {
+          ++namespaces;
+        }
+        blank = white;
+      }
+      const bool empty = k < xml.size() && k > at && xml[k - 1] == '/';
+      if (!empty) {
+        if (declared.size() > static_cast<std::size_t>(SafeXmlReader::kMaxDepth)) {
+          refuse("的嵌套层次过深");
+        }
+        declared.push_back(namespaces);
+        inScope += namespaces;
+        if (inScope > limits.namespaces) {
+          refuse("中同时有效的命名空间声明超过" + std::to_string(limits.namespaces) + "个");
+        }
+      }
+      at = k;
+    }
+  }
+}
+
+bool IsWordNamespace(QStringView uri) {
   for (const char* ns : kWordNamespaces) {
-    if (xml.namespaceUri() == QLatin1String(ns)) return true;
+    if (uri == QLatin1String(ns)) return true;
   }
   return false;
 }
 
-struct WordText {
-  std::vector<std::string> paragraphs;
-  std::string defaultHeaderId;  // of the first section; "" when none
+// An ST_OnOff property: absent w:val or anything but "0", "false" and "off" is on.
+bool IsOn(QXmlStreamReader& xml) {
+  const QString value = AttributeByLocalName(xml, "val");
+  return !(value == QLatin1String("0") || value == QLatin1String("false") ||
+           value == QLatin1String("off"));
+}
+
+// The order the findings were first met, each once.
+class Findings {
+ public:
+  void Add(ReadFinding finding) {
+    if (std::find(list_.begin(), list_.end(), finding) == list_.end()) list_.push_back(finding);
+  }
+  std::vector<ReadFinding> Take() { return std::move(list_); }
+
+ private:
+  std::vector<ReadFinding> list_;
 };
 
-// The outermost paragraphs of a WordprocessingML part, each as the text a reader sees: the
-// runs' w:t, w:tab as a tab, w:br and w:cr as a line feed. Properties (where w:tab is a tab
-// stop), deleted text, field codes, alternative content's fallback and paragraphs nested in
-// text boxes are not part of it. A table of the body gives one paragraph per row, its cells'
-// texts joined by tabs (a cell's paragraphs, and anything nested in it, joined by line feeds),
-// as VisibleTextOf gives a table's rows.
-WordText ParseWordText(const std::string& xmlText, const std::string& partName) {
-  WordText out;
-  SafeXmlReader reader(QByteArray::fromStdString(xmlText));
-  bool sectionSeen = false;
+// The WordprocessingML elements the reader tells apart; every other one is Tag::Other.
+enum class Tag {
+  Other,
+  Document,
+  Body,
+  Background,
+  Hdr,
+  Ftr,
+  P,
+  R,
+  T,
+  Tab,
+  Br,
+  NoBreakHyphen,
+  Sym,
+  Ignorable,  // run content that shows nothing: soft hyphen, rendered breaks, comment marks
+  Marker,     // empty markers between runs or paragraphs: bookmarks, proofing, permissions
+  Properties,
+  RPr,
+  SectPr,
+  HeaderReference,
+  FooterReference,
+  Tbl,
+  Tr,
+  Tc,
+  Transparent,  // wrappers whose content shows as it is: hyperlinks, smart tags, custom XML
+  Sdt,
+  SdtContent,
+  FldSimple,
+  FldChar,
+  InstrText,
+  DelText,
+  Revision,        // w:ins, w:del, w:moveFrom, w:moveTo
+  CellRevision,    // w:cellIns, w:cellDel, w:cellMerge
+  PropertyChange,  // w:rPrChange, w:pPrChange, …
+  Vanish,
+  Direction,  // w:rtl, w:bidi: on is right to left
+  Dir,
+  Bdo,
+  NumId,
+  StyleRef,  // w:pStyle, w:rStyle, w:tblStyle
+  TxbxContent,
+  Drawing,  // w:drawing, w:pict, w:object, w:contentPart
+  NoteReference,
+  FieldBlock,  // w:pgNum and the date blocks: computed like fields
+  DataBinding,
+  Unsupported,  // w:altChunk, w:subDoc, w:ruby: shown content the reader does not read
+};
+
+Tag TagOf(QStringView name) {
+  static const std::unordered_map<std::u16string_view, Tag> kTags = {
+      {u"document", Tag::Document},
+      {u"body", Tag::Body},
+      {u"background", Tag::Background},
+      {u"hdr", Tag::Hdr},
+      {u"ftr", Tag::Ftr},
+      {u"p", Tag::P},
+      {u"r", Tag::R},
+      {u"t", Tag::T},
+      {u"tab", Tag::Tab},
+      {u"ptab", Tag::Tab},
+      {u"br", Tag::Br},
+      {u"cr", Tag::Br},
+      {u"noBreakHyphen", Tag::NoBreakHyphen},
+      {u"sym", Tag::Sym},
+      {u"softHyphen", Tag::Ignorable},
+      {u"lastRenderedPageBreak", Tag::Ignorable},
+      {u"commentReference", Tag::Ignorable},
+      {u"annotationRef", Tag::Ignorable},
+      {u"footnoteRef", Tag::Ignorable},
+      {u"endnoteRef", Tag::Ignorable},
+      {u"separator", Tag::Ignorable},
+      {u"continuationSeparator", Tag::Ignorable},
+      {u"bookmarkStart", Tag::Marker},
+      {u"bookmarkEnd", Tag::Marker},
+      {u"proofErr", Tag::Marker},
+      {u"permStart", Tag::Marker},
+      {u"permEnd", Tag::Marker},
+      {u"commentRangeStart", Tag::Marker},
+      {u"commentRangeEnd", Tag::Marker},
+      {u"moveFromRangeStart", Tag::Marker},
+      {u"moveFromRangeEnd", Tag::Marker},
+      {u"moveToRangeStart", Tag::Marker},
+      {u"moveToRangeEnd", Tag::Marker},
+      {u"customXmlInsRangeStart", Tag::Marker},
+      {u"customXmlInsRangeEnd", Tag::Marker},
+      {u"customXmlDelRangeStart", Tag::Marker},
+      {u"customXmlDelRangeEnd", Tag::Marker},
+      {u"customXmlMoveFromRangeStart", Tag::Marker},
+      {u"customXmlMoveFromRangeEnd", Tag::Marker},
+      {u"customXmlMoveToRangeStart", Tag::Marker},
+      {u"customXmlMoveToRangeEnd", Tag::Marker},
+      {u"pPr", Tag::Properties},
+      {u"tblPr", Tag::Properties},
+      {u"tblGrid", Tag::Properties},
+      {u"trPr", Tag::Properties},
+      {u"tcPr", Tag::Properties},
+      {u"tblPrEx", Tag::Properties},
+      {u"sdtPr", Tag::Properties},
+      {u"sdtEndPr", Tag::Properties},
+      {u"customXmlPr", Tag::Properties},
+      {u"smartTagPr", Tag::Properties},
+      {u"rPr", Tag::RPr},
+      {u"sectPr", Tag::SectPr},
+      {u"headerReference", Tag::HeaderReference},
+      {u"footerReference", Tag::FooterReference},
+      {u"tbl", Tag::Tbl},
+      {u"tr", Tag::Tr},
+      {u"tc", Tag::Tc},
+      {u"hyperlink", Tag::Transparent},
+      {u"smartTag", Tag::Transparent},
+      {u"customXml", Tag::Transparent},
+      {u"sdt", Tag::Sdt},
+      {u"sdtContent", Tag::SdtContent},
+      {u"fldSimple", Tag::FldSimple},
+      {u"fldChar", Tag::FldChar},
+      {u"instrText", Tag::InstrText},
+      {u"delInstrText", Tag::InstrText},
+      {u"delText", Tag::DelText},
+      {u"ins", Tag::Revision},
+      {u"del", Tag::Revision},
+      {u"moveFrom", Tag::Revision},
+      {u"moveTo", Tag::Revision},
+      {u"cellIns", Tag::CellRevision},
+      {u"cellDel", Tag::CellRevision},
+      {u"cellMerge", Tag::CellRevision},
+      {u"rPrChange", Tag::PropertyChange},
+      {u"pPrChange", Tag::PropertyChange},
+      {u"sectPrChange", Tag::PropertyChange},
+      {u"tblPrChange", Tag::PropertyChange},
+      {u"tblPrExChange", Tag::PropertyChange},
+      {u"tblGridChange", Tag::PropertyChange},
+      {u"trPrChange", Tag::PropertyChange},
+      {u"tcPrChange", Tag::PropertyChange},
+      {u"numberingChange", Tag::PropertyChange},
+      {u"vanish", Tag::Vanish},
+      {u"specVanish", Tag::Vanish},
+      {u"rtl", Tag::Direction},
+      {u"bidi", Tag::Direction},
+      {u"dir", Tag::Dir},
+      {u"bdo", Tag::Bdo},
+      {u"numId", Tag::NumId},
+      {u"pStyle", Tag::StyleRef},
+      {u"rStyle", Tag::StyleRef},
+      {u"tblStyle", Tag::StyleRef},
+      {u"txbxContent", Tag::TxbxContent},
+      {u"drawing", Tag::Drawing},
+      {u"pict", Tag::Drawing},
+      {u"object", Tag::Drawing},
+      {u"contentPart", Tag::Drawing},
+      {u"footnoteReference", Tag::NoteReference},
+      {u"endnoteReference", Tag::NoteReference},
+      {u"pgNum", Tag::FieldBlock},
+      {u"dayShort", Tag::FieldBlock},
+      {u"dayLong", Tag::FieldBlock},
+      {u"monthShort", Tag::FieldBlock},
+      {u"monthLong", Tag::FieldBlock},
+      {u"yearShort", Tag::FieldBlock},
+      {u"yearLong", Tag::FieldBlock},
+      {u"dataBinding", Tag::DataBinding},
+      {u"altChunk", Tag::Unsupported},
+      {u"subDoc", Tag::Unsupported},
+      {u"ruby", Tag::Unsupported},
+  };
+  const auto found = kTags.find(std::u16string_view(name.utf16(), name.size()));
+  return found == kTags.end() ? Tag::Other : found->second;
+}
+
+// What a subtree is to the reader.
+enum class Context {
+  Root,           // no element open yet
+  DocumentLevel,  // w:document's children
+  Block,          // where paragraphs and tables go
+  Inline,         // a paragraph's content: runs and their wrappers
+  Run,
+  Text,           // w:t: its characters are the text
+  RunProperties,  // a run's w:rPr: a w:vanish here hides the run
+  Section,        // w:sectPr: the header and footer references
+  Alternatives,   // mc:AlternateContent: its first choice is read
+  Ignored,        // properties, field codes, the alternatives not taken: nothing shown
+  Flagged,        // shown in a way the reader does not read: any text here is the finding
+};
+
+struct Frame {
+  Context context = Context::Root;
+  ReadFinding flag = ReadFinding::Unrecognised;  // Flagged: what text here is
+  Context inner = Context::Root;                 // Alternatives: the context its choice is read in
+  bool choiceTaken = false;                      // Alternatives
+  bool shown = false;                            // Text: not hidden, not a field code
+};
+
+struct HeaderFooterReference {
+  bool footer = false;
+  std::string type;  // "default", "first", "even"
+  std::string id;
+};
+
+struct WordText {
+  std::vector<std::string> paragraphs;
+  std::vector<HeaderFooterReference> references;  // of every section, in document order
+  std::set<std::string> styles;                   // the paragraph, run and table styles named
+};
+
+// Reads one WordprocessingML part (the main document, a header or a footer) as a word
+// processor shows it: the outermost paragraphs, each as the text of its runs' w:t, w:tab as
+// a tab, w:br and w:cr as a line feed; what it cannot read as shown goes into the findings.
+class WordPartReader {
+ public:
+  WordPartReader(Findings& findings, bool mainDocument)
+      : findings_(findings), mainDocument_(mainDocument) {}
+
+  WordText Read(const std::string& xmlText, const std::string& partName) {
+    SafeXmlReader reader(
+        QByteArray::fromRawData(xmlText.data(), static_cast<qsizetype>(xmlText.size())));
+    try {
+      for (;;) {
+        const QXmlStreamReader::TokenType token = reader.Next();
+        if (token == QXmlStreamReader::EndDocument) break;
+        if (token == QXmlStreamReader::StartElement) {
+          Start(reader.xml());
+        } else if (token == QXmlStreamReader::EndElement) {
+          End();
+        } else if (token == QXmlStreamReader::Characters) {
+          Characters(reader.xml());
+        }
+      }
+    } catch (const XmlRefused& refused) {
+      Refuse("文件中的“" + Shown(partName) + "”无法读取：" + refused.what());
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void Start(QXmlStreamReader& xml) {
+    const Frame parent = stack_.empty() ? Frame{} : stack_.back();
+    Tag tag = Tag::Other;
+    bool word = false;
+    bool alternatives = false;
+    bool choice = false;
+    bool fallback = false;
+    if (IsWordNamespace(xml.namespaceUri())) {
+      word = true;
+      tag = TagOf(xml.name());
+    } else if (xml.namespaceUri() == QLatin1String(kMarkupCompatibility)) {
+      alternatives = xml.name() == QLatin1String("AlternateContent");
+      choice = xml.name() == QLatin1String("Choice");
+      fallback = xml.name() == QLatin1String("Fallback");
+    }
+    if (word) Notice(tag, xml, parent);
+    if (alternatives) findings_.Add(ReadFinding::AlternateContent);
+
+    Frame frame;
+    switch (parent.context) {
+      case Context::Ignored:
+      case Context::Section:
+        frame.context = tag == Tag::SectPr ? Context::Section : Context::Ignored;
+        break;
+      case Context::RunProperties:
+        frame.context = Context::Ignored;
+        break;
+      case Context::Flagged:
+        frame = parent;
+        if (IsText(tag)) findings_.Add(parent.flag);
+        break;
+      case Context::Alternatives:
+        if (choice && !stack_.back().choiceTaken) {
+          stack_.back().choiceTaken = true;
+          frame.context = parent.inner;
+        } else {
+          frame.context = Context::Ignored;  // another choice, or the fallback
+        }
+        break;
+      default:
+        frame = Enter(parent, tag, word, alternatives, fallback, xml);
+        break;
+    }
+    stack_.push_back(frame);
+  }
+
+  // The context of an element met where content is shown.
+  Frame Enter(const Frame& parent, Tag tag, bool word, bool alternatives, bool fallback,
+              QXmlStreamReader& xml) {
+    Frame frame;
+    const auto flagged = [&frame](ReadFinding finding) {
+      frame.context = Context::Flagged;
+      frame.flag = finding;
+      return frame;
+    };
+    if (alternatives) {
+      frame.context = Context::Alternatives;
+      frame.inner = parent.context;
+      return frame;
+    }
+    if (fallback) return flagged(ReadFinding::AlternateContent);
+    if (tag == Tag::SectPr) {
+      frame.context = Context::Section;
+      return frame;
+    }
+    if (!word) return flagged(ReadFinding::Unrecognised);
+    switch (tag) {
+      case Tag::Properties:
+      case Tag::Marker:
+      case Tag::PropertyChange:
+        frame.context = Context::Ignored;
+        return frame;
+      case Tag::TxbxContent:
+        return flagged(ReadFinding::TextBox);
+      case Tag::Drawing:
+        return flagged(ReadFinding::Drawing);
+      default:
+        break;
+    }
+    switch (parent.context) {
+      case Context::Root:
+        if (mainDocument_ ? tag == Tag::Document : tag == Tag::Hdr || tag == Tag::Ftr) {
+          frame.context = mainDocument_ ? Context::DocumentLevel : Context::Block;
+          return frame;
+        }
+        return flagged(ReadFinding::Unrecognised);
+      case Context::DocumentLevel:
+        if (tag == Tag::Body && !bodySeen_) {
+          bodySeen_ = true;
+          frame.context = Context::Block;
+          return frame;
+        }
+        if (tag == Tag::Background) {
+          frame.context = Context::Ignored;
+          return frame;
+        }
+        return flagged(ReadFinding::Unrecognised);
+      case Context::Block:
+        if (tag == Tag::P) {
+          paragraph_.clear();
+          frame.context = Context::Inline;
+          paragraphDepth_ = stack_.size() + 1;
+          return frame;
+        }
+        if (tag == Tag::Tbl || tag == Tag::Tr || tag == Tag::Tc) {
+          EnterTable(tag);
+          frame.context = Context::Block;
+          return frame;
+        }
+        if (tag == Tag::Transparent || tag == Tag::Sdt || tag == Tag::SdtContent ||
+            tag == Tag::Revision) {
+          frame.context = Context::Block;
+          return frame;
+        }
+        return flagged(ReadFinding::Unrecognised);
+      case Context::Inline:
+        if (tag == Tag::R) {
+          runHidden_ = false;
+          frame.context = Context::Run;
+          return frame;
+        }
+        if (tag == Tag::Transparent || tag == Tag::Sdt || tag == Tag::SdtContent ||
+            tag == Tag::FldSimple || tag == Tag::Dir || tag == Tag::Bdo || tag == Tag::Revision) {
+          frame.context = Context::Inline;
+          return frame;
+        }
+        return flagged(ReadFinding::Unrecognised);
+      case Context::Run:
+        return InRun(tag, xml);
+      default:
+        return flagged(ReadFinding::Unrecognised);
+    }
+  }
+
+  Frame InRun(Tag tag, QXmlStreamReader& xml) {
+    Frame frame;
+    frame.context = Context::Ignored;
+    const bool shown = !runHidden_ && !InFieldCode();
+    switch (tag) {
+      case Tag::RPr:
+        frame.context = Context::RunProperties;
+        break;
+      case Tag::T:
+        frame.context = Context::Text;
+        frame.shown = shown;
+        break;
+      case Tag::Tab:
+        if (shown) paragraph_ += '\t';
+        break;
+      case Tag::Br:
+        if (shown) paragraph_ += '\n';
+        break;
+      case Tag::NoBreakHyphen:
+        if (shown) paragraph_ += "\xE2\x80\x91";  // U+2011
+        break;
+      case Tag::Sym:
+        if (shown) AppendSymbol(xml);
+        break;
+      case Tag::FldChar: {
+        const QString type = AttributeByLocalName(xml, "fldCharType");
+        if (type == QLatin1String("begin")) {
+          fields_.push_back(true);
+          ++fieldsInCode_;
+        } else if (type == QLatin1String("separate")) {
+          if (!fields_.empty() && fields_.back()) {
+            fields_.back() = false;
+            --fieldsInCode_;
+          }
+        } else if (type == QLatin1String("end")) {
+          if (!fields_.empty()) {
+            if (fields_.back()) --fieldsInCode_;
+            fields_.pop_back();
+          }
+        }
+        break;
+      }
+      case Tag::Ignorable:
+      case Tag::InstrText:
+      case Tag::DelText:
+      case Tag::NoteReference:
+      case Tag::FieldBlock:
+        break;
+      default:
+        frame.context = Context::Flagged;
+        frame.flag = ReadFinding::Unrecognised;
+        break;
+    }
+    return frame;
+  }
+
+  // Elements that matter wherever they are: each kind the reader cannot read as shown.
+  void Notice(Tag tag, QXmlStreamReader& xml, const Frame& parent) {
+    switch (tag) {
+      case Tag::Revision:
+      case Tag::CellRevision:
+      case Tag::PropertyChange:
+        findings_.Add(ReadFinding::Revisions);
+        break;
+      case Tag::Vanish:
+        if (IsOn(xml)) {
+          findings_.Add(ReadFinding::HiddenText);
+          if (parent.context == Context::RunProperties) runHidden_ = true;
+        }
+        break;
+      case Tag::Direction:
+        if (IsOn(xml)) findings_.Add(ReadFinding::TextDirection);
+        break;
+      case Tag::Bdo:
+        findings_.Add(ReadFinding::TextDirection);
+        break;
+      case Tag::Dir:
+        if (AttributeByLocalName(xml, "val") != QLatin1String("ltr")) {
+          findings_.Add(ReadFinding::TextDirection);
+        }
+        break;
+      case Tag::NumId:
+        if (AttributeByLocalName(xml, "val") != QLatin1String("0")) {
+          findings_.Add(ReadFinding::Numbering);
+        }
+        break;
+      case Tag::StyleRef:
+        if (out_.styles.size() < kMaxStyleNames) {
+          out_.styles.insert(Utf8(AttributeByLocalName(xml, "val")));
+        }
+        break;
+      case Tag::TxbxContent:
+        findings_.Add(ReadFinding::TextBox);
+        break;
+      case Tag::Drawing:
+        findings_.Add(ReadFinding::Drawing);
+        break;
+      case Tag::Sym:
+        findings_.Add(ReadFinding::Symbol);
+        break;
+      case Tag::FldSimple:
+      case Tag::FldChar:
+      case Tag::InstrText:
+      case Tag::FieldBlock:
+      case Tag::DataBinding:
+        findings_.Add(ReadFinding::Field);
+        break;
+      case Tag::NoteReference:
+        findings_.Add(ReadFinding::Notes);
+        break;
+      case Tag::Unsupported:
+        findings_.Add(ReadFinding::Unrecognised);
+        break;
+      case Tag::HeaderReference:
+      case Tag::FooterReference:
+        if (parent.context == Context::Section &&
+            out_.references.size() < kMaxHeaderFooterReferences) {
+          HeaderFooterReference reference;
+          reference.footer = tag == Tag::FooterReference;
+          reference.type = Utf8(AttributeByLocalName(xml, "type"));
+          if (reference.type.empty()) reference.type = "default";
+          reference.id = Utf8(AttributeByLocalName(xml, "id"));
+          out_.references.push_back(std::move(reference));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The outermost table gives one paragraph per row, its cells' texts joined by tabs, a cell's
+  // paragraphs (and anything nested in it) joined by line feeds, as VisibleTextOf gives a
+  // table's rows.
+  void EnterTable(Tag tag) {
+    const std::size_t depth = stack_.size() + 1;
+    if (tag == Tag::Tbl && tableDepth_ == 0) {
+      tableDepth_ = depth;
+    } else if (tag == Tag::Tr && tableDepth_ != 0 && rowDepth_ == 0) {
+      rowDepth_ = depth;
+      row_.clear();
+    } else if (tag == Tag::Tc && rowDepth_ != 0 && cellDepth_ == 0) {
+      cellDepth_ = depth;
+      cell_.clear();
+      cellHasText_ = false;
+    }
+  }
+
+  void End() {
+    const std::size_t depth = stack_.size();
+    if (depth == paragraphDepth_) {
+      EndParagraph(std::move(paragraph_));
+      paragraph_.clear();
+      paragraphDepth_ = 0;
+    }
+    if (depth == cellDepth_) {
+      row_ += '\t';  // before every cell; the row drops the first
+      row_ += cell_;
+      cell_.clear();
+      cellHasText_ = false;
+      cellDepth_ = 0;
+    }
+    if (depth == rowDepth_) {
+      out_.paragraphs.push_back(row_.empty() ? row_ : row_.substr(1));
+      row_.clear();
+      rowDepth_ = 0;
+    }
+    if (depth == tableDepth_) tableDepth_ = 0;
+    stack_.pop_back();
+  }
+
+  void EndParagraph(std::string text) {
+    if (cellDepth_ != 0) {
+      if (cellHasText_) cell_ += '\n';
+      cell_ += text;
+      cellHasText_ = true;
+    } else if (tableDepth_ == 0) {
+      out_.paragraphs.push_back(std::move(text));
+    }
+  }
+
+  void Characters(QXmlStreamReader& xml) {
+    if (stack_.empty()) return;
+    const Frame& frame = stack_.back();
+    if (frame.context == Context::Text) {
+      if (frame.shown) {
+        // Appended as UTF-8 a piece at a time: no copy of the whole paragraph in UTF-16.
+        const QByteArray piece = xml.text().toUtf8();
+        paragraph_.append(piece.constData(), static_cast<std::size_t>(piece.size()));
+      }
+    } else if (xml.isWhitespace()) {
+      return;
+    } else if (frame.context == Context::Flagged) {
+      findings_.Add(frame.flag);
+    } else if (frame.context == Context::DocumentLevel || frame.context == Context::Block ||
+               frame.context == Context::Inline || frame.context == Context::Run) {
+      findings_.Add(ReadFinding::Unrecognised);  // characters outside w:t
+    }
+  }
+
+  // w:sym as the character it names (the glyph of a symbol font's code is that font's).
+  void AppendSymbol(QXmlStreamReader& xml) {
+    bool ok = false;
+    const uint code = AttributeByLocalName(xml, "char").toUInt(&ok, 16);
+    if (ok && code > 0 && code < 0x110000 && !(code >= 0xD800 && code < 0xE000)) {
+      const char32_t c = code;
+      paragraph_ += QString::fromUcs4(&c, 1).toStdString();
+    }
+  }
+
+  bool InFieldCode() const { return fieldsInCode_ != 0; }
+
+  static bool IsText(Tag tag) {
+    return tag == Tag::T || tag == Tag::DelText || tag == Tag::Tab || tag == Tag::Br ||
+           tag == Tag::Sym || tag == Tag::NoBreakHyphen;
+  }
+
+  static constexpr std::size_t kMaxStyleNames = 256;
+  static constexpr std::size_t kMaxHeaderFooterReferences = 64;
+
+  Findings& findings_;
+  const bool mainDocument_;
+  WordText out_;
+  std::vector<Frame> stack_;
+  std::size_t paragraphDepth_ = 0;  // stack size with the open paragraph on top; 0: none
+  std::size_t tableDepth_ = 0;      // the same for the outermost table, its row and its cell
+  std::size_t rowDepth_ = 0;
+  std::size_t cellDepth_ = 0;
+  std::string row_;           // the cells so far of the open row, each after a tab
+  std::string cell_;          // the paragraphs so far of the open cell
+  bool cellHasText_ = false;  // a paragraph of the open cell has ended
+  std::string paragraph_;     // UTF-8
+  bool runHidden_ = false;
+  bool bodySeen_ = false;
+  std::vector<bool> fields_;      // open complex fields, innermost last: true while in its code
+  std::size_t fieldsInCode_ = 0;  // how many of them are
+};
+
+// What the styles a document uses say about hiding, numbering and direction.
+void CheckStyles(const std::string& xmlText, const std::string& partName,
+                 const std::set<std::string>& used, Findings& findings) {
+  struct Style {
+    std::string basedOn;
+    bool hidden = false;
+    bool numbered = false;
+    bool rightToLeft = false;
+  };
+  std::map<std::string, Style> styles;
+  std::vector<std::string> defaults;
+  Style documentDefaults;
+  SafeXmlReader reader(
+      QByteArray::fromRawData(xmlText.data(), static_cast<qsizetype>(xmlText.size())));
   try {
-    int paragraphDepth = 0;  // depth of the open paragraph, 0 when none
-    int propertiesDepth = 0;
-    int sectionDepth = 0;
-    int tableDepth = 0;  // the outermost table, its row and its cell; 0 when none is open
-    int rowDepth = 0;
-    int cellDepth = 0;
-    QString text;
-    QString row;               // the cells so far of the open row
-    QString cell;              // the paragraphs so far of the open cell
-    bool cellHasText = false;  // a paragraph of the open cell has ended
+    int styleDepth = 0;
+    int defaultsDepth = 0;
+    Style* current = nullptr;
     for (;;) {
       const QXmlStreamReader::TokenType token = reader.Next();
       if (token == QXmlStreamReader::EndDocument) break;
-      QXmlStreamReader& xml = reader.xml();
       if (token == QXmlStreamReader::EndElement) {
         const int closed = reader.depth() + 1;
-        if (closed == paragraphDepth) {
-          if (cellDepth != 0) {
-            if (cellHasText) cell += QLatin1Char('\n');
-            cell += text;
-            cellHasText = true;
-          } else if (tableDepth == 0) {
-            out.paragraphs.push_back(Utf8(text));
-          }
-          text.clear();
-          paragraphDepth = 0;
+        if (closed == styleDepth || closed == defaultsDepth) {
+          styleDepth = defaultsDepth = 0;
+          current = nullptr;
         }
-        if (closed == cellDepth) {
-          row += QLatin1Char('\t');  // before every cell; the row drops the first
-          row += cell;
-          cell.clear();
-          cellHasText = false;
-          cellDepth = 0;
-        }
-        if (closed == rowDepth) {
-          out.paragraphs.push_back(Utf8(row.mid(1)));
-          row.clear();
-          rowDepth = 0;
-        }
-        if (closed == tableDepth) tableDepth = 0;
-        if (closed == propertiesDepth) propertiesDepth = 0;
-        if (closed == sectionDepth) sectionDepth = 0;
         continue;
       }
       if (token != QXmlStreamReader::StartElement) continue;
-      if (xml.name() == QLatin1String("Fallback") &&
-          xml.namespaceUri() == QLatin1String(kMarkupCompatibility)) {
-        reader.Skip();
-        continue;
-      }
-      if (IsWord(xml, "sectPr") && !sectionSeen) {
-        sectionSeen = true;
-        sectionDepth = reader.depth();
-        continue;
-      }
-      if (sectionDepth != 0) {
-        if (IsWord(xml, "headerReference")) {
-          const QString type = AttributeByLocalName(xml, "type");
-          if ((type.isEmpty() || type == QLatin1String("default")) && out.defaultHeaderId.empty()) {
-            out.defaultHeaderId = Utf8(AttributeByLocalName(xml, "id"));
+      QXmlStreamReader& xml = reader.xml();
+      if (!IsWordNamespace(xml.namespaceUri())) continue;
+      const QStringView name = xml.name();
+      if (current == nullptr) {
+        if (name == QLatin1String("style")) {
+          const std::string id = Utf8(AttributeByLocalName(xml, "styleId"));
+          if (styles.size() >= 4096 && styles.count(id) == 0) continue;
+          current = &styles[id];
+          styleDepth = reader.depth();
+          const QString isDefault = AttributeByLocalName(xml, "default");
+          if (isDefault == QLatin1String("1") || isDefault == QLatin1String("true") ||
+              isDefault == QLatin1String("on")) {
+            defaults.push_back(id);
           }
+        } else if (name == QLatin1String("docDefaults")) {
+          current = &documentDefaults;
+          defaultsDepth = reader.depth();
         }
         continue;
       }
-      if (paragraphDepth == 0) {
-        if (IsWord(xml, "tbl") && tableDepth == 0) {
-          tableDepth = reader.depth();
-          continue;
-        }
-        if (IsWord(xml, "tr") && tableDepth != 0 && rowDepth == 0) {
-          rowDepth = reader.depth();
-          continue;
-        }
-        if (IsWord(xml, "tc") && rowDepth != 0 && cellDepth == 0) {
-          cellDepth = reader.depth();
-          continue;
-        }
-      }
-      if (IsWord(xml, "p")) {
-        if (paragraphDepth != 0) {
-          reader.Skip();  // a paragraph in a text box inside this one
-        } else {
-          paragraphDepth = reader.depth();
-        }
-        continue;
-      }
-      if (paragraphDepth == 0) continue;
-      if (IsWord(xml, "pPr") || IsWord(xml, "rPr")) {
-        if (propertiesDepth == 0) propertiesDepth = reader.depth();
-        continue;
-      }
-      if (propertiesDepth != 0) continue;
-      if (IsWord(xml, "t")) {
-        text += reader.ElementText();
-      } else if (IsWord(xml, "tab")) {
-        text += QLatin1Char('\t');
-      } else if (IsWord(xml, "br") || IsWord(xml, "cr")) {
-        text += QLatin1Char('\n');
-      } else if (IsWord(xml, "noBreakHyphen")) {
-        text += QChar(0x2011);
+      const Tag tag = TagOf(name);
+      if (name == QLatin1String("basedOn")) {
+        current->basedOn = Utf8(AttributeByLocalName(xml, "val"));
+      } else if (tag == Tag::Vanish) {
+        current->hidden = current->hidden || IsOn(xml);
+      } else if (tag == Tag::NumId) {
+        current->numbered =
+            current->numbered || AttributeByLocalName(xml, "val") != QLatin1String("0");
+      } else if (tag == Tag::Direction) {
+        current->rightToLeft = current->rightToLeft || IsOn(xml);
       }
     }
   } catch (const XmlRefused& refused) {
-    Refuse("文件中的“" + partName + "”无法读取：" + refused.what());
+    Refuse("文件中的“" + Shown(partName) + "”无法读取：" + refused.what());
   }
-  return out;
+  const auto add = [&findings](const Style& style) {
+    if (style.hidden) findings.Add(ReadFinding::HiddenText);
+    if (style.numbered) findings.Add(ReadFinding::Numbering);
+    if (style.rightToLeft) findings.Add(ReadFinding::TextDirection);
+  };
+  add(documentDefaults);
+  std::vector<std::string> names(used.begin(), used.end());
+  names.insert(names.end(), defaults.begin(), defaults.end());
+  for (const std::string& name : names) {
+    std::string id = name;
+    for (int step = 0; step < 64; ++step) {  // a style is based on another, never in a circle
+      const auto found = styles.find(id);
+      if (found == styles.end()) break;
+      add(found->second);
+      if (found->second.basedOn.empty() || found->second.basedOn == id) break;
+      id = found->second.basedOn;
+    }
+  }
+}
+
+std::vector<std::string> WithoutTrailingEmpty(std::vector<std::string> paragraphs) {
+  while (!paragraphs.empty() && paragraphs.back().empty()) paragraphs.pop_back();
+  return paragraphs;
 }
 
 bool IsCustomXmlItem(const std::string& name) {
@@ -361,6 +1093,66 @@ bool IsCustomXmlItem(const std::string& name) {
 
 }  // namespace
 
+const char* ReadFindingText(ReadFinding finding) {
+  switch (finding) {
+    case ReadFinding::HiddenText:
+      return "含有隐藏文字";
+    case ReadFinding::Revisions:
+      return "含有修订";
+    case ReadFinding::TextBox:
+      return "含有文本框";
+    case ReadFinding::Drawing:
+      return "含有图形、图片或嵌入的对象";
+    case ReadFinding::Symbol:
+      return "含有符号字符";
+    case ReadFinding::AlternateContent:
+      return "含有替换内容（不同软件显示的可能不同）";
+    case ReadFinding::Field:
+      return "含有域（显示的是软件算出的结果）";
+    case ReadFinding::Numbering:
+      return "含有自动编号";
+    case ReadFinding::TextDirection:
+      return "含有从右到左的文字方向";
+    case ReadFinding::Notes:
+      return "含有脚注或尾注";
+    case ReadFinding::OtherHeaderFooter:
+      return "含有页脚或另外的页眉";
+    case ReadFinding::Unrecognised:
+      return "含有无法识别的内容";
+  }
+  return "";
+}
+
+const char* ReadFindingCode(ReadFinding finding) {
+  switch (finding) {
+    case ReadFinding::HiddenText:
+      return "hidden-text";
+    case ReadFinding::Revisions:
+      return "revisions";
+    case ReadFinding::TextBox:
+      return "text-box";
+    case ReadFinding::Drawing:
+      return "drawing";
+    case ReadFinding::Symbol:
+      return "symbol";
+    case ReadFinding::AlternateContent:
+      return "alternate-content";
+    case ReadFinding::Field:
+      return "field";
+    case ReadFinding::Numbering:
+      return "numbering";
+    case ReadFinding::TextDirection:
+      return "text-direction";
+    case ReadFinding::Notes:
+      return "notes";
+    case ReadFinding::OtherHeaderFooter:
+      return "other-header-footer";
+    case ReadFinding::Unrecognised:
+      return "unrecognised";
+  }
+  return "";
+}
+
 StatementFileContents ReadStatementBytes(std::string_view bytes,
                                          const StatementReadLimits& limits) {
   if (bytes.size() > limits.fileBytes) Refuse("文件过大，不像是计算书");
@@ -370,6 +1162,7 @@ StatementFileContents ReadStatementBytes(std::string_view bytes,
   const std::optional<std::string> packageRels =
       zip.Read(opc::part::kPackageRelationships, limits.partBytes);
   if (!packageRels) Refuse("文件不是Word文档（.docx）：缺少_rels/.rels");
+  CheckXmlShape(*packageRels, opc::part::kPackageRelationships, limits);
   std::string mainPart;
   for (const Relationship& rel :
        ParseRelationships("", *packageRels, opc::part::kPackageRelationships)) {
@@ -380,27 +1173,81 @@ StatementFileContents ReadStatementBytes(std::string_view bytes,
   }
   if (mainPart.empty()) Refuse("文件不是Word文档（.docx）：没有主文档");
   const std::optional<std::string> document = zip.Read(mainPart, limits.documentBytes);
-  if (!document) Refuse("文件不是Word文档（.docx）：缺少" + mainPart);
+  if (!document) Refuse("文件不是Word文档（.docx）：缺少" + Shown(mainPart));
+
+  CheckXmlShape(*document, mainPart, limits);
 
   StatementFileContents contents;
-  const WordText body = ParseWordText(*document, mainPart);
-  contents.text.paragraphs = body.paragraphs;
+  Findings findings;
+  WordText body = WordPartReader(findings, true).Read(*document, mainPart);
+  contents.text.paragraphs = std::move(body.paragraphs);
 
   std::vector<Relationship> documentRels;
   const std::string relsPart = RelationshipsPartOf(mainPart);
   if (const std::optional<std::string> rels = zip.Read(relsPart, limits.partBytes)) {
+    CheckXmlShape(*rels, relsPart, limits);
     documentRels = ParseRelationships(mainPart, *rels, relsPart);
   }
-
-  if (!body.defaultHeaderId.empty()) {
+  const auto targetOf = [&documentRels](const std::string& id) -> std::string {
     for (const Relationship& rel : documentRels) {
-      if (rel.id != body.defaultHeaderId || rel.target.empty()) continue;
-      if (const std::optional<std::string> header = zip.Read(rel.target, limits.partBytes)) {
-        contents.text.header = ParseWordText(*header, rel.target).paragraphs;
-      }
-      break;
+      if (rel.id == id) return rel.target;
+    }
+    return {};
+  };
+
+  // Headers and footers: the first default header is the one compared. Every other header a
+  // section names (first page, even pages, later sections) must read the same, and every
+  // footer must be empty; a word processor shows them on some page.
+  std::vector<std::pair<const HeaderFooterReference*, std::string>> parts;  // with the target
+  for (const HeaderFooterReference& reference : body.references) {
+    const std::string target = targetOf(reference.id);
+    if (target.empty()) continue;
+    const bool compared = !reference.footer && reference.type == "default" &&
+                          std::none_of(parts.begin(), parts.end(), [](const auto& part) {
+                            return !part.first->footer && part.first->type == "default";
+                          });
+    const auto same = [&](const auto& part) { return Lower(part.second) == Lower(target); };
+    if (!compared && std::any_of(parts.begin(), parts.end(), same)) continue;
+    if (compared) {
+      parts.insert(parts.begin(), {&reference, target});
+    } else {
+      parts.emplace_back(&reference, target);
     }
   }
+  std::set<std::string> styles = body.styles;
+  std::vector<std::string> shownHeader;
+  const std::vector<std::string>* comparedHeader = nullptr;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    if (k >= limits.headerParts) {
+      findings.Add(ReadFinding::OtherHeaderFooter);
+      break;
+    }
+    const auto& [reference, target] = parts[k];
+    const std::optional<std::string> xml = zip.Read(target, limits.partBytes);
+    if (!xml) continue;  // a part that is not there shows nothing
+    CheckXmlShape(*xml, target, limits);
+    WordText part = WordPartReader(findings, false).Read(*xml, target);
+    styles.insert(part.styles.begin(), part.styles.end());
+    const std::vector<std::string> shown = WithoutTrailingEmpty(part.paragraphs);
+    if (k == 0 && !reference->footer && reference->type == "default") {
+      contents.text.header = std::move(part.paragraphs);
+      comparedHeader = &shownHeader;
+      shownHeader = shown;
+    } else if (reference->footer ? !shown.empty()
+                                 : comparedHeader == nullptr || shown != *comparedHeader) {
+      findings.Add(ReadFinding::OtherHeaderFooter);
+    }
+  }
+
+  for (const Relationship& rel : documentRels) {
+    if (!EndsWith(rel.type, "/styles") || rel.target.empty()) continue;
+    if (const std::optional<std::string> xml = zip.Read(rel.target, limits.partBytes)) {
+      CheckXmlShape(*xml, rel.target, limits);
+      CheckStyles(*xml, rel.target, styles, findings);
+    }
+    break;
+  }
+  contents.findings = findings.Take();
 
   // The case: the custom XML parts the document relates to, then any other custom XML item
   // (a word processor that re-saves may renumber them).
@@ -421,6 +1268,7 @@ StatementFileContents ReadStatementBytes(std::string_view bytes,
     // A part that names the case namespace but cannot be read as XML is still the case: its
     // reader then says what is wrong with it.
     if (data && data->find(kCaseNamespace) != std::string::npos) {
+      CheckXmlShape(*data, part, limits);
       contents.caseXml = *data;
       break;
     }

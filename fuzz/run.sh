@@ -15,7 +15,7 @@ jobs=${JOBS:-2}
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(parse_number strict_number format_fixed gas_relief fire_exposure batch_line docx_writer
-           statement_file)
+           statement_file statement_bytes statement_parts)
 fi
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -28,9 +28,10 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_one() {
   local name=$1 dir="$work/$1"
   mkdir -p "$dir/corpus" "$dir/findings"
-  local status=0
+  local status=0 max_len=4096
+  case $name in statement_*) max_len=65536 ;; esac  # whole statements and their parts
   "$build/fuzz/fuzz_$name" "$dir/corpus" "fuzz/corpus/$name" -max_total_time="$seconds" \
-    -max_len=4096 -timeout=10 -rss_limit_mb=1536 -print_final_stats=1 \
+    -max_len="$max_len" -timeout=10 -rss_limit_mb=1536 -print_final_stats=1 \
     -artifact_prefix="$dir/findings/" >"$dir/log" 2>&1 || status=$?
   local last execs
   last=$(grep -E '^#[0-9]+' "$dir/log" | tail -n 1 || true)

@@ -71,6 +71,13 @@ std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size, int& error);
 // Writes all of it, retrying partial writes.
 bool WriteAll(int fd, std::string_view data, int& error);
 
+// From now on SIGINT and SIGTERM do not end the process: StopSignal() then returns the signal
+// (0 before), and a read from standard input or a file returns the end of the input.
+void CatchStopSignals();
+int StopSignal();
+// The processors this process may run on (its affinity mask where the system has one), ≥ 1.
+unsigned AvailableProcessors();
+
 }  // namespace io
 
 }  // namespace valdoria

@@ -13,8 +13,13 @@
 #include "platform/atomic_save_common.h"
 #include "platform/report_error.h"
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/syscall.h>
 #endif
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace valdoria {
 
@@ -23,6 +28,10 @@ using save_detail::SaveFailure;
 using save_detail::TemporaryName;
 
 namespace {
+
+// The signal CatchStopSignals caught, 0 before: set by the handler, read by every thread.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "stored from a signal handler");
 
 // The descriptor is closed on every path out.
 class Descriptor {
@@ -252,6 +261,7 @@ bool IsRegularFile(int fd) {
 
 std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size, int& error) {
   for (;;) {
+    if (stopSignal != 0) return 0;
     const ssize_t got = ::read(fd, buffer, size);
     if (got >= 0) return got;
     if (errno != EINTR) {
@@ -263,6 +273,30 @@ std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size, int& error) {
 
 bool WriteAll(int fd, std::string_view data, int& error) {
   return WriteWhole(fd, data, error);
+}
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = [](int signal) { stopSignal.store(signal); };
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a read waiting for input returns
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+int StopSignal() {
+  return stopSignal.load();
+}
+
+unsigned AvailableProcessors() {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace io

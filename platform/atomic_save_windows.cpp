@@ -11,8 +11,11 @@
 // clang-format on
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <thread>
 
 #include "platform/atomic_save.h"
 #include "platform/atomic_save_common.h"
@@ -25,6 +28,13 @@ using save_detail::kTemporaryAttempts;
 using save_detail::SaveFailure;
 using save_detail::TemporaryName;
 using windows_text::ToWide;
+
+namespace {
+
+// The signal CatchStopSignals caught, 0 before: set by the handler, read by every thread.
+std::atomic<int> stopSignal{0};
+
+}  // namespace
 
 namespace {
 
@@ -246,6 +256,7 @@ bool IsRegularFile(int fd) {
 }
 
 std::ptrdiff_t ReadSome(int fd, char* buffer, std::size_t size, int& error) {
+  if (stopSignal != 0) return 0;
   const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
   const int got = ::_read(fd, buffer, chunk);
   if (got < 0) error = errno;
@@ -263,6 +274,20 @@ bool WriteAll(int fd, std::string_view data, int& error) {
     data.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+void CatchStopSignals() {
+  const auto handler = [](int signal) { stopSignal.store(signal); };
+  std::signal(SIGINT, handler);
+  std::signal(SIGTERM, handler);
+}
+
+int StopSignal() {
+  return stopSignal.load();
+}
+
+unsigned AvailableProcessors() {
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace io

@@ -38,7 +38,12 @@ class SafeXmlReader {
         --depth_;
         break;
       case QXmlStreamReader::Invalid:
-        throw XmlRefused("XML格式错误（" + xml_.errorString().toStdString() + "）");
+        // Where, not Qt's English wording of why.
+        throw XmlRefused(std::string(xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                                         ? "XML不完整"
+                                         : "XML格式错误") +
+                         "（第" + std::to_string(xml_.lineNumber()) + "行第" +
+                         std::to_string(xml_.columnNumber()) + "列）");
       default:
         break;
     }

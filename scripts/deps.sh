@@ -14,6 +14,7 @@ VALDORIA_PACKAGES=(
   poppler-utils qpdf
   xvfb xauth
   libx11-dev unzip
+  libsimdjson-dev
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream groff-base
   dpkg-dev file

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -244,6 +246,65 @@ namespace {
 
 // The quick path of the 15-digit form (the shortest round-trip digits) must agree with exact
 // rounding, which printf's %.14e performs.
+// Decimals as typed and as a JSON number's shortest text, up to 19 digits with up to 25 of
+// them after the point: each reads as the C library's correctly rounded strtod reads it, as a
+// decimal and as a box.
+TEST(DecimalToDouble, AgreesWithCorrectRounding) {
+  std::mt19937_64 random(20261223);
+  std::uniform_int_distribution<int> length(1, 19);
+  std::uniform_int_distribution<int> digit(0, 9);
+  for (int n = 0; n < 200000; ++n) {
+    std::string text;
+    const int digits = length(random);
+    for (int k = 0; k < digits; ++k) text.push_back(static_cast<char>('0' + digit(random)));
+    const int point = std::uniform_int_distribution<int>(-6, digits)(random);
+    if (point >= 0) text.insert(static_cast<std::size_t>(point), 1, '.');
+    if (point < -3) text.insert(0, "0.00000");  // up to 25 decimals
+    if (n % 3 == 0) text.insert(0, 1, '-');
+    const double expected = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(DecimalToDouble(text), expected) << text;
+    ASSERT_EQ(ParseNumber(text), expected) << text;
+  }
+}
+
+// A JSON number with a fraction, as a batch line gives it: the text taken for it is the one
+// std::to_chars writes for its double, whether or not the quick way applies.
+TEST(ShortestFixedText, AgreesWithToChars) {
+  std::mt19937_64 random(20261224);
+  std::uniform_int_distribution<int> length(1, 18);
+  std::uniform_int_distribution<int> digit(0, 9);
+  int quick = 0;
+  for (int n = 0; n < 300000; ++n) {
+    std::string whole;
+    std::string fraction;
+    const int wholeDigits = std::uniform_int_distribution<int>(0, 16)(random);
+    for (int k = 0; k < wholeDigits; ++k) whole.push_back(static_cast<char>('0' + digit(random)));
+    if (n % 4 == 0) whole.append(static_cast<std::size_t>(digit(random)), '0');
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    if (whole.empty()) whole = "0";
+    if (whole == "0" && n % 3 == 0) fraction.append(static_cast<std::size_t>(length(random)), '0');
+    const int fractionDigits = length(random);
+    for (int k = 0; k < fractionDigits; ++k)
+      fraction.push_back(static_cast<char>('0' + digit(random)));
+    if (n % 5 == 0) fraction.append(static_cast<std::size_t>(digit(random)), '0');
+    const std::string number = (n % 7 == 0 ? "-" : "") + whole + "." + fraction;
+    char buffer[64];
+    const double value = std::strtod(number.c_str(), nullptr);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    ASSERT_EQ(ec, std::errc());
+    std::string text;
+    if (ShortestFixedText(number, text)) {
+      ++quick;
+      ASSERT_EQ(text, std::string(buffer, end)) << number;
+    }
+  }
+  EXPECT_GT(quick, 100000);  // the quick way covers the usual numbers
+  std::string text;
+  for (const char* other : {"5", "-0.0", "0.0", "1e5", "1.5e3", "01.5", ".5", "5.", "1.2.3"}) {
+    EXPECT_FALSE(ShortestFixedText(other, text)) << other;
+  }
+}
+
 TEST(FifteenDigits, AgreesWithExactRounding) {
   std::mt19937_64 random(20261222);
   std::uniform_real_distribution<double> mantissa(1.0, 10.0);

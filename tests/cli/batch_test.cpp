@@ -291,6 +291,66 @@ TEST(Batch, FromAPipeEachAnswerComesBeforeTheNextLine) {
   EXPECT_EQ(process.readAllStandardOutput(), QByteArray());
 }
 
+// Computed on four threads, a batch answers every line exactly as on one, in order: a few
+// hundred lines of both windows, lines that are not cases, calculations that stop, blank lines.
+TEST(Batch, FourJobsAnswerByteForByteAsOne) {
+  const std::string templates[] = {kAir.dump(),
+                                   kElliptical.dump(),
+                                   kSteam.dump(),
+                                   kOtherGasK1.dump(),
+                                   kSphericalInsulated.dump(),
+                                   R"({"window": "gas", "medium": )",
+                                   "",
+                                   R"({"window": "steam"})"};
+  std::string input;
+  for (int k = 0; k < 400; ++k) {
+    Json varied = k % 3 == 0 ? kAir : kElliptical;
+    varied["pressure"] = std::to_string(0.5 + 0.01 * k);
+    input += (k % 2 == 0 ? varied.dump() : templates[k / 2 % std::size(templates)]) + "\n";
+  }
+  const CalcRun one =
+      RunCalc({QStringLiteral("batch"), QStringLiteral("--jobs"), QStringLiteral("1")},
+              CalcOptions().Input(input));
+  const CalcRun four =
+      RunCalc({QStringLiteral("batch"), QStringLiteral("--jobs=4")}, CalcOptions().Input(input));
+  EXPECT_EQ(one.status, 1);  // the stopped and malformed lines
+  EXPECT_EQ(four.status, one.status);
+  ASSERT_EQ(one.lines().size(), 375u);  // the 25 blank lines give none
+  EXPECT_EQ(four.out, one.out);
+  EXPECT_EQ(Json::parse(one.lines().back()).at("line"), 400);
+}
+
+// Two lines naming one statement file: the first writes it, the second is refused, as one
+// after the other, however many jobs compute the batch; every other statement is written.
+TEST(Batch, StatementsOfManyJobsAreWrittenInLineOrder) {
+  const QTemporaryDir dir;
+  std::vector<std::string> lines;
+  for (int k = 0; k < 40; ++k) {
+    Json line = k % 2 == 0 ? kAir : kElliptical;
+    const std::string name = k == 30 ? "same" : std::to_string(k);
+    line["report"] = dir.filePath(QString::fromStdString(name + ".docx")).toStdString();
+    lines.push_back(line.dump());
+    lines.push_back(kSteam.dump());
+  }
+  Json same = kAir;
+  same["report"] = dir.filePath(QStringLiteral("same.docx")).toStdString();
+  lines.insert(lines.begin() + 20, same.dump());  // line 21, before line 62 names it again
+  std::string input;
+  for (const std::string& line : lines) input += line + "\n";
+  const CalcRun run =
+      RunCalc({QStringLiteral("batch"), QStringLiteral("--jobs"), QStringLiteral("4")},
+              CalcOptions().Input(input));
+  EXPECT_EQ(run.status, 1);
+  const std::vector<Json> out = Parsed(run);
+  ASSERT_EQ(out.size(), lines.size());
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    EXPECT_EQ(out[k].at("line"), k + 1);
+    EXPECT_EQ(out[k].contains("reportFailures"), k == 61) << "line " << k + 1;
+  }
+  EXPECT_NE(out[61].dump().find("已存在"), std::string::npos) << out[61].dump();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 40);
+}
+
 // A single case whose statement cannot be written: one message naming the file on stderr,
 // status 1, and with --json the object carries "reportFailures" as a batch line does.
 TEST(SingleCase, AStatementThatCannotBeWrittenIsInTheJsonObject) {

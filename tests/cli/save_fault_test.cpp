@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -322,6 +323,53 @@ TEST(SaveFaults, RandomKillsLeaveOnlyWholeStatements) {
   EXPECT_EQ(read.out, std::to_string(statements.size()) + "\n") << read.err;
   std::cout << "[ INFO     ] " << kills << " kills; " << statements.size() << " whole statements, "
             << temporaries << " stray temporaries\n";
+}
+
+// SIGTERM or SIGINT in the middle of a batch that writes statements: the statement in
+// progress is finished, every statement written has its answer line, in order from line 1,
+// and the batch ends with 128 + the signal and one message.
+TEST(StopSignals, AStoppedBatchHasAnsweredEveryStatementItWrote) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.filePath("statements").toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    std::string input;
+    for (int k = 0; k < 400; ++k) {
+      input += AirLine(folder + "/" + std::to_string(k) + ".docx") + "\n" + AirLine() + "\n";
+    }
+    QProcess process;
+    process.start(VALDORIA_CALC, {"batch", "--jobs", "4"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(input.data(), static_cast<qint64>(input.size()));
+    // Some answers first, so that the signal comes in the middle.
+    QByteArray out;
+    while (out.count('\n') < 20 && process.waitForReadyRead(20000)) {
+      out += process.readAllStandardOutput();
+    }
+    ASSERT_GE(out.count('\n'), 20);
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    ASSERT_TRUE(process.waitForFinished(20000));
+    out += process.readAllStandardOutput();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 128 + signal);
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(signal == SIGTERM ? "SIGTERM" : "SIGINT"), std::string::npos) << err;
+
+    std::size_t answers = 0;
+    std::size_t statements = 0;
+    for (const QByteArray& line : out.split('\n')) {
+      if (line.isEmpty()) continue;
+      const Json answer = Json::parse(line.toStdString());
+      EXPECT_EQ(answer.at("line"), answers + 1);
+      EXPECT_EQ(answer.at("Ws"), "1534.249");
+      ++answers;
+      if (answers % 2 == 1) ++statements;
+    }
+    EXPECT_LT(answers, 800u) << "the batch ended before the signal";
+    EXPECT_EQ(Entries(folder).size(), statements) << "answer lines: " << answers;
+  }
 }
 
 }  // namespace
