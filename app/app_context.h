@@ -50,6 +50,8 @@ class AppContext {
   // Replaces the target (tests: a StatementStore on a temporary folder with a
   // RecordingOpener); not owned, and it must outlive its use. nullptr restores the default.
   void SetStatementTarget(StatementTarget* target) { statementTarget_ = target; }
+  // The target a test set, nullptr when statements go to the user's folder (StatementFolder()).
+  StatementTarget* statementTargetSet() const { return statementTarget_; }
 
   // The gas window, shown again when Form1 closes; Form2 registers itself.
   void SetGasWindow(Form2* form2);

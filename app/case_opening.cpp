@@ -14,6 +14,7 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/prompter.h"
+#include "app/statement_controls.h"
 #include "case/read_case.h"
 #include "case/verify.h"
 #include "platform/statement_store.h"
@@ -24,9 +25,11 @@ namespace {
 
 StatementChooser& Chooser() {
   static StatementChooser chooser = [](QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("打开计算书"),
-                                        QString::fromStdString(DefaultStatementFolder()),
-                                        QStringLiteral("计算书 (*.docx *.pdf);;所有文件 (*)"));
+    // In the statement folder, with whole file names shown.
+    const std::unique_ptr<QFileDialog> dialog = NewStatementOpenDialog(parent);
+    return dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()
+               ? dialog->selectedFiles().front()
+               : QString();
   };
   return chooser;
 }

@@ -12,6 +12,7 @@
 #include "app/result_box.h"
 #include "app/review_footer.h"
 #include "app/stale_results.h"
+#include "app/statement_controls.h"
 #include "app/statement_support.h"
 #include "app/twips.h"
 #include "app/typed_text_filter.h"
@@ -43,6 +44,10 @@ Form1::Form1(AppContext& context) : QWidget(nullptr), context_(context) {
         return LiquefiedSubstanceFill(s, Text1->text().toStdString());
       });
   relief_ = new ReliefConditionsGroup(*Frame4, ReliefConditionsGroup::Window::Liquefied, *Text1);
+  // Project data and statement files.
+  statementControls_ = new StatementControls(*this, kLiquefiedStatementTitle, *projectButton,
+                                             *statementMenuButton, *valveLabel);
+  statementControls_->SetSaveAs([this](const std::string& path) { SaveStatementAs(path); });
   ConnectControls();
   // Safety net: typed text normalised in every box; results marked stale after a change. A
   // window opened again does not show the last calculation it would print.
@@ -144,8 +149,9 @@ LiquefiedCase Form1::CaseOf() const {
   for (std::size_t n = 0; n < results.size(); ++n) {
     c.*kLiquefiedResultBoxes[n].text = results[n]->text().toStdString();
   }
-  c.substance = picker_->pick();         // media library
-  c.conditions = relief_->Conditions();  // relief conditions
+  c.substance = picker_->pick();              // media library
+  c.conditions = relief_->Conditions();       // relief conditions
+  c.project = statementControls_->project();  // project data
   return c;
 }
 
@@ -165,8 +171,9 @@ void Form1::SetCase(const LiquefiedCase& c) {
   for (std::size_t n = 0; n < results.size(); ++n) {
     results[n]->setText(QString::fromStdString(c.*kLiquefiedResultBoxes[n].text));
   }
-  picker_->SetPick(c.substance);         // media library
-  relief_->SetConditions(c.conditions);  // relief conditions
+  picker_->SetPick(c.substance);              // media library
+  relief_->SetConditions(c.conditions);       // relief conditions
+  statementControls_->SetProject(c.project);  // project data
 }
 
 void Form1::Calculate() {
@@ -190,6 +197,7 @@ void Form1::onCommand1Clicked() {
   context_.liquefiedCalculated() = done.shown;
   footer_->Show(context_.liquefiedNotes());
   stale_->MarkFresh();
+  statementControls_->ShowValve(done.valveCount);  // the valve beside the results
 }
 
 void Form1::onCommand2Clicked() {
@@ -197,7 +205,8 @@ void Form1::onCommand2Clicked() {
                          Text11, Text12, Text13, Text14, Text15}) {
     box->setText(QString());
   }
-  picker_->Forget();  // media library: the filled boxes are empty now
+  picker_->Forget();                            // media library: the filled boxes are empty now
+  statementControls_->ShowValve(std::nullopt);  // the valve goes with the results
 }
 
 void Form1::onCommand3Clicked() {
@@ -219,10 +228,22 @@ void Form1::onCommand3Clicked() {
   const std::vector<ReviewNote> notes =
       LiquefiedStatementNotes(context_.liquefiedNotes(), context_.liquefiedCalculated(), now);
   const LiquefiedVariables& vars = context_.liquefiedVariables();
-  RunStatement(context_, *this, kLiquefiedStatementTitle,
-               [&](ReportWriter& w, const std::function<void()>& takeFocus) {
-                 WriteLiquefiedCaseStatement(now, vars, notes, w, takeFocus);
-               });
+  RunStatements(context_, *this, kLiquefiedStatementTitle, now.project,
+                [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+                  WriteLiquefiedCaseStatement(now, vars, notes, w, takeFocus);
+                });
+}
+
+void Form1::SaveStatementAs(const std::string& path) {
+  // The statement button's statement, to one file the user chose.
+  const LiquefiedCase now = CaseOf();
+  const std::vector<ReviewNote> notes =
+      LiquefiedStatementNotes(context_.liquefiedNotes(), context_.liquefiedCalculated(), now);
+  const LiquefiedVariables& vars = context_.liquefiedVariables();
+  RunStatementAs(context_, *this, kLiquefiedStatementTitle, path,
+                 [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+                   WriteLiquefiedCaseStatement(now, vars, notes, w, takeFocus);
+                 });
 }
 
 void Form1::CloseWithoutAsking() {

@@ -21,6 +21,7 @@ class AppContext;
 class ReviewFooter;
 class StaleResults;
 class MediumPickerButton;
+class StatementControls;
 
 class Form1 : public QWidget, private Ui::Form1 {
   Q_OBJECT
@@ -71,6 +72,9 @@ class Form1 : public QWidget, private Ui::Form1 {
   ReviewFooter* footer_ = nullptr;           // Label32: the credit line, or the notes
   StaleResults* stale_ = nullptr;            // safety net: results marked once the window changes
   ReliefConditionsGroup* relief_ = nullptr;  // relief conditions
+  // Project data and statement files: 项目信息…, the 计算书 menu, the valve label.
+  StatementControls* statementControls_ = nullptr;
+  void SaveStatementAs(const std::string& path);
   // Media library: CommandMedium beside M, k, Z and q, and what it picked.
   MediumPickerButton* picker_ = nullptr;
 

@@ -13,6 +13,7 @@
 #include "app/result_box.h"
 #include "app/review_footer.h"
 #include "app/stale_results.h"
+#include "app/statement_controls.h"
 #include "app/statement_support.h"
 #include "app/twips.h"
 #include "app/typed_text_filter.h"
@@ -72,6 +73,10 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
       [this](const Substance& s) { return GasSubstanceFill(s, ToUtf8(Text1), ToUtf8(Text2)); });
   CommandMedium->setVisible(false);
   relief_ = new ReliefConditionsGroup(*Frame1, ReliefConditionsGroup::Window::Gas, *Text1);
+  // Project data and statement files.
+  statementControls_ = new StatementControls(*this, kGasStatementTitle, *projectButton,
+                                             *statementMenuButton, *valveLabel);
+  statementControls_->SetSaveAs([this](const std::string& path) { SaveStatementAs(path); });
   ConnectControls();
   // Safety net: typed text normalised in every box; results marked stale after a change.
   FilterTypedText(*this);
@@ -155,6 +160,7 @@ GasCase Form2::CaseOf() const {
   // Relief conditions
   c.conditions = relief_->Conditions();
   c.steamDensityFromIf97 = filledDensity_.Holds(Text5->text());
+  c.project = statementControls_->project();  // project data
   return c;
 }
 
@@ -190,6 +196,7 @@ void Form2::SetCase(const GasCase& c) {
   } else {
     filledDensity_.Forget();
   }
+  statementControls_->SetProject(c.project);  // project data
 }
 
 void Form2::Calculate() {
@@ -215,6 +222,7 @@ void Form2::onCommand1Clicked() {
     filledDensity_.Filled(Text5->text());
   }
   footer_->Show(done.notes);
+  statementControls_->ShowValve(done.valveCount);  // the valve beside the results
   calculated_ = CaseOf();
   stale_->MarkFresh();
 }
@@ -224,7 +232,8 @@ void Form2::onCommand2Clicked() {
        {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12}) {
     box->setText(QString());
   }
-  picker_->Forget();  // media library: the filled boxes are empty now
+  picker_->Forget();                            // media library: the filled boxes are empty now
+  statementControls_->ShowValve(std::nullopt);  // the valve goes with the results
 }
 
 void Form2::onCommand3Clicked() {
@@ -245,10 +254,20 @@ void Form2::onCommand3Clicked() {
   // changed since it.
   const GasCase now = CaseOf();
   const std::vector<ReviewNote> notes = GasStatementNotes(footer_->notes(), calculated_, now);
-  RunStatement(context_, *this, kGasStatementTitle,
-               [&](ReportWriter& w, const std::function<void()>& takeFocus) {
-                 WriteGasCaseStatement(now, vars_, notes, w, takeFocus);
-               });
+  RunStatements(context_, *this, kGasStatementTitle, now.project,
+                [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+                  WriteGasCaseStatement(now, vars_, notes, w, takeFocus);
+                });
+}
+
+void Form2::SaveStatementAs(const std::string& path) {
+  // The statement button's statement, to one file the user chose.
+  const GasCase now = CaseOf();
+  const std::vector<ReviewNote> notes = GasStatementNotes(footer_->notes(), calculated_, now);
+  RunStatementAs(context_, *this, kGasStatementTitle, path,
+                 [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+                   WriteGasCaseStatement(now, vars_, notes, w, takeFocus);
+                 });
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

@@ -23,6 +23,7 @@ class AppContext;
 class ReviewFooter;
 class StaleResults;
 class MediumPickerButton;
+class StatementControls;
 
 class Form2 : public QWidget, private Ui::Form2 {
   Q_OBJECT
@@ -72,6 +73,9 @@ class Form2 : public QWidget, private Ui::Form2 {
   // Relief conditions: the group, and the steam density 计算 filled in.
   ReliefConditionsGroup* relief_ = nullptr;
   FilledSteamDensity filledDensity_;
+  // Project data and statement files: 项目信息…, the 计算书 menu, the valve label.
+  StatementControls* statementControls_ = nullptr;
+  void SaveStatementAs(const std::string& path);
   // Media library: CommandMedium beside the other gas's boxes, and what it picked.
   MediumPickerButton* picker_ = nullptr;
 

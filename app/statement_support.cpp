@@ -7,6 +7,9 @@
 
 #include "app/app_context.h"
 #include "app/prompter.h"
+#include "app/settings.h"
+#include "formats/docx_writer.h"
+#include "formats/pdf_writer.h"
 
 namespace valdoria::app {
 
@@ -25,6 +28,27 @@ class DesktopStatementTarget final : public StatementTarget {
   DesktopOpener opener_;
   StatementStore store_;
 };
+
+void RunStatementTo(AppContext& context, QWidget& window, const std::string& title,
+                    StatementTarget& target, const StatementFormat& format,
+                    const StatementBody& write) {
+  CollectedMessages messages;
+  ReportWriter w(messages, &target, title, format);
+  write(w, [&window] { TakeFocus(window); });
+  if (!messages.shown.empty()) {
+    context.prompter().ShowMessage(&window, window.windowTitle(),
+                                   StatementFailuresMessage(messages.shown));
+  }
+}
+
+StatementOpener*& OpenerSet() {
+  static StatementOpener* opener = nullptr;
+  return opener;
+}
+
+bool IsPdfName(const std::string& path) {
+  return QString::fromStdString(path).endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
 
 }  // namespace
 
@@ -56,13 +80,36 @@ void TakeFocus(QWidget& window) {
 
 void RunStatement(AppContext& context, QWidget& window, const std::string& title,
                   const StatementBody& write) {
-  CollectedMessages messages;
-  ReportWriter w(messages, &context.statementTarget(), title);
-  write(w, [&window] { TakeFocus(window); });
-  if (!messages.shown.empty()) {
-    context.prompter().ShowMessage(&window, window.windowTitle(),
-                                   StatementFailuresMessage(messages.shown));
+  RunStatementTo(context, window, title, context.statementTarget(), DocxFormat(), write);
+}
+
+void SetStatementOpener(StatementOpener* opener) {
+  OpenerSet() = opener;
+}
+
+void RunStatements(AppContext& context, QWidget& window, const std::string& title,
+                   const ProjectData& project, const StatementBody& write) {
+  const StatementFormats formats = LoadStatementFormats();
+  std::vector<std::pair<std::string, const StatementFormat*>> files;
+  if (formats != StatementFormats::Pdf) files.emplace_back(".docx", &DocxFormat());
+  if (formats != StatementFormats::Word) files.emplace_back(".pdf", &PdfFormat());
+  for (const auto& [extension, format] : files) {
+    DesktopOpener desktop;
+    StatementStore own(StatementFolder(), OpenerSet() ? OpenerSet() : &desktop);
+    StatementTarget* target = context.statementTargetSet();
+    StatementStore* store = target ? dynamic_cast<StatementStore*>(target) : &own;
+    if (store) {
+      store->SetNamePrefix(project.tag);
+      store->SetExtension(extension);
+    }
+    RunStatementTo(context, window, title, target ? *target : own, *format, write);
   }
+}
+
+void RunStatementAs(AppContext& context, QWidget& window, const std::string& title,
+                    const std::string& path, const StatementBody& write) {
+  StatementFile file(path);
+  RunStatementTo(context, window, title, file, IsPdfName(path) ? PdfFormat() : DocxFormat(), write);
 }
 
 }  // namespace valdoria::app

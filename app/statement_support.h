@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "case/project_data.h"
 #include "platform/statement_store.h"
 #include "report/report_procedure.h"
 
@@ -53,5 +54,20 @@ using StatementBody = std::function<void(ReportWriter& w, const std::function<vo
 // from OpenReport to CloseReport. Then, if steps failed, one OK box over the window lists them.
 void RunStatement(AppContext& context, QWidget& window, const std::string& title,
                   const StatementBody& write);
+
+// What shows a statement the button wrote into the statement folder: the desktop's default
+// application unless set (tests); nullptr restores it.
+void SetStatementOpener(StatementOpener* opener);
+
+// The statement button: the statement in each format the user chose (settings.h: Word, PDF or
+// both, the same case each time) in the statement folder, named "<tag>-<title>-…" when the
+// project data carry a tag. A target a test set gets the same names when it is a store.
+void RunStatements(AppContext& context, QWidget& window, const std::string& title,
+                   const ProjectData& project, const StatementBody& write);
+
+// 另存为…: one statement at the path the user chose, PDF when it ends ".pdf" (any case), Word
+// otherwise; never over an existing file (the message says so and nothing is written).
+void RunStatementAs(AppContext& context, QWidget& window, const std::string& title,
+                    const std::string& path, const StatementBody& write);
 
 }  // namespace valdoria::app

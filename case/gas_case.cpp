@@ -45,7 +45,7 @@ GasStatementCase GasStatementCaseOf(const GasCase& c) {
 }
 
 GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
-  GasComputation out{c, {}, std::nullopt, {}, std::nullopt};
+  GasComputation out{c, {}, std::nullopt, {}, std::nullopt, std::nullopt};
   const GasBoxes boxes = GasBoxesOf(c);
   try {
     out.results = CalculateGasRelief(c.mediumIndex, boxes, vars, c.conditions);
@@ -70,6 +70,10 @@ GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
   }
   for (ReviewNote& note : GasSubstanceNotes(c)) out.notes.push_back(std::move(note));  // media
   out.valve = ValveForShown(out.shown.throatDiameter);
+  // Valve count, from the same dt as the statement's count line.
+  if (const std::optional<double> dt = CalcValue::Text(out.shown.throatDiameter).TryNumeric()) {
+    out.valveCount = CountStandardValves(*dt);
+  }
   return out;
 }
 
@@ -99,6 +103,7 @@ StatementCase GasRecord(const GasCase& c, const GasVariables& vars, std::vector<
   record.variables.push_back({"Xz", CalcValue::Number(static_cast<double>(c.mediumIndex))});
   record.valve = ValveForShown(c.throatDiameter);
   record.substance = c.substance;  // media library
+  record.project = c.project;      // project data
   record.format = RecordFormat(record);
   return record;
 }
@@ -115,7 +120,7 @@ void WriteGasCaseStatement(const GasCase& c, GasVariables& vars, std::span<const
                                     GasStatementMedium(c),  // media library
                                     c.conditions,           // relief conditions
                                     c.steamDensityFromIf97};
-  WriteGasStatement(sources, vars, w, takeFocus, notes);
+  WriteGasStatement(sources, vars, w, takeFocus, notes, c.project);
 }
 
 GasCase GasCaseOf(const StatementCase& record) {
@@ -134,6 +139,7 @@ GasCase GasCaseOf(const StatementCase& record) {
     c.conditions = record.reliefConditions->conditions;
     c.steamDensityFromIf97 = record.reliefConditions->steamDensityFromIf97;
   }
+  c.project = record.project;  // project data
   return c;
 }
 

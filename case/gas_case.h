@@ -24,6 +24,7 @@
 #include "calc/review.h"
 #include "calc/valve_sizes.h"
 #include "case/box_field.h"
+#include "case/project_data.h"
 #include "case/statement_case.h"
 #include "case/substance_pick.h"
 #include "report/report_procedure.h"
@@ -58,7 +59,9 @@ struct GasCase {
 
   // To come, each with its own fields and its own rows in the tables below:
   //   - a substance picked from the media library, and which boxes it filled;
-  //   - the project data (project, equipment, tag, designer, checker, approver, date).
+
+  // Project data, as typed: the signing table of the statement, the tag in its file name.
+  ProjectData project;
 
   // Media library: the medium picked from the library, the boxes it filled and those typed
   // over since (nothing picked: an empty key, and the case is as without the library).
@@ -97,6 +100,9 @@ struct GasComputation {
   std::optional<CalcError> stopped;        // the calculation stopped; shown is the case as given
   std::vector<ReviewNote> notes;           // the notes of a finished calculation
   std::optional<StandardValveSize> valve;  // for the dt shown; nullopt: out of range or none
+  // Valve count: how many valves of one standard size give the dt shown (count 1 with
+  // `valve` in range); nullopt when dt is no number or needs too many.
+  std::optional<ValveCount> valveCount;
 };
 
 // 计算 on a case, with the window's module variables.

@@ -55,7 +55,7 @@ LiquefiedStatementCase LiquefiedStatementCaseOf(const LiquefiedCase& c) {
 }
 
 LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVariables& vars) {
-  LiquefiedComputation out{c, std::nullopt, std::nullopt, {}, std::nullopt};
+  LiquefiedComputation out{c, std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt};
   const LiquefiedBoxes boxes = LiquefiedBoxesOf(c);
   const LiquefiedChoices choices = LiquefiedChoicesOf(c);
   try {
@@ -74,6 +74,9 @@ LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVaria
   }
   for (ReviewNote& note : LiquefiedSubstanceNotes(c)) out.notes.push_back(std::move(note));
   out.valve = ValveFor(vars.dt);
+  // Valve count, from the same dt as the statement's count line.
+  if (const std::optional<double> dt = vars.dt.TryNumeric())
+    out.valveCount = CountStandardValves(*dt);
   return out;
 }
 
@@ -105,6 +108,7 @@ StatementCase LiquefiedRecord(const LiquefiedCase& c, const LiquefiedVariables& 
   record.variables = RecordVariables(NamedVariables(vars));
   record.valve = ValveFor(vars.dt);
   record.substance = c.substance;  // media library
+  record.project = c.project;      // project data
   record.format = RecordFormat(record);
   return record;
 }
@@ -119,7 +123,7 @@ void WriteLiquefiedCaseStatement(const LiquefiedCase& c, const LiquefiedVariable
                                           c.insulation == Insulation::Adequate,
                                           LiquefiedStatementMedium(c),  // media library
                                           c.conditions};                // relief conditions
-  WriteLiquefiedStatement(vars, options, w, takeFocus, notes);
+  WriteLiquefiedStatement(vars, options, w, takeFocus, notes, c.project);
 }
 
 LiquefiedCase LiquefiedCaseOf(const StatementCase& record) {
@@ -146,6 +150,7 @@ LiquefiedCase LiquefiedCaseOf(const StatementCase& record) {
       throw CaseFormatError("计算书中的案例无法读取：液化气体窗口没有已知体积流量。");
     }
   }
+  c.project = record.project;  // project data
   return c;
 }
 

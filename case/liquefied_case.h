@@ -20,6 +20,7 @@
 #include "calc/valve_sizes.h"
 #include "calc/vessels.h"
 #include "case/box_field.h"
+#include "case/project_data.h"
 #include "case/statement_case.h"
 #include "case/substance_pick.h"
 #include "report/report_procedure.h"
@@ -54,7 +55,9 @@ struct LiquefiedCase {
 
   // To come, each with its own fields and its own rows in the tables below:
   //   - a substance picked from the media library, and which boxes it filled;
-  //   - the project data (project, equipment, tag, designer, checker, approver, date).
+
+  // Project data, as typed: the signing table of the statement, the tag in its file name.
+  ProjectData project;
 
   // Media library: the medium picked from the library, the boxes it filled and those typed
   // over since (nothing picked: an empty key, and the case is as without the library).
@@ -98,6 +101,8 @@ struct LiquefiedComputation {
   std::optional<CalcError> stopped;         // the calculation stopped; shown is the case as given
   std::vector<ReviewNote> notes;            // the notes of a finished calculation
   std::optional<StandardValveSize> valve;   // for the variable dt; nullopt: out of range or none
+  // Valve count: how many valves of one standard size give the variable dt (see GasComputation).
+  std::optional<ValveCount> valveCount;
 };
 
 // 计算 on a case, with the application's module variables.

@@ -83,6 +83,14 @@ QString NowUtc() {
   return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
 }
 
+// Any field typed at all, blanks included, so that the case comes back exactly as typed.
+bool HasProjectData(const ProjectData& data) {
+  for (const ProjectField& field : kProjectFields) {
+    if (!(data.*field.member).empty()) return true;
+  }
+  return false;
+}
+
 std::string TextOf(const std::vector<NamedText>& list, std::string_view name) {
   for (const NamedText& entry : list) {
     if (entry.name == name) return entry.text;
@@ -319,6 +327,15 @@ void ReadCaseBody(SafeXmlReader& reader, StatementCase& c) {
         if (state == "typed") c.substance.typedOver.push_back(name);
         reader.Skip();
       });
+    } else if (xml.name() == QLatin1String("project")) {
+      // Project data.
+      ReadList(reader, "field", [&] {
+        const std::string name = Attribute(xml, "name");
+        const std::string text = ReadText(reader);
+        for (const ProjectField& field : kProjectFields) {
+          if (name == field.key) c.project.*field.member = text;
+        }
+      });
     } else if (xml.name() == QLatin1String("visibleText")) {
       if (Attribute(xml, "algorithm") != "SHA-256") Damaged("不认识的校验算法");
       c.visibleTextSha256 = Utf8(reader.ElementText().trimmed());
@@ -381,8 +398,9 @@ StatementCase CaseAsWritten(const StatementCase& c, const ReportDocument& docume
 
 int RecordFormat(const StatementCase& c) {
   int format = kCaseFormat;
-  if (c.substance.picked()) format = 2;  // media library
-  if (c.reliefConditions) format = 2;    // relief conditions
+  if (c.substance.picked()) format = 2;       // media library
+  if (c.reliefConditions) format = 2;         // relief conditions
+  if (HasProjectData(c.project)) format = 2;  // project data
   return format;
 }
 
@@ -472,6 +490,15 @@ std::string CaseXml(const StatementCase& c) {
     xml.writeEndElement();
   }
   xml.writeEndElement();
+
+  // Project data: only a case that has some is written in format 2.
+  if (HasProjectData(c.project)) {
+    xml.writeStartElement(kCaseNamespace, "project");
+    for (const ProjectField& field : kProjectFields) {
+      WriteText(xml, "field", c.project.*field.member, "name", field.key);
+    }
+    xml.writeEndElement();
+  }
 
   xml.writeStartElement(kCaseNamespace, "visibleText");
   xml.writeAttribute("algorithm", "SHA-256");

@@ -18,6 +18,7 @@
 //     <variables><variable name="c" kind="Text">356.1</variable>…</variables>
 //     <valve do="32" DN="50"/>                       (or <valve outOfRange="true"/>)
 //     <notes><note code="…" input="…">…</note></notes>
+//     <project><field name="project">…</field>…</project>   (format 2, only when any is typed)
 //     <visibleText algorithm="SHA-256">…hex…</visibleText>
 //   </case>
 //
@@ -41,6 +42,7 @@
 #include "calc/relief_conditions.h"
 #include "calc/review.h"
 #include "calc/valve_sizes.h"
+#include "case/project_data.h"
 #include "case/substance_pick.h"
 #include "document/report_document.h"
 #include "document/statement_format.h"
@@ -108,6 +110,9 @@ struct StatementCase : EmbeddedCase {
   // Media library: <substance key="…"><box name="Text10" state="filled|typed"/>…</substance>,
   // written only when a medium was picked.
   SubstancePick substance;
+  // Project data: <project><field name="tag">…</field>…</project>, only when a field holds
+  // any text (format 2).
+  ProjectData project;
 
   // The text of a box or result box by control name; "" when the case has none.
   std::string Box(std::string_view name) const;
@@ -127,6 +132,10 @@ class CaseFormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The format a case is written in: 1 while it holds only what the first version recorded, else
+// the format of the newest element it carries.
+int RecordFormat(const StatementCase& c);
 
 // A record of the given window made now by this program, its boxes still to be filled (see
 // GasRecord and LiquefiedRecord).

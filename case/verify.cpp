@@ -4,12 +4,14 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "calc/review.h"
 #include "case/gas_case.h"
 #include "case/liquefied_case.h"
 #include "case/read_case.h"
 #include "report/report_procedure.h"
+#include "statements/wording_history.h"
 
 namespace valdoria {
 
@@ -187,14 +189,19 @@ std::vector<std::string> WithoutTrailingEmpty(std::vector<std::string> paragraph
 }
 
 void CompareText(const VisibleText& file, const VisibleText& expected,
-                 std::vector<VerifyDifference>& out) {
+                 std::vector<VerifyDifference>& out, std::vector<std::string>& earlierWordings) {
   const std::vector<std::string> a = WithoutTrailingEmpty(file.paragraphs);
   const std::vector<std::string> e = WithoutTrailingEmpty(expected.paragraphs);
   for (std::size_t n = 0; n < std::max(a.size(), e.size()); ++n) {
     const std::string& actual = n < a.size() ? a[n] : std::string();
     const std::string& wanted = n < e.size() ? e[n] : std::string();
-    if (actual != wanted)
-      out.push_back(ParagraphDifference(static_cast<int>(n + 1), actual, wanted));
+    if (actual == wanted) continue;
+    // A paragraph as an earlier version worded it is that version's text, not an edit.
+    if (const WordingChange* change = EarlierWordingOf(actual, wanted)) {
+      earlierWordings.push_back("第" + std::to_string(n + 1) + "段：" + std::string(change->what));
+      continue;
+    }
+    out.push_back(ParagraphDifference(static_cast<int>(n + 1), actual, wanted));
   }
   const std::vector<std::string> ha = WithoutTrailingEmpty(file.header);
   const std::vector<std::string> he = WithoutTrailingEmpty(expected.header);
@@ -313,7 +320,9 @@ VerifyReport VerifyStatement(const StatementFileContents& contents) {
   // (b) the visible text against the statement of the recomputed case.
   // A file whose visible text was not read (a PDF) is judged by its values alone.
   std::vector<VerifyDifference> text;
-  if (report.textChecked) CompareText(contents.text, now.statement, text);
+  if (report.textChecked) {
+    CompareText(contents.text, now.statement, text, report.earlierWordings);
+  }
   const bool textEdited =
       report.textChecked && Sha256Hex(CanonicalVisibleText(contents.text)) != c.visibleTextSha256;
 
@@ -380,8 +389,15 @@ std::string ComparedNote(const VerifyReport& report) {
 
 std::string VerdictHeadline(const VerifyReport& report) {
   switch (report.verdict) {
-    case Verdict::Consistent:
-      return report.textChecked ? "一致" : "计算结果一致" + ComparedNote(report);
+    case Verdict::Consistent: {
+      if (!report.textChecked) return "计算结果一致" + ComparedNote(report);
+      std::string text = "一致";
+      for (std::size_t n = 0; n < report.earlierWordings.size(); ++n) {
+        text += (n == 0 ? "（按早先版本的措辞印出的段落：" : "；") + report.earlierWordings[n];
+      }
+      if (!report.earlierWordings.empty()) text += "）";
+      return text;
+    }
     case Verdict::Unreadable:
       return "无法校核：" + report.reason;
     case Verdict::Inconsistent:

@@ -54,6 +54,9 @@ struct VerifyReport {
   std::string caseVersion;   // the version that wrote the statement
   std::string window;        // "gas" or "liquefied"
   bool textChecked = false;  // the visible text was read and compared, not the values alone
+  // Paragraphs that read as an earlier version printed them and differ in nothing else
+  // ("第4段：密度公式的分母…"): no difference, the verdict names them.
+  std::vector<std::string> earlierWordings;
 };
 
 VerifyReport VerifyStatement(const StatementFileContents& contents);
@@ -66,7 +69,8 @@ const char* CauseCode(VerifyCause cause);
 // empty when it was.
 std::string ComparedNote(const VerifyReport& report);
 
-// "一致", or "不一致：<causes>" followed by one line per difference; "无法校核：<reason>". When
+// "一致" (followed by the paragraphs in an earlier version's wording, if any), or
+// "不一致：<causes>" followed by one line per difference; "无法校核：<reason>". When
 // the visible text was not read, the first line says so (ComparedNote).
 std::string VerdictText(const VerifyReport& report);
 // The first line of VerdictText: "一致", "不一致：<causes>" or "无法校核：<reason>".

@@ -33,7 +33,15 @@ constexpr std::string_view kOptionNames[] = {"medium",
                                              "liquid-level",
                                              "insulation-thickness",
                                              "conductivity",
+                                             "project",
+                                             "equipment",
+                                             "tag",
+                                             "designer",
+                                             "checker",
+                                             "approver",
+                                             "date",
                                              "report",
+
                                              "substance",
                                              "relief-rate",
                                              "volume-flow",
@@ -118,7 +126,7 @@ VariableTexts Variables(const std::vector<std::pair<std::string_view, const Calc
 
 CaseOutcome Outcome(const std::string& ws, const std::string& a, const std::string& dt,
                     VariableTexts variables, const std::optional<StandardValveSize>& valve,
-                    std::vector<ReviewNote> notes) {
+                    std::vector<ReviewNote> notes, const std::optional<ValveCount>& valveCount) {
   CaseOutcome outcome;
   outcome.computed = true;
   outcome.ws = ws;
@@ -130,8 +138,23 @@ CaseOutcome Outcome(const std::string& ws, const std::string& a, const std::stri
     outcome.valveDo = valve->doMm;
     outcome.valveDn = valve->dn;
   }
+  // Valve count: out of range, the size the count is of.
+  if (valveCount) {
+    outcome.valveCount = valveCount->count;
+    outcome.valveDo = valveCount->size.doMm;
+    outcome.valveDn = valveCount->size.dn;
+  }
   outcome.notes = std::move(notes);
   return outcome;
+}
+
+ProjectData ProjectDataOf(const OptionMap& options) {
+  static_assert(std::size(kProjectOptions) == kProjectFields.size());
+  ProjectData data;
+  for (std::size_t n = 0; n < kProjectFields.size(); ++n) {
+    data.*kProjectFields[n].member = options.Text(kProjectOptions[n]);
+  }
+  return data;
 }
 
 CaseOutcome Stopped(const CalcError& error) {

@@ -11,6 +11,7 @@
 #include "calc/calc_value.h"
 #include "calc/review.h"
 #include "calc/valve_sizes.h"
+#include "case/project_data.h"
 #include "cli/cases.h"
 #include "report/report_procedure.h"
 
@@ -24,13 +25,18 @@ VariableTexts Variables(const std::vector<std::pair<std::string_view, const Calc
 // show, the variables, the recommended valve (nullopt: out of range) and the review notes.
 CaseOutcome Outcome(const std::string& ws, const std::string& a, const std::string& dt,
                     VariableTexts variables, const std::optional<StandardValveSize>& valve,
-                    std::vector<ReviewNote> notes);
+                    std::vector<ReviewNote> notes,
+                    const std::optional<ValveCount>& valveCount = std::nullopt);
 template <class Case>
 CaseOutcome Outcome(const Case& shown, VariableTexts variables,
-                    const std::optional<StandardValveSize>& valve, std::vector<ReviewNote> notes) {
+                    const std::optional<StandardValveSize>& valve, std::vector<ReviewNote> notes,
+                    const std::optional<ValveCount>& valveCount = std::nullopt) {
   return Outcome(shown.reliefRate, shown.dischargeArea, shown.throatDiameter, std::move(variables),
-                 valve, std::move(notes));
+                 valve, std::move(notes), valveCount);
 }
+// Project data: the options --project, --equipment, --tag, --designer, --checker, --approver,
+// --date (the batch keys of the same names), each as typed.
+ProjectData ProjectDataOf(const OptionMap& options);
 // The result of a stopped calculation.
 CaseOutcome Stopped(const CalcError& error);
 // UsageError when --report names a file with a control character (a line feed, ESC, …), which

@@ -37,6 +37,14 @@ enum class Option : int {
   kLiquidLevel,
   kInsulationThickness,
   kConductivity,
+  // Project data, both windows (kProjectFields order).
+  kProject,
+  kEquipment,
+  kTag,
+  kDesigner,
+  kChecker,
+  kApprover,
+  kDate,
   kReport,
   kSubstance,  // media library
   // relief conditions
@@ -46,7 +54,7 @@ enum class Option : int {
   kOutletPressure,
   kSetPressure,
 };
-inline constexpr std::size_t kOptionCount = 26;
+inline constexpr std::size_t kOptionCount = 33;
 static_assert(kOptionCount <= 64, "an OptionSet holds one bit an option");
 
 // The option's name without "--"; the option of a name, −1 for a name no window knows.
@@ -110,9 +118,12 @@ struct CaseOutcome {
   VariableTexts variables;
   // Relief conditions given as options, option name → text as typed (empty: all default).
   std::vector<std::pair<std::string, std::string>> conditions;
-  bool valveOutOfRange = false;             // else the recommended standard valve:
-  int valveDo = 0;                          //   throat diameter do, mm
-  int valveDn = 0;                          //   nominal size DN
+  bool valveOutOfRange = false;  // else the recommended standard valve:
+  int valveDo = 0;               //   throat diameter do, mm
+  int valveDn = 0;               //   nominal size DN
+  // Valve count: how many valves of size valveDo/valveDn (1 within range); 0 when dt gives
+  // none (out of range and no count: no size either).
+  int valveCount = 0;
   std::vector<ReviewNote> notes;            // what to check before trusting the results
   std::string error;                        // the message of a stopped calculation
   std::vector<std::string> reportFailures;  // error-policy messages of a written statement
@@ -139,6 +150,14 @@ void AppendErrorJson(std::string& out, long line, std::string_view message);
 CaseOutcome RunGasCase(const OptionMap& options);
 CaseOutcome RunLiquefiedCase(const OptionMap& options);
 
+// Project data: the options of kProjectFields, in its order.
+inline constexpr Option kProjectOptions[] = {
+    Option::kProject, Option::kEquipment, Option::kTag, Option::kDesigner,
+    Option::kChecker, Option::kApprover,  Option::kDate};
+inline constexpr OptionSet kProjectOptionSet =
+    Bit(Option::kProject) | Bit(Option::kEquipment) | Bit(Option::kTag) | Bit(Option::kDesigner) |
+    Bit(Option::kChecker) | Bit(Option::kApprover) | Bit(Option::kDate);
+
 // The options each window accepts (besides "json" and "report").
 inline constexpr OptionSet kGasOptions =
     Bit(Option::kMedium) | Bit(Option::kPressure) | Bit(Option::kTemperature) |
@@ -146,7 +165,7 @@ inline constexpr OptionSet kGasOptions =
     Bit(Option::kCompressibility) | Bit(Option::kMolarMass) | Bit(Option::kAdiabaticExponent) |
     Bit(Option::kStandardDensity) | Bit(Option::kSubstance) | Bit(Option::kReliefRate) |
     Bit(Option::kVolumeFlow) | Bit(Option::kDischargeCoefficient) | Bit(Option::kOutletPressure) |
-    Bit(Option::kSetPressure);
+    Bit(Option::kSetPressure) | kProjectOptionSet;
 inline constexpr OptionSet kLiquefiedOptions =
     Bit(Option::kVessel) | Bit(Option::kInsulation) | Bit(Option::kPressure) |
     Bit(Option::kTemperature) | Bit(Option::kLength) | Bit(Option::kOuterDiameter) |
@@ -154,6 +173,6 @@ inline constexpr OptionSet kLiquefiedOptions =
     Bit(Option::kLatentHeat) | Bit(Option::kEnvironmentFactor) | Bit(Option::kLiquidLevel) |
     Bit(Option::kInsulationThickness) | Bit(Option::kConductivity) | Bit(Option::kSubstance) |
     Bit(Option::kReliefRate) | Bit(Option::kDischargeCoefficient) | Bit(Option::kOutletPressure) |
-    Bit(Option::kSetPressure);
+    Bit(Option::kSetPressure) | kProjectOptionSet;
 
 }  // namespace valdoria::cli

@@ -71,6 +71,7 @@ CaseOutcome RunGasCase(const OptionMap& options) {
         kGasInputBoxes, c);
   }
   c.conditions = ReliefConditionsOf(options, true);  // relief conditions
+  c.project = ProjectDataOf(options);                // project data
 
   NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
   GasVariables vars;
@@ -78,7 +79,8 @@ CaseOutcome RunGasCase(const OptionMap& options) {
   if (done.stopped) return Stopped(*done.stopped);
   VariableTexts variables = Variables(NamedVariables(vars));
   variables.emplace_back("Xz", NumberTextForm(vars.Xz));
-  CaseOutcome outcome = Outcome(done.shown, std::move(variables), done.valve, done.notes);
+  CaseOutcome outcome =
+      Outcome(done.shown, std::move(variables), done.valve, done.notes, done.valveCount);
   RecordSubstance(c.substance, kGasInputBoxes, c, outcome);  // media library
   outcome.conditions = StatedConditions(options, true);      // relief conditions
   WriteRequestedStatement(options, kGasStatementTitle, outcome, [&](ReportWriter& w) {

@@ -219,10 +219,20 @@ void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
     out.Put('}');
   }
   out.Put(",\"valve\":");
-  if (outcome.valveOutOfRange) {
-    out.Put("{\"outOfRange\":true}");
+  // Valve count: "count" first; out of range, "outOfRange" stays for older readers and the
+  // count follows it when dt gives one.
+  out.Put('{');
+  if (outcome.valveOutOfRange) out.Put("\"outOfRange\":true");
+  if (outcome.valveCount > 0) {
+    if (outcome.valveOutOfRange) out.Put(',');
+    out.Put("\"count\":");
+    out.Integer(outcome.valveCount);
+    out.Put(',');
+  }
+  if (outcome.valveOutOfRange && outcome.valveCount == 0) {
+    out.Put('}');
   } else {
-    out.Put("{\"do\":");
+    out.Put("\"do\":");
     out.Integer(outcome.valveDo);
     out.Put(",\"DN\":");
     out.Integer(outcome.valveDn);

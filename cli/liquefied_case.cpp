@@ -57,6 +57,7 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
   c.insulation = insulation == "none" ? Insulation::None : Insulation::Adequate;
   CheckReportName(options);
   for (const auto& [option, field] : kBoxOptions) c.*field = options.Text(option);
+  c.project = ProjectDataOf(options);  // project data
   // Choosing adequate insulation empties the F box, as in the window.
   if (c.insulation == Insulation::Adequate) c.environmentFactor.clear();
   // Media library: a medium named fills M, k, Z and q where the options left them blank.
@@ -71,7 +72,7 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
   const LiquefiedComputation done = ComputeLiquefiedCase(c, vars);
   if (done.stopped) return Stopped(*done.stopped);
   CaseOutcome outcome =
-      Outcome(done.shown, Variables(NamedVariables(vars)), done.valve, done.notes);
+      Outcome(done.shown, Variables(NamedVariables(vars)), done.valve, done.notes, done.valveCount);
   RecordSubstance(c.substance, kLiquefiedInputBoxes, c, outcome);  // media library
   outcome.conditions = StatedConditions(options, false);           // relief conditions
   WriteRequestedStatement(options, kLiquefiedStatementTitle, outcome, [&](ReportWriter& w) {

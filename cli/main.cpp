@@ -40,6 +40,9 @@ constexpr std::string_view kUsage =
       [--latent-heat TEXT] [--environment-factor TEXT] [--liquid-level TEXT]
       [--insulation-thickness TEXT] [--conductivity TEXT] [--json] [--report FILE.docx|FILE.pdf]
       [--substance NAME]
+  project data, both windows (each TEXT as typed; printed in the statement's signing table):
+      [--project TEXT] [--equipment TEXT] [--tag TEXT] [--designer TEXT] [--checker TEXT]
+      [--approver TEXT] [--date TEXT]
   valdoria-calc batch [FILE|-] [--jobs N]
   valdoria-calc verify FILE.docx... [--json]
   valdoria-calc media

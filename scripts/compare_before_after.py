@@ -2,6 +2,7 @@
 """Runs the same random cases through two builds of valdoria-calc and compares what they give.
 
 usage: compare_before_after.py BEFORE AFTER [--cases N] [--statements K] [--seed S] [--keep DIR]
+                               [--drop KEY.SUBKEY]...
 
 BEFORE and AFTER are valdoria-calc executables. N cases of both windows (every medium, the
 list's own entries, no medium, every vessel type with and without insulation, hidden boxes
@@ -10,6 +11,8 @@ typed, blank boxes, odd texts such as "1,6", full-width digits, "1E+400", letter
 equal byte for byte. The first K of them also carry a "report" path: the statements' paragraphs
 (the text of w:t and w:tab per w:p, body and header) and their embedded case (without its time)
 must be equal too. Prints the counts and exits 1 at the first difference it reports.
+--drop valve.count leaves a key out of both sides' JSON lines first, for keys AFTER adds or
+changes on purpose (the lines are then compared as parsed JSON, key order included).
 """
 import argparse
 import json
@@ -138,6 +141,8 @@ def parse():
     parser.add_argument("--statements", type=int, default=10000)
     parser.add_argument("--seed", type=int, default=20)
     parser.add_argument("--keep", help="the folder for the statements, kept afterwards")
+    parser.add_argument("--drop", action="append", default=[],
+                        help="KEY.SUBKEY left out of both sides' JSON lines before comparing")
     return parser.parse_args()
 
 
@@ -164,7 +169,17 @@ def compare(args, work):
         print("DIFFERENT status or line count")
         return 1
     for n, (b, a) in enumerate(zip(out_b, out_a)):
-        if b != a:
+        if args.drop:
+            sides = [json.loads(b), json.loads(a)]
+            for parsed in sides:
+                for key in args.drop:
+                    outer, _, inner = key.partition(".")
+                    if isinstance(parsed.get(outer), dict):
+                        parsed[outer].pop(inner, None)
+            same = json.dumps(sides[0], ensure_ascii=False) == json.dumps(sides[1], ensure_ascii=False)
+        else:
+            same = b == a
+        if not same:
             print(f"DIFFERENT line {n + 1}:\n  case   {lines[n].strip()}\n  before {b}\n  after  {a}")
             return 1
     print(f"JSON lines: {len(out_b)} identical")

@@ -13,7 +13,7 @@ usage: statement_fixtures.py KIND IN.docx OUT.docx [ARG...]
   dotdot              an extra entry named ../../evil.xml
   absolute            an extra entry named /tmp/evil.xml
   many-entries N      N extra empty entries
-  newer-format        the case part of format 3 (newer than this version reads)
+  newer-format        the case part of format 9, newer than this version reads
 """
 import struct
 import sys
@@ -129,7 +129,7 @@ def main():
     elif kind == "many-entries":
         write(target, parts, [("media/%d.bin" % n, b"") for n in range(int(args[0]))])
     elif kind == "newer-format":
-        xml = documents["customXml/item1.xml"].replace(b'format="1"', b'format="3"', 1)
+        xml = documents["customXml/item1.xml"].replace(b'format="1"', b'format="9"', 1)
         write(target, replaced(parts, "customXml/item1.xml", xml))
     else:
         raise SystemExit("unknown kind " + kind)

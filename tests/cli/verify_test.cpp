@@ -1,7 +1,6 @@
 // Verifying statements: the verdicts and their causes on statements made as the windows make
 // them (计算, perhaps a change, then the statement), and valdoria-calc verify run as the
 // executable on real files: edited, re-saved by LibreOffice, made by python-docx, hostile.
-#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +9,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -503,6 +503,33 @@ TEST_F(VerifyCommand, EachVerdictIsPrintedAsSoonAsItIsReached) {
 }
 #endif
 
+// data/air-earlier-density-wording.docx was written by the version before the density line
+// printed (273+t): air, P 1.6, t 50, d 100, v 20. Its paragraph 11 reads "÷(273+T)=20.327…".
+TEST_F(VerifyCommand, AnEarlierVersionsDensityLineIsThatVersionsWordingAndAnEditIsNot) {
+  const QString earlier =
+      QStringLiteral(VALDORIA_CLI_TEST_DATA "/air-earlier-density-wording.docx");
+  const CalcRun plain = RunCalc({"verify", earlier});
+  EXPECT_EQ(plain.status, 0) << plain.out;
+  EXPECT_NE(plain.out.find("一致（按早先版本的措辞印出的段落：第11段：密度公式的分母"),
+            std::string::npos)
+      << plain.out;
+  const CalcRun json = RunCalc({"verify", earlier, "--json"});
+  const nlohmann::json verdict = nlohmann::json::parse(json.out);
+  EXPECT_EQ(verdict.at("verdict"), "consistent");
+  EXPECT_TRUE(verdict.at("differences").empty());
+
+  // The same paragraph with its value changed as well is a hand edit, not the old wording.
+  const QString edited = Path("earlier-edited.docx");
+  Fixture("edit-text", earlier, edited, {"(273+T)=20.327", "(273+T)=20.372"});
+  const CalcRun run = RunCalc({"verify", edited, "--json"});
+  EXPECT_EQ(run.status, 1) << run.out;
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report.at("causes"), nlohmann::json::array({"edited-text"})) << run.out;
+  ASSERT_EQ(report.at("differences").size(), 1u) << run.out;
+  EXPECT_EQ(report.at("differences")[0].at("paragraph"), 11);
+  EXPECT_EQ(report.at("message").get<std::string>().find("早先版本"), std::string::npos);
+}
+
 TEST_F(VerifyCommand, APdfStatementIsJudgedByItsCaseAndSaysItsTextWasNotRead) {
   for (const char* window : {"gas", "liquefied"}) {
     const QString pdf = Path(window) + ".pdf";
@@ -672,7 +699,7 @@ TEST_F(VerifyCommand, HostileFilesAreRefusedWithBoundedMemory) {
       {"dotdot", {}, "不安全的路径“../../evil.xml”"},
       {"absolute", {}, "不安全的路径“/tmp/evil.xml”"},
       {"many-entries", {"3000"}, "条目过多"},
-      {"newer-format", {}, "第3版格式"},
+      {"newer-format", {}, "第9版格式"},
   };
   for (const Row& row : rows) {
     const QString target = Path(row.kind) + ".docx";

@@ -69,6 +69,30 @@ TEST(StatementCase, EveryTextComesBackExactly) {
   }
 }
 
+// Project data: a case without any is written exactly as before (format 1, no element); with
+// any field typed, blanks only included, format 2 and every field back exactly.
+TEST(StatementCase, ProjectDataComeBackExactlyInFormatTwoOnly) {
+  const StatementCase plain = SampleCase();
+  const std::string plainXml = CaseXml(plain);
+  EXPECT_NE(plainXml.find("format=\"1\""), std::string::npos);
+  EXPECT_EQ(plainXml.find("project"), std::string::npos);
+
+  for (const ProjectData& data :
+       {ProjectData{"北区储罐", "", "V-1201", "张工", "", "", "2026-12-22"},
+        ProjectData{"", "", "", "", " ", "", ""},
+        ProjectData{"<&>", "a\x01b", "cr\rlf", "", "", "", ""}}) {
+    StatementCase c = SampleCase();
+    c.project = data;
+    const std::string xml = CaseXml(c);
+    EXPECT_NE(xml.find("format=\"2\""), std::string::npos) << xml;
+    StatementCase back = ParseCaseXml(xml);
+    EXPECT_EQ(back.project, data);
+    EXPECT_EQ(back.format, 2);
+    back.format = c.format;
+    EXPECT_EQ(back, c);
+  }
+}
+
 TEST(StatementCase, VariablesKeepTheirKindsAndExactValues) {
   const StatementCase c = SampleCase();
   const StatementCase back = ParseCaseXml(CaseXml(c));
@@ -135,10 +159,10 @@ TEST(StatementCase, ReaderRefusesWhatIsNotAReadableCaseOfThisFormat) {
       {"newer format",
        [&] {
          std::string x = good;
-         x.replace(x.find("format=\"1\""), 10, "format=\"3\"");
+         x.replace(x.find("format=\"1\""), 10, "format=\"9\"");
          return x;
        }(),
-       "第3版格式"},
+       "第9版格式"},
       {"truncated", good.substr(0, good.size() / 2), "XML"},
       {"bad kind",
        [&] {

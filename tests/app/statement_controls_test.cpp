@@ -1,0 +1,271 @@
+// The controls around the windows' statements: the project data the case carries (and the
+// signing table it prints), tagged names in the statement folder, Word/PDF/both, 另存为… to a
+// chosen path that never replaces a file, and the valve label beside the results agreeing with
+// the statement's line.
+#include "app/statement_controls.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include "app/settings.h"
+#include "app/statement_support.h"
+#include "case/read_case.h"
+#include "case/verify.h"
+#include "platform/statement_store.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/read_docx.h"
+#include "tests/support/recording_opener.h"
+
+namespace valdoria::app::testing {
+namespace {
+
+ProjectData FullProject() {
+  return {"北区储罐改造", "液化气储罐", "V-1201", "张工", "李工", "王工", "2026-12-22"};
+}
+
+class StatementControlsTest : public AppTest {
+ protected:
+  StatementControlsTest() : store_(folder_.path().toStdString(), &opener_) {
+    context_.SetStatementTarget(&store_);
+  }
+  ~StatementControlsTest() override {
+    context_.SetStatementTarget(nullptr);
+    SaveStatementFormats(StatementFormats::Word);
+    SetStatementFolder("");
+    SetSaveAsChooser({});
+    SetProjectEditor({});
+  }
+
+  QStringList Files(const QTemporaryDir& dir) const {
+    return QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+  }
+
+  // Air, d = 600 mm: dt = 232.076 mm, above the largest standard throat.
+  void CalculateLargeAirCase() {
+    PickMedium(kAir);
+    Type(F2<QLineEdit>("Text1"), QStringLiteral("1.6"));
+    Type(F2<QLineEdit>("Text2"), QStringLiteral("50"));
+    Type(F2<QLineEdit>("Text3"), QStringLiteral("600"));
+    Type(F2<QLineEdit>("Text4"), QStringLiteral("20"));
+    Click(F2("Command1"));
+  }
+
+  // 项目信息… answered with `data`.
+  void EnterProject(const ProjectData& data) {
+    SetProjectEditor([data](QWidget*, const ProjectData&) { return std::optional(data); });
+    Click(F2("projectButton"));
+  }
+
+  QTemporaryDir folder_;
+  RecordingOpener opener_;
+  StatementStore store_;
+};
+
+TEST_F(StatementControlsTest, ProjectDataGoIntoTheCaseTheSigningTableAndTheTaggedName) {
+  CalculateLargeAirCase();
+  EnterProject(FullProject());
+  EXPECT_EQ(form2_->CaseOf().project, FullProject());
+  Click(F2("Command3"));
+  EXPECT_EQ(Messages(), 0u);
+  const QStringList files = Files(folder_);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^V-1201-气体计算书-\\d{8}-\\d{6}\\.docx$"))
+                  .match(files[0])
+                  .hasMatch())
+      << files[0].toStdString();
+  const std::string path = QDir(folder_.path()).filePath(files[0]).toStdString();
+  const StatementFileContents contents = ReadStatementFile(path);
+  const ReadBackCase inside = ReadCase(contents);
+  ASSERT_TRUE(inside.gas);
+  EXPECT_EQ(inside.gas->project, FullProject());
+  EXPECT_EQ(VerifyStatement(contents).verdict, Verdict::Consistent);
+  const nlohmann::json read = test::ReadDocx(path);
+  ASSERT_EQ(read["tables"].size(), 1u) << read.dump();
+  EXPECT_EQ(read["tables"][0][2][1], "V-1201") << read["tables"][0].dump();
+
+  // Cancelling the dialog keeps what the case had; reopening restores it into the window.
+  SetProjectEditor([](QWidget*, const ProjectData&) { return std::optional<ProjectData>(); });
+  Click(F2("projectButton"));
+  EXPECT_EQ(form2_->CaseOf().project, FullProject());
+  form2_->SetCase(GasCase{});
+  EXPECT_EQ(form2_->CaseOf().project, ProjectData{});
+  form2_->SetCase(*inside.gas);
+  EXPECT_EQ(form2_->CaseOf().project, FullProject());
+}
+
+TEST_F(StatementControlsTest, WithoutProjectDataTheNameAndTheCaseAreAsBefore) {
+  CalculateLargeAirCase();
+  Click(F2("Command3"));
+  const QStringList files = Files(folder_);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith(QStringLiteral("气体计算书-"))) << files[0].toStdString();
+  const std::string path = QDir(folder_.path()).filePath(files[0]).toStdString();
+  const StatementFileContents contents = ReadStatementFile(path);
+  ASSERT_TRUE(contents.caseXml);
+  EXPECT_NE(contents.caseXml->find("format=\"1\""), std::string::npos);
+  EXPECT_EQ(contents.caseXml->find("<project"), std::string::npos);
+  EXPECT_TRUE(test::ReadDocx(path)["tables"].empty());
+}
+
+TEST_F(StatementControlsTest, TheFormatSettingWritesWordPdfOrBothOfTheSameCase) {
+  CalculateLargeAirCase();
+  auto* controls = form2_->findChild<StatementControls*>();
+  ASSERT_NE(controls, nullptr);
+  struct Row {
+    QAction* action;
+    QStringList suffixes;
+  };
+  for (const Row& row :
+       {Row{controls->pdfAction(), {"pdf"}}, Row{controls->bothAction(), {"docx", "pdf"}},
+        Row{controls->wordAction(), {"docx"}}}) {
+    QTemporaryDir folder;
+    StatementStore store(folder.path().toStdString(), &opener_);
+    context_.SetStatementTarget(&store);
+    row.action->trigger();
+    Click(F2("Command3"));
+    EXPECT_EQ(Messages(), 0u) << row.action->text().toStdString();
+    QStringList suffixes;
+    for (const QString& file : Files(folder)) {
+      suffixes << QFileInfo(file).suffix();
+      const StatementFileContents contents =
+          ReadStatementFile(QDir(folder.path()).filePath(file).toStdString());
+      const ReadBackCase inside = ReadCase(contents);
+      ASSERT_TRUE(inside.gas);
+      EXPECT_EQ(*inside.gas, form2_->CaseOf()) << file.toStdString();
+    }
+    EXPECT_EQ(suffixes, row.suffixes) << row.action->text().toStdString();
+  }
+  context_.SetStatementTarget(&store_);
+}
+
+TEST_F(StatementControlsTest, SaveAsWritesWhereChosenAndNeverReplacesAFile) {
+  CalculateLargeAirCase();
+  QTemporaryDir chosen;
+  QString answer = QDir(chosen.path()).filePath(QStringLiteral("储罐 V-1201"));
+  SetSaveAsChooser([&](QWidget*, const QString& suggested) {
+    EXPECT_TRUE(suggested.startsWith(QStringLiteral("气体计算书-"))) << suggested.toStdString();
+    return answer;
+  });
+  auto* controls = form2_->findChild<StatementControls*>();
+  ASSERT_NE(controls, nullptr);
+  controls->saveAsAction()->trigger();
+  EXPECT_EQ(Messages(), 0u);
+  EXPECT_EQ(Files(chosen), QStringList{QStringLiteral("储罐 V-1201.docx")});
+  EXPECT_TRUE(Files(folder_).isEmpty());  // the statement folder is not written
+  const std::string path =
+      QDir(chosen.path()).filePath(QStringLiteral("储罐 V-1201.docx")).toStdString();
+  EXPECT_EQ(VerifyStatement(ReadStatementFile(path)).verdict, Verdict::Consistent);
+
+  // The same name again: refused, said so, and the file is the one written first.
+  QFile first(QString::fromStdString(path));
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+  const QByteArray before = first.readAll();
+  first.close();
+  controls->saveAsAction()->trigger();
+  ASSERT_EQ(Messages(), 1u);
+  EXPECT_TRUE(prompter_.prompts().back().text.contains(QStringLiteral("储罐 V-1201.docx")))
+      << prompter_.prompts().back().text.toStdString();
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+  EXPECT_EQ(first.readAll(), before);
+  EXPECT_EQ(Files(chosen).size(), 1);
+
+  // A chosen .pdf is a PDF.
+  answer = QDir(chosen.path()).filePath(QStringLiteral("v.PDF"));
+  controls->saveAsAction()->trigger();
+  QFile pdf(QDir(chosen.path()).filePath(QStringLiteral("v.PDF")));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+TEST_F(StatementControlsTest, TheStatementFolderSettingIsWhereTheButtonWrites) {
+  context_.SetStatementTarget(nullptr);
+  QTemporaryDir folder;
+  SetStatementFolder(folder.path().toStdString());
+  CalculateLargeAirCase();
+  EnterProject({"", "", "T/1:2", "", "", "", ""});
+  SetStatementOpener(&opener_);
+  Click(F2("Command3"));
+  SetStatementOpener(nullptr);
+  EXPECT_EQ(Messages(), 0u);
+  const QStringList files = Files(folder);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith(QStringLiteral("T_1_2-气体计算书-"))) << files[0].toStdString();
+}
+
+// Window, statement and JSON (the command-line tests) take the count from the same rule; here
+// the window's label and the statement's line, for both windows.
+TEST_F(StatementControlsTest, TheValveLabelAgreesWithTheStatementLine) {
+  CalculateLargeAirCase();
+  EXPECT_EQ(F2<QLabel>("valveLabel")->text(), QStringLiteral("需4个安全阀：4×do=125mm，DN=200mm"));
+  Click(F2("Command3"));
+  const QStringList files = Files(folder_);
+  ASSERT_EQ(files.size(), 1);
+  const nlohmann::json read = test::ReadDocx(QDir(folder_.path()).filePath(files[0]).toStdString());
+  bool found = false;
+  for (const auto& paragraph : read["paragraphs"]) {
+    found |=
+        paragraph["text"] == "需设置4个喉径do=125mm（DN=200mm）的安全阀，其喉部面积之和不小于A";
+  }
+  EXPECT_TRUE(found) << read.dump();
+  Click(F2("Command2"));
+  EXPECT_TRUE(F2<QLabel>("valveLabel")->text().isEmpty());
+
+  Form1* form1 = OpenForm1();
+  ASSERT_NE(form1, nullptr);
+  for (const auto& [box, text] : {std::pair{"Text1", "1.6"},
+                                  {"Text2", "50"},
+                                  {"Text3", "10"},
+                                  {"Text4", "2"},
+                                  {"Text5", "44"},
+                                  {"Text6", "1.13"},
+                                  {"Text7", "0.9"},
+                                  {"Text8", "300"},
+                                  {"Text9", "1"}}) {
+    Type(F1<QLineEdit>(box), QString::fromUtf8(text));
+  }
+  Click(F1("Command1"));
+  EXPECT_EQ(F1<QLabel>("valveLabel")->text(), QStringLiteral("参考选用：do=65mm，DN=100mm"));
+}
+
+// Ctrl+O's dialog starts in the statement folder and shows a tagged name whole.
+TEST_F(StatementControlsTest, TheOpenDialogShowsWholeNamesInTheStatementFolder) {
+  QTemporaryDir folder;
+  SetStatementFolder(folder.path().toStdString());
+  // The longest tag a name takes (64 characters), then the title and the time.
+  const QString name =
+      QString(64, QLatin1Char('V')) + QStringLiteral("-液化气体计算书-20261222-120000-2.docx");
+  QFile file(QDir(folder.path()).filePath(name));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const std::unique_ptr<QFileDialog> dialog = NewStatementOpenDialog(form2_.get());
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->show();
+  EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+  auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  ASSERT_NE(view, nullptr);
+  QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
+  QTest::qWait(50);
+  const int needed = view->fontMetrics().horizontalAdvance(name);
+  EXPECT_GE(view->header()->sectionSize(0), needed);
+  dialog->close();
+}
+
+TEST(StatementControlTexts, SaveAsPathsAndValveLabels) {
+  EXPECT_EQ(SaveAsPath(QStringLiteral("/a/b.docx")), QStringLiteral("/a/b.docx"));
+  EXPECT_EQ(SaveAsPath(QStringLiteral("/a/b.PDF")), QStringLiteral("/a/b.PDF"));
+  EXPECT_EQ(SaveAsPath(QStringLiteral("/a/b.doc")), QStringLiteral("/a/b.doc.docx"));
+  EXPECT_EQ(ValveLabelText(std::nullopt), QString());
+  EXPECT_EQ(ValveLabelText(CountStandardValves(125.001)),
+            QStringLiteral("需2个安全阀：2×do=100mm，DN=150mm"));
+  EXPECT_EQ(ValveLabelText(CountStandardValves(20)), QStringLiteral("参考选用：do=20mm，DN=32mm"));
+}
+
+}  // namespace
+}  // namespace valdoria::app::testing
