@@ -110,9 +110,28 @@ void WriteRun(QXmlStreamWriter& xml, const CharacterFormat& format, const std::u
   xml.writeEndElement();
 }
 
-void WriteParagraph(QXmlStreamWriter& xml, const Paragraph& para) {
+// Where a paragraph stands beside a table.
+struct ParagraphPlace {
+  // In a table row that is not the last: kept on the page of the next row, so that a table
+  // (the signing block) is not split across two pages.
+  bool keepWithNext = false;
+  // After a table at the end of the body. Word needs a paragraph there; an empty one is written
+  // one point high, so that a table that ends the page does not push it onto a page of its own.
+  bool closesTable = false;
+};
+
+void WriteParagraph(QXmlStreamWriter& xml, const Paragraph& para, ParagraphPlace place = {}) {
   xml.writeStartElement("w:p");
   xml.writeStartElement("w:pPr");
+  if (place.keepWithNext) xml.writeEmptyElement("w:keepNext");
+  if (place.closesTable && std::none_of(para.characters.begin(), para.characters.end(),
+                                        [](const Character& ch) { return Writable(ch.code); })) {
+    xml.writeEmptyElement("w:spacing");
+    xml.writeAttribute("w:before", "0");
+    xml.writeAttribute("w:after", "0");
+    xml.writeAttribute("w:line", "20");
+    xml.writeAttribute("w:lineRule", "exact");
+  }
   Val(xml, "w:jc", Jc(para.alignment));
   WriteRunProperties(xml, para.markFormat);
   xml.writeEndElement();
@@ -161,7 +180,8 @@ void WriteTable(QXmlStreamWriter& xml, const Table& table) {
     xml.writeAttribute("w:w", twips(column));
   }
   xml.writeEndElement();  // tblGrid
-  for (const std::vector<Paragraph>& row : table.rows) {
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const std::vector<Paragraph>& row = table.rows[r];
     xml.writeStartElement("w:tr");
     if (table.rowTwips > 0) {
       xml.writeStartElement("w:trPr");
@@ -178,7 +198,7 @@ void WriteTable(QXmlStreamWriter& xml, const Table& table) {
       xml.writeAttribute("w:type", "dxa");
       Val(xml, "w:vAlign", "center");
       xml.writeEndElement();  // tcPr
-      WriteParagraph(xml, row[c]);
+      WriteParagraph(xml, row[c], {.keepWithNext = r + 1 < table.rows.size()});
       xml.writeEndElement();  // tc
     }
     xml.writeEndElement();  // tr
@@ -205,10 +225,13 @@ QByteArray DocumentXmlBytes(const ReportDocument& document) {
     xml.writeStartElement("w:body");
     auto table = document.tables().begin();
     for (std::size_t n = 0; n < document.paragraphs().size(); ++n) {
+      bool afterTable = false;
       for (; table != document.tables().end() && table->before == n; ++table) {
         WriteTable(xml, *table);
+        afterTable = true;
       }
-      WriteParagraph(xml, document.paragraphs()[n]);
+      WriteParagraph(xml, document.paragraphs()[n],
+                     {.closesTable = afterTable && n + 1 == document.paragraphs().size()});
     }
     xml.writeStartElement("w:sectPr");
     if (document.header().present) {
