@@ -108,6 +108,16 @@ TEST(DocxWriter, ModelToDocumentXml) {
         R"(</w:trPr><w:tc><w:tcPr><w:tcW w:w="100" w:type="dxa"/><w:vAlign w:val="center"/></w:tcPr><w:p>)",
         R"(<w:t xml:space="preserve">y</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p><w:pPr>)"},
        {}},
+      {"a table's rows keep together; the empty last paragraph after it is one point high",
+       [](ReportDocument& d) {
+         d.TypeText("a\r");
+         d.InsertTable({{"x", "y"}, {"z", "w"}}, {100, 200}, 567);
+       },
+       {R"(<w:tcPr><w:tcW w:w="100" w:type="dxa"/><w:vAlign w:val="center"/></w:tcPr><w:p><w:pPr>)"
+        R"(<w:keepNext/><w:jc w:val="left"/>)",
+        R"(</w:tbl><w:p><w:pPr><w:spacing w:before="0" w:after="0" w:line="20" )"
+        R"(w:lineRule="exact"/><w:jc)"},
+       {}},
       {"no table, none of its elements",
        [](ReportDocument& d) { d.TypeText("a\r"); },
        {},
