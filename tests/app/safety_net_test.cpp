@@ -63,7 +63,8 @@ class SafetyNetTest : public AppTest {
   std::vector<std::string> LastStatementTexts() const {
     std::vector<std::string> texts;
     if (opener_.opened.empty()) return texts;
-    for (const auto& paragraph : test::ReadDocx(opener_.opened.back())["paragraphs"]) {
+    const nlohmann::json read = test::ReadDocx(opener_.opened.back());  // kept for the loop
+    for (const auto& paragraph : read["paragraphs"]) {
       texts.push_back(paragraph["text"]);
     }
     return texts;
