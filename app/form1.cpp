@@ -11,6 +11,7 @@
 #include "app/prompter.h"
 #include "app/result_box.h"
 #include "app/review_footer.h"
+#include "app/screen_fit.h"
 #include "app/stale_results.h"
 #include "app/statement_controls.h"
 #include "app/statement_support.h"
@@ -22,6 +23,14 @@
 #include "statements/liquefied_statement.h"
 
 namespace valdoria::app {
+namespace {
+
+// The client area's corner, in twips from the screen's top-left corner, where the screen has
+// room for it.
+constexpr int kLeftTwips = 2355;
+constexpr int kTopTwips = 2445;
+
+}  // namespace
 
 // Each option button shows only its circle: 255 twips are too narrow for its caption. The
 // label to its left is a separate control, so clicking the label selects nothing.
@@ -32,7 +41,8 @@ Form1::Form1(AppContext& context) : QWidget(nullptr), context_(context) {
   }
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowIcon(ValdoriaIcon());
-  ScaleLayoutToScreen(*this);
+  // Where the gas window starts, which this window stands in for while it is shown.
+  FitToScreen(*this, kLeftTwips, kTopTwips);
   ShowRow10(false);
   ShowRows11And12(false);
 

@@ -1,8 +1,6 @@
 #include "app/form2.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "app/app_context.h"
 #include "app/case_opening.h"
@@ -12,6 +10,7 @@
 #include "app/prompter.h"
 #include "app/result_box.h"
 #include "app/review_footer.h"
+#include "app/screen_fit.h"
 #include "app/stale_results.h"
 #include "app/statement_controls.h"
 #include "app/statement_support.h"
@@ -24,7 +23,8 @@
 namespace valdoria::app {
 namespace {
 
-// The window's client area starts here, in twips from the screen's top-left corner.
+// The window's client area starts here, in twips from the screen's top-left corner, where the
+// screen has room for it.
 constexpr int kLeftTwips = 2355;
 constexpr int kTopTwips = 2445;
 
@@ -56,13 +56,7 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
   larger.setPointSizeF(15.75);
   Text1->setFont(larger);
   Text2->setFont(larger);
-  ScaleLayoutToScreen(*this);
-
-  // The client area's corner (move() would place the frame's).
-  QPoint topLeft(TwipsToPixels(kLeftTwips, logicalDpiX()), TwipsToPixels(kTopTwips, logicalDpiY()));
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    topLeft += screen->geometry().topLeft();
-  setGeometry(QRect(topLeft, size()));
+  FitToScreen(*this, kLeftTwips, kTopTwips);
 
   footer_ = new ReviewFooter(*Label14, *this, context_.prompter());
   // Media library: the button fills the other gas's boxes from a pick, at the relief state.

@@ -1,9 +1,12 @@
 #include "app/twips.h"
 
+#include <QFont>
 #include <QGroupBox>
+#include <QList>
 #include <QRect>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace valdoria::app {
@@ -27,15 +30,34 @@ void ScaleControls(QWidget& parent, qreal dpiX, qreal dpiY) {
   }
 }
 
+// Every widget's font, read before any is changed: a font set on a window passes on to the
+// children that take theirs from it, and each of them is then set to its own scaled size.
+void ScaleFonts(QWidget& window, qreal scale) {
+  QList<QWidget*> widgets = window.findChildren<QWidget*>();
+  widgets.prepend(&window);
+  QList<QFont> fonts;
+  for (const QWidget* widget : widgets) fonts << widget->font();
+  for (qsizetype n = 0; n < widgets.size(); ++n) {
+    QFont font = fonts.at(n);
+    if (font.pointSizeF() > 0) {
+      font.setPointSizeF(font.pointSizeF() * scale);
+    } else if (font.pixelSize() > 0) {
+      font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
+    }
+    widgets.at(n)->setFont(font);
+  }
+}
+
 }  // namespace
 
 int TwipsToPixels(int twips, qreal dotsPerInch) {
   return static_cast<int>(std::lround(twips * dotsPerInch / kTwipsPerInch));
 }
 
-void ScaleLayoutToScreen(QWidget& window) {
-  const qreal dpiX = window.logicalDpiX();
-  const qreal dpiY = window.logicalDpiY();
+void ScaleLayoutToScreen(QWidget& window, qreal scale) {
+  const qreal dpiX = window.logicalDpiX() * scale;
+  const qreal dpiY = window.logicalDpiY() * scale;
+  if (scale != 1) ScaleFonts(window, scale);
   if (dpiX == kLayoutDpi && dpiY == kLayoutDpi) return;
   window.resize(Scaled(window.width(), dpiX), Scaled(window.height(), dpiY));
   ScaleControls(window, dpiX, dpiY);

@@ -4,8 +4,10 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
 
+#include "app/screen_fit.h"
 #include "app/window_icon.h"
 #include "tests/app/app_test_support.h"
 
@@ -55,7 +57,7 @@ const Placement kPlacements[] = {
     {"Form1", "Label32", 2760, 9120, 9255, 255, kSong, 9},
 };
 
-int Pixels(int twips, int dpi) {
+int Pixels(int twips, qreal dpi) {
   return static_cast<int>(std::lround(twips * dpi / 1440.0));
 }
 
@@ -138,6 +140,124 @@ TEST(WindowIconTest, ShowsThePngsPixels) {
     return QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
   };
   EXPECT_TRUE(bytes(icon) == bytes(png));
+}
+
+// Windows-like screens: the scaling turns the screen's device pixels into fewer pixels of the
+// layout (at 96 DPI), a 40-pixel taskbar takes the bottom, and the frame has a 31-pixel title
+// bar and 8-pixel borders. The gas window's client area is wanted at 157, 163.
+struct FitCase {
+  const char* screen;
+  QSize layoutTwips;
+  QRect available;
+  qreal scaleAtLeast, scaleAtMost;  // 1, 1 where the window fits as it is
+  QPoint clientTopLeft;             // where the scaled client area goes
+};
+
+const QMargins kFrame(8, 31, 8, 8);
+const QSize kForm2Twips(12990, 9540), kForm1Twips(13215, 9435);
+
+const FitCase kFitCases[] = {
+    // 866 × 636 and its frame fit the height of 728 but not below 163: moved up.
+    {"1366x768 at 100 %", kForm2Twips, QRect(0, 0, 1366, 728), 1, 1, QPoint(157, 84)},
+    // 1093 × 574 is less than 636 plus the frame: laid out at 535 / 636 of its size.
+    {"1366x768 at 125 %", kForm2Twips, QRect(0, 0, 1093, 574), 0.83, 535.0 / 636, QPoint(157, 31)},
+    {"1920x1080 at 100 %", kForm2Twips, QRect(0, 0, 1920, 1040), 1, 1, QPoint(157, 163)},
+    {"1920x1080 at 125 %", kForm2Twips, QRect(0, 0, 1536, 824), 1, 1, QPoint(157, 163)},
+    {"1920x1080 at 150 %", kForm2Twips, QRect(0, 0, 1280, 680), 1, 1, QPoint(157, 36)},
+    {"1920x1080 at 175 %", kForm2Twips, QRect(0, 0, 1097, 577), 0.83, 538.0 / 636, QPoint(157, 31)},
+    {"liquefied, 1366x768 at 100 %", kForm1Twips, QRect(0, 0, 1366, 728), 1, 1, QPoint(157, 91)},
+    {"liquefied, 1920x1080 at 175 %", kForm1Twips, QRect(0, 0, 1097, 577), 0.84, 538.0 / 629,
+     QPoint(157, 31)},
+    // A second screen to the right with its taskbar at the top.
+    {"second screen", kForm2Twips, QRect(1920, 40, 1366, 728), 1, 1, QPoint(2077, 124)},
+    // Narrow: the width decides.
+    {"800x1280 portrait", kForm2Twips, QRect(0, 0, 800, 1240), 0.9, 784.0 / 866, QPoint(8, 163)},
+};
+
+TEST(ScreenFitTest, WindowsFitTheAvailableAreaAtEveryScaling) {
+  for (const FitCase& c : kFitCases) {
+    SCOPED_TRACE(c.screen);
+    const qreal scale = FittingScale(c.layoutTwips, 96, 96, kFrame, c.available.size());
+    EXPECT_GE(scale, c.scaleAtLeast);
+    EXPECT_LE(scale, c.scaleAtMost);
+    const QSize client(Pixels(c.layoutTwips.width(), 96 * scale),
+                       Pixels(c.layoutTwips.height(), 96 * scale));
+    const QPoint wanted = QPoint(c.available.left(), 0) + QPoint(157, 163);  // its screen's corner
+    const QPoint topLeft = PlaceWithin(wanted, client, kFrame, c.available);
+    EXPECT_EQ(topLeft, c.clientTopLeft);
+    const QRect window = QRect(topLeft, client).marginsAdded(kFrame);
+    EXPECT_TRUE(c.available.contains(window))
+        << window.x() << "," << window.y() << " " << window.width() << "x" << window.height();
+  }
+}
+
+// The windows themselves, on the screen the test runs on (VALDORIA_TEST_SCREEN): the test suite
+// runs these again on each screen of kScreens.
+enum class Fit { AtItsPlace, Moved, Scaled };
+struct ScreenCase {
+  const char* screen;
+  Fit form2, form1;
+};
+const ScreenCase kScreens[] = {
+    {"1366x768@100", Fit::Moved, Fit::Moved},
+    {"1366x768@125", Fit::Scaled, Fit::Scaled},
+    {"1920x1080@100", Fit::AtItsPlace, Fit::AtItsPlace},
+    {"1920x1080@125", Fit::AtItsPlace, Fit::AtItsPlace},
+    {"1920x1080@150", Fit::Moved, Fit::Moved},
+    {"1920x1080@175", Fit::Scaled, Fit::Scaled},
+};
+
+void ExpectFits(QWidget* window, QSize layoutTwips, Fit fit, double defaultPoints) {
+  ASSERT_NE(window, nullptr);
+  const QScreen* screen = window->screen();
+  const QRect available = screen->availableGeometry();
+  const QRect client = window->geometry();
+  const QRect frame = client.marginsAdded(window->windowHandle()->frameMargins());
+  EXPECT_TRUE(available.contains(frame))
+      << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  const int dx = window->logicalDpiX(), dy = window->logicalDpiY();
+  const QSize natural(Pixels(layoutTwips.width(), dx), Pixels(layoutTwips.height(), dy));
+  const QPoint place = screen->geometry().topLeft() + QPoint(Pixels(2355, dx), Pixels(2445, dy));
+  QWidget* text = Find(window, QStringLiteral("Text3"));  // 1935 twips wide in both windows
+  ASSERT_NE(text, nullptr);
+  switch (fit) {
+    case Fit::AtItsPlace:
+      EXPECT_EQ(client, QRect(place, natural));
+      break;
+    case Fit::Moved:
+      EXPECT_EQ(client.size(), natural);
+      EXPECT_EQ(client.x(), place.x());
+      EXPECT_LT(client.y(), place.y());
+      EXPECT_EQ(frame.bottom(), available.bottom()) << "moved further than needed";
+      EXPECT_DOUBLE_EQ(text->font().pointSizeF(), 15);
+      break;
+    case Fit::Scaled: {
+      const qreal scale = qreal(client.height()) / natural.height();
+      EXPECT_LT(scale, 1);
+      EXPECT_GE(frame.height(), available.height() - 2) << "smaller than it needs to be";
+      EXPECT_NEAR(qreal(client.width()) / natural.width(), scale, 0.01);
+      EXPECT_NEAR(text->width(), Pixels(1935, dx) * scale, 1.5);
+      EXPECT_NEAR(text->font().pointSizeF(), 15 * scale, 0.15);
+      EXPECT_NEAR(window->font().pointSizeF(), defaultPoints * scale, 0.15)
+          << "the window's default font";
+      break;
+    }
+  }
+}
+
+TEST_F(GeometryTest, BothWindowsLieWithinTheScreensAvailableArea) {
+  const QString screen = qEnvironmentVariable("VALDORIA_TEST_SCREEN", "1920x1080@100");
+  const ScreenCase* found = nullptr;
+  for (const ScreenCase& c : kScreens) {
+    if (screen == QLatin1String(c.screen)) found = &c;
+  }
+  if (!found) GTEST_SKIP() << "no expectations for the screen " << screen.toStdString();
+  {
+    SCOPED_TRACE("Form2");
+    ExpectFits(form2_.get(), kForm2Twips, found->form2, 12);
+  }
+  SCOPED_TRACE("Form1");
+  ExpectFits(OpenForm1(), kForm1Twips, found->form1, 9);
 }
 
 }  // namespace

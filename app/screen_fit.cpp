@@ -1,0 +1,74 @@
+#include "app/screen_fit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+#include "app/twips.h"
+
+namespace valdoria::app {
+namespace {
+
+// Windows 10 and 11 at any scaling, in device-independent pixels: a 31-pixel title bar and
+// 8-pixel borders, of which 7 are the invisible resize margin.
+constexpr QMargins kTypicalFrame(8, 31, 8, 8);
+
+// Below this the text could no longer be read; a screen that small gets the window cut off.
+constexpr qreal kSmallestScale = 0.25;
+
+bool Fits(QSize layoutTwips, qreal dpiX, qreal dpiY, qreal scale, QSize room) {
+  return TwipsToPixels(layoutTwips.width(), dpiX * scale) <= room.width() &&
+         TwipsToPixels(layoutTwips.height(), dpiY * scale) <= room.height();
+}
+
+}  // namespace
+
+qreal FittingScale(QSize layoutTwips, qreal dpiX, qreal dpiY, QMargins frame, QSize available) {
+  const QSize room = available.shrunkBy(frame);
+  if (Fits(layoutTwips, dpiX, dpiY, 1, room)) return 1;
+  const qreal natural =
+      std::min(room.width() * qreal(kTwipsPerInch) / (layoutTwips.width() * dpiX),
+               room.height() * qreal(kTwipsPerInch) / (layoutTwips.height() * dpiY));
+  // Rounding each length to whole pixels can add half a pixel: step down until it fits.
+  qreal scale = std::min<qreal>(natural, 1);
+  while (scale > kSmallestScale && !Fits(layoutTwips, dpiX, dpiY, scale, room)) scale -= 0.001;
+  return std::max(scale, kSmallestScale);
+}
+
+QPoint PlaceWithin(QPoint wanted, QSize client, QMargins frame, QRect available) {
+  const QRect window = QRect(wanted, client).marginsAdded(frame);
+  // The far edge first, then the near one, so that a window too large keeps its title bar and
+  // left edge on the screen.
+  int left = std::min(window.left(), available.left() + available.width() - window.width());
+  int top = std::min(window.top(), available.top() + available.height() - window.height());
+  left = std::max(left, available.left());
+  top = std::max(top, available.top());
+  return QPoint(left + frame.left(), top + frame.top());
+}
+
+QMargins FrameMarginsOf(QWidget& window) {
+  // The native window, made now, knows its frame on Windows before it is shown.
+  window.winId();
+  const QWindow* handle = window.windowHandle();
+  const QMargins frame = handle ? handle->frameMargins() : QMargins();
+  return frame.isNull() ? kTypicalFrame : frame;
+}
+
+void FitToScreen(QWidget& window, int leftTwips, int topTwips) {
+  const QMargins frame = FrameMarginsOf(window);
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const qreal dpiX = window.logicalDpiX();
+  const qreal dpiY = window.logicalDpiY();
+  const QSize layoutTwips = window.size() * kTwipsPerPixelAt96Dpi;
+  const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), window.size());
+  ScaleLayoutToScreen(window, FittingScale(layoutTwips, dpiX, dpiY, frame, available.size()));
+
+  // The client area's corner (move() would place the frame's).
+  QPoint wanted(TwipsToPixels(leftTwips, dpiX), TwipsToPixels(topTwips, dpiY));
+  if (screen) wanted += screen->geometry().topLeft();
+  window.setGeometry(QRect(PlaceWithin(wanted, window.size(), frame, available), window.size()));
+}
+
+}  // namespace valdoria::app
