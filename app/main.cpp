@@ -1,5 +1,6 @@
 // valdoria: the desktop program. Shows the gas window and, given a statement file, reopens
-// its case; it does nothing else at start.
+// its case; at start it only registers the font substitutions and, under a Chinese user
+// interface language, Qt's Chinese translation.
 #include <QApplication>
 
 #include "app/app_context.h"
@@ -7,6 +8,7 @@
 #include "app/fonts.h"
 #include "app/form2.h"
 #include "app/prompter.h"
+#include "app/qt_translation.h"
 
 int main(int argc, char* argv[]) {
   valdoria::app::FontConfigurationPreload fonts;
@@ -16,6 +18,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.valdoria.Valdoria"));
   valdoria::app::RegisterFontSubstitutions();
   fonts.Wait();
+  valdoria::app::InstallQtTranslation();
 
   valdoria::app::MessageBoxPrompter prompter;
   valdoria::app::AppContext context(prompter);
