@@ -9,6 +9,7 @@
 
 #include "cli/batch.h"
 #include "cli/cases.h"
+#include "cli/language.h"
 #include "cli/pdf_module_loader.h"
 #include "cli/stream_io.h"
 #include "cli/substance_option.h"
@@ -23,10 +24,11 @@ using valdoria::cli::CaseOutcome;
 using valdoria::cli::InputError;
 using valdoria::cli::OptionMap;
 using valdoria::cli::OutputError;
+using valdoria::cli::Say;
 using valdoria::cli::StdoutSink;
 using valdoria::cli::UsageError;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageEnglish =
     R"(usage:
   valdoria-calc gas --medium air|nitrogen|other|steam|liquefied|none
       [--pressure TEXT] [--temperature TEXT] [--pipe-diameter TEXT] [--velocity TEXT]
@@ -68,6 +70,35 @@ the other gas's Z, M, k, rho' at the relief state, needs --pressure and --temper
 M, k, Z of the saturated vapour and q at Pd, needs --pressure). An option given keeps its text.
 )";
 
+constexpr std::string_view kUsageChinese =
+    R"(用法：
+  valdoria-calc gas --medium air|nitrogen|other|steam|liquefied|none
+      [--pressure 文本] [--temperature 文本] [--pipe-diameter 文本] [--velocity 文本]
+      [--steam-density 文本] [--compressibility 文本] [--molar-mass 文本]
+      [--adiabatic-exponent 文本] [--standard-density 文本] [--json] [--report 文件.docx|文件.pdf]
+  valdoria-calc liquefied --vessel hemispherical|elliptical|vertical|spherical
+      --insulation none|adequate
+      [--pressure 文本] [--temperature 文本] [--length 文本] [--outer-diameter 文本]
+      [--molar-mass 文本] [--adiabatic-exponent 文本] [--compressibility 文本]
+      [--latent-heat 文本] [--environment-factor 文本] [--liquid-level 文本]
+      [--insulation-thickness 文本] [--conductivity 文本] [--json] [--report 文件.docx|文件.pdf]
+  valdoria-calc batch [文件|-] [--jobs N]
+  valdoria-calc verify 文件.docx... [--json]
+  valdoria-calc --help | -h | --version
+每个“文本”都与在窗口的输入框中键入的完全一样；省略的选项即为空的输入框。
+--report 在文件名以 .pdf 结尾（不分大小写）时写出 PDF 计算书，否则写出 .docx，且从不替换已有的文件。
+计算书无法写出时，--json 输出的对象带有 "reportFailures": ["<消息>", …]（与批量计算的一行相同），
+退出状态为 1。
+退出状态：0 完成；1 计算中止，或计算书、输出无法写出；2 用法错误，或输入无法读取。
+batch：--jobs N 用 N 个线程计算（默认：所有可用的处理器），结果相同，顺序不变。SIGINT 或 SIGTERM
+使它在处理中的各行完成并输出后停止，退出状态为 128 + 信号值。
+verify：0 一致，1 不一致，2 文件中没有算例或无法读取（取所有文件中最差的一个）。
+)";
+
+std::string Usage() {
+  return valdoria::cli::Say(kUsageEnglish, kUsageChinese);
+}
+
 struct CommandLine {
   OptionMap options;
   bool json = false;
@@ -77,7 +108,8 @@ CommandLine ParseOptions(const std::vector<std::string>& args) {
   CommandLine line;
   for (std::size_t index = 0; index < args.size(); ++index) {
     const std::string& arg = args[index];
-    if (arg.rfind("--", 0) != 0 || arg.size() == 2) throw UsageError("unexpected argument " + arg);
+    if (arg.rfind("--", 0) != 0 || arg.size() == 2)
+      throw UsageError(Say("unexpected argument ", "多余的参数 ") + arg);
     std::string name = arg.substr(2);
     if (name == "json") {
       line.json = true;
@@ -88,10 +120,13 @@ CommandLine ParseOptions(const std::vector<std::string>& args) {
       value = name.substr(eq + 1);
       name.resize(eq);
     } else {
-      if (index + 1 >= args.size()) throw UsageError("--" + name + " needs a value");
+      if (index + 1 >= args.size())
+        throw UsageError("--" + name + Say(" needs a value", " 缺少取值"));
       value = args[++index];
     }
-    if (line.options.Given(name)) throw UsageError("--" + name + " given twice");
+    if (line.options.Given(name)) {
+      throw UsageError("--" + name + Say(" given twice", " 给了两次"));
+    }
     line.options.Set(name, value);
   }
   return line;
@@ -118,16 +153,17 @@ unsigned JobsOf(const std::string& text) {
   unsigned jobs = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
   if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > 1024) {
-    throw UsageError("--jobs must be a whole number from 1 to 1024, not \"" + text + "\"");
+    throw UsageError(Say("--jobs must be a whole number from 1 to 1024, not \"" + text + "\"",
+                         "--jobs 应为 1 到 1024 的整数，而不是 \"" + text + "\""));
   }
   return jobs;
 }
 
 int Run(const std::vector<std::string>& args) {
-  if (args.empty()) throw UsageError("no command given");
+  if (args.empty()) throw UsageError(Say("no command given", "没有给出命令"));
   const std::string& command = args[0];
   if (command == "--help" || command == "-h") {
-    StdoutSink().Write(kUsage);
+    StdoutSink().Write(Usage());
     return 0;
   }
   if (command == "--version") {
@@ -148,7 +184,8 @@ int Run(const std::vector<std::string>& args) {
     for (std::size_t index = 0; index < rest.size(); ++index) {
       std::string value;
       if (rest[index] == "--jobs") {
-        if (index + 1 >= rest.size()) throw UsageError("--jobs needs a value");
+        if (index + 1 >= rest.size())
+          throw UsageError(Say("--jobs needs a value", "--jobs 缺少取值"));
         value = rest[++index];
       } else if (rest[index].rfind("--jobs=", 0) == 0) {
         value = rest[index].substr(7);
@@ -158,7 +195,9 @@ int Run(const std::vector<std::string>& args) {
       }
       settings.jobs = JobsOf(value);
     }
-    if (files.size() > 1) throw UsageError("batch takes one FILE or -");
+    if (files.size() > 1) {
+      throw UsageError(Say("batch takes one FILE or -", "batch 只接受一个文件或 -"));
+    }
     valdoria::io::CatchStopSignals();
     settings.stopSignal = valdoria::io::StopSignal;
     StdoutSink out;
@@ -179,7 +218,7 @@ int Run(const std::vector<std::string>& args) {
     StdoutSink out;
     return valdoria::cli::RunVerify(rest, [&out](std::string_view text) { out.Write(text); });
   }
-  throw UsageError("unknown command " + command);
+  throw UsageError(Say("unknown command ", "未知的命令 ") + command);
 }
 
 }  // namespace
@@ -193,7 +232,7 @@ int main(int argc, char** argv) {
     valdoria::cli::PrepareStandardStreams();
     return Run(args);
   } catch (const UsageError& error) {
-    std::cerr << "valdoria-calc: " << error.what() << "\n\n" << kUsage;
+    std::cerr << "valdoria-calc: " << error.what() << "\n\n" << Usage();
     return 2;
   } catch (const InputError& error) {
     std::cerr << "valdoria-calc: " << error.what() << '\n';
