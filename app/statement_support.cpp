@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "formats/docx_writer.h"
 #include "formats/pdf_writer.h"
+#include "platform/atomic_save.h"
 
 namespace valdoria::app {
 
@@ -64,7 +65,8 @@ QString StatementFailuresMessage(const std::vector<std::string>& failures) {
 
 void DesktopOpener::Open(const std::string& path) {
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) {
-    throw ReportError("计算书已保存为“" + path + "”，但无法打开它：没有找到打开.docx文件的程序。");
+    throw ReportError("计算书已保存为“" + Shown(path) +
+                      "”，但无法打开它：没有找到打开.docx文件的程序。");
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "cli/case_reader.h"
 #include "cli/cases.h"
+#include "cli/language.h"
 
 namespace valdoria::cli {
 
@@ -27,18 +28,24 @@ constexpr std::size_t kWriteSize = std::size_t{1} << 16;
 
 // The case a line holds; UsageError saying why when it holds none.
 CaseFields ReadCase(std::string_view line) {
-  if (line.find('\0') != std::string_view::npos) throw UsageError("the line holds a NUL byte");
+  if (line.find('\0') != std::string_view::npos)
+    throw UsageError(Say("the line holds a NUL byte", "这一行含有NUL字节"));
   CaseFields fields = ReadCaseLine(line);
-  if (!fields.syntax.empty()) throw UsageError("not a JSON object: " + fields.syntax);
+  if (!fields.syntax.empty()) throw UsageError(fields.syntax);
   if (!fields.problem.empty()) throw UsageError(fields.problem);
-  if (!fields.window) throw UsageError("a case needs \"window\": \"gas\" or \"liquefied\"");
+  if (!fields.window) {
+    throw UsageError(Say("a case needs \"window\": \"gas\" or \"liquefied\"",
+                         "算例需要 \"window\": \"gas\" 或 \"liquefied\""));
+  }
   return fields;
 }
 
 CaseOutcome RunCase(const CaseFields& fields) {
   if (*fields.window == "gas") return RunGasCase(fields.options);
   if (*fields.window == "liquefied") return RunLiquefiedCase(fields.options);
-  throw UsageError("\"window\" must be \"gas\" or \"liquefied\", not \"" + *fields.window + "\"");
+  throw UsageError(
+      Say("\"window\" must be \"gas\" or \"liquefied\", not \"" + *fields.window + "\"",
+          "\"window\" 应为 \"gas\" 或 \"liquefied\"，而不是 \"" + *fields.window + "\""));
 }
 
 // Appends the answer line of a case; false when it counts against the exit status.
@@ -92,8 +99,10 @@ void Compute(Block& block, const BatchSettings& settings) {
     for (std::size_t i = 0; i < block.lines.size(); ++i) {
       const Line& line = block.lines[i];
       if (line.tooLong) {
-        AppendErrorJson(block.output, line.number,
-                        "the line is longer than " + std::to_string(settings.lineLimit) + " bytes");
+        AppendErrorJson(
+            block.output, line.number,
+            Say("the line is longer than " + std::to_string(settings.lineLimit) + " bytes",
+                "这一行超过" + std::to_string(settings.lineLimit) + "个字节"));
         block.output.push_back('\n');
         block.failed = true;
       } else {

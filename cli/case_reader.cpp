@@ -7,12 +7,34 @@
 #include <system_error>
 
 #include "calc/decimal_text.h"
+#include "cli/language.h"
 
 namespace valdoria::cli {
 
 namespace {
 
 using Json = nlohmann::json;
+
+// Length of the well-formed UTF-8 sequence at p (RFC 3629, as the parser checks), else 0.
+std::size_t Utf8LengthAt(const char* p, const char* end) {
+  const auto byte = [&](std::size_t k) {
+    return p + k < end ? static_cast<unsigned char>(p[k]) : 0u;
+  };
+  const auto in = [](unsigned c, unsigned low, unsigned high) { return c >= low && c <= high; };
+  const unsigned lead = byte(0);
+  if (in(lead, 0xC2, 0xDF)) return in(byte(1), 0x80, 0xBF) ? 2 : 0;
+  if (in(lead, 0xE0, 0xEF)) {
+    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+    return in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) ? 3 : 0;
+  }
+  if (in(lead, 0xF0, 0xF4)) {
+    const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+    return in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) && in(byte(3), 0x80, 0xBF) ? 4 : 0;
+  }
+  return 0;
+}
 
 // Reads one case straight into its options, without building a document tree: the keys and
 // their values as texts (a number as the shortest text that reads back to it).
@@ -41,7 +63,7 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
     const bool twice = option_ >= 0       ? options.Given(static_cast<Option>(option_))
                        : name == "window" ? window.has_value()
                                           : options.Given(name);
-    if (twice) return Fail("\"" + name + "\" given twice");
+    if (twice) return Fail(Say("\"" + name + "\" given twice", "“" + name + "”给了两次"));
     key_.assign(name);  // the key's buffer is kept for the next one
     return true;
   }
@@ -50,15 +72,20 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
     return true;
   }
   bool start_array(std::size_t) override {
-    if (depth_ == 0) return Fail("a case must be a JSON object");
+    if (depth_ == 0) return Fail(Say("a case must be a JSON object", "一个算例必须是JSON对象"));
     return Value("an array");
   }
   bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&,
-                   const nlohmann::detail::exception& error) override {
-    syntax = error.what();
+  // The parser's own text is English and names its internals: the line gets a reason of its
+  // own (ReadCaseLine), from where the parser stopped.
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception&) override {
+    syntaxAt = position;
+    syntax = "?";
     return false;
   }
+
+  std::size_t syntaxAt = 0;
 
  private:
   bool Fail(std::string text) {
@@ -66,17 +93,18 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
     return false;
   }
   bool Value(const char*) {
-    if (depth_ == 0) return Fail("a case must be a JSON object");
-    return Fail("\"" + key_ + "\" must be a text or a number");
+    if (depth_ == 0) return Fail(Say("a case must be a JSON object", "一个算例必须是JSON对象"));
+    return Fail(
+        Say("\"" + key_ + "\" must be a text or a number", "“" + key_ + "”的值必须是文本或数字"));
   }
   bool Text(std::string text) {
-    if (depth_ == 0) return Fail("a case must be a JSON object");
+    if (depth_ == 0) return Fail(Say("a case must be a JSON object", "一个算例必须是JSON对象"));
     if (option_ >= 0) {
       options.Set(static_cast<Option>(option_), std::move(text));
     } else if (key_ == "window") {
       window = std::move(text);
     } else if (key_ == "json") {
-      return Fail("\"json\" is not an option of a case");
+      return Fail(Say("\"json\" is not an option of a case", "“json”不是算例的选项"));
     } else {
       options.Set(key_, std::move(text));
     }
@@ -146,26 +174,7 @@ class FastScanner {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
   }
 
-  // Length of the well-formed UTF-8 sequence at p (RFC 3629, as the parser checks), else 0.
-  std::size_t Utf8Length() const {
-    const auto byte = [&](std::size_t k) {
-      return p_ + k < end_ ? static_cast<unsigned char>(p_[k]) : 0u;
-    };
-    const auto in = [](unsigned c, unsigned low, unsigned high) { return c >= low && c <= high; };
-    const unsigned lead = byte(0);
-    if (in(lead, 0xC2, 0xDF)) return in(byte(1), 0x80, 0xBF) ? 2 : 0;
-    if (in(lead, 0xE0, 0xEF)) {
-      const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
-      const unsigned high = lead == 0xED ? 0x9F : 0xBF;
-      return in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) ? 3 : 0;
-    }
-    if (in(lead, 0xF0, 0xF4)) {
-      const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
-      const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-      return in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) && in(byte(3), 0x80, 0xBF) ? 4 : 0;
-    }
-    return 0;
-  }
+  std::size_t Utf8Length() const { return Utf8LengthAt(p_, end_); }
 
   // A string without escapes or control characters, in well-formed UTF-8.
   bool String(std::string& out) {
@@ -246,6 +255,27 @@ class FastScanner {
   const char* end_;
 };
 
+// Why the parser stopped at byte `stoppedAt` (counted from 1): a byte that is not part of a
+// UTF-8 character anywhere in the line, else the JSON itself.
+std::string SyntaxReason(std::string_view line, std::size_t stoppedAt) {
+  for (std::size_t at = 0; at < line.size();) {
+    if (static_cast<unsigned char>(line[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = Utf8LengthAt(line.data() + at, line.data() + line.size());
+    if (length == 0) {
+      const std::string byte = std::to_string(at + 1);
+      return Say("the line is not UTF-8 text: byte " + byte + " is not part of a UTF-8 character",
+                 "这一行不是UTF-8文本：第" + byte + "个字节不属于任何UTF-8字符");
+    }
+    at += length;
+  }
+  const std::string byte = std::to_string(stoppedAt);
+  return Say("not a JSON object: the text breaks the JSON syntax at byte " + byte,
+             "不是JSON对象：第" + byte + "个字节处不符合JSON的写法");
+}
+
 }  // namespace
 
 CaseFields ReadCaseLine(std::string_view line, bool fastPath) {
@@ -255,6 +285,7 @@ CaseFields ReadCaseLine(std::string_view line, bool fastPath) {
   }
   CaseReader reader;
   Json::sax_parse(line.data(), line.data() + line.size(), &reader);
+  if (!reader.syntax.empty()) reader.syntax = SyntaxReason(line, reader.syntaxAt);
   return std::move(static_cast<CaseFields&>(reader));
 }
 

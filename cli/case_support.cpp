@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "cli/language.h"
 #include "cli/pdf_module_loader.h"
 #include "platform/statement_store.h"
 
@@ -111,7 +112,7 @@ std::optional<std::string> OptionMap::FirstNotIn(OptionSet allowed) const {
 
 void RejectUnknown(const OptionMap& options, OptionSet allowed) {
   if (const std::optional<std::string> unknown = options.FirstNotIn(allowed)) {
-    throw UsageError("unknown option --" + *unknown);
+    throw UsageError(Say("unknown option --", "未知的选项 --") + *unknown);
   }
 }
 

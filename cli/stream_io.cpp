@@ -40,7 +40,7 @@ DescriptorSource::DescriptorSource() : fd_(io::kStdin), owned_(false), name_("�
 }
 
 DescriptorSource::DescriptorSource(const std::string& path)
-    : owned_(true), name_("“" + path + "”") {
+    : owned_(true), name_("“" + Shown(path) + "”") {
   int error = 0;
   fd_ = io::OpenForReading(path, error);
   if (fd_ < 0) {

@@ -14,6 +14,7 @@
 
 #include "formats/opc.h"
 #include "formats/package.h"
+#include "formats/zip_reason.h"
 #include "valdoria/version.h"
 
 namespace valdoria {
@@ -549,21 +550,23 @@ class MemoryZip {
   void Add(const QString& name, const QByteArray& data) {
     zip_source_t* entry =
         zip_source_buffer(archive_, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
-    if (entry == nullptr) ZipFailure("zip_source_buffer", zip_strerror(archive_));
+    if (entry == nullptr)
+      ZipFailure("zip_source_buffer", ZipReason(zip_get_error(archive_)).c_str());
     const QByteArray utf8 = name.toUtf8();
     const zip_int64_t index = zip_file_add(archive_, utf8.constData(), entry, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
       zip_source_free(entry);
-      ZipFailure("zip_file_add", zip_strerror(archive_));
+      ZipFailure("zip_file_add", ZipReason(zip_get_error(archive_)).c_str());
     }
     if (zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) <
         0) {
-      ZipFailure("zip_set_file_compression", zip_strerror(archive_));
+      ZipFailure("zip_set_file_compression", ZipReason(zip_get_error(archive_)).c_str());
     }
   }
 
   std::string Finish() {
-    if (zip_close(archive_) < 0) ZipFailure("zip_close", zip_strerror(archive_));
+    if (zip_close(archive_) < 0)
+      ZipFailure("zip_close", ZipReason(zip_get_error(archive_)).c_str());
     archive_ = nullptr;
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -582,7 +585,7 @@ class MemoryZip {
  private:
   // owned: a zip_error_t of ours, to be released; otherwise libzip's own.
   [[noreturn]] static void Fail(const char* what, zip_error_t* error, bool owned = false) {
-    const std::string detail = zip_error_strerror(error);
+    const std::string detail = ZipReason(error);
     if (owned) zip_error_fini(error);
     ZipFailure(what, detail.c_str());
   }

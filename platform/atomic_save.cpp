@@ -2,6 +2,7 @@
 // atomic_save_posix.cpp and atomic_save_windows.cpp, of which the build takes one.
 #include "platform/atomic_save.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <random>
@@ -49,10 +50,17 @@ bool IsTemporaryName(std::string_view name) {
 }
 
 void SaveFailure(const std::string& path, const std::string& reason) {
-  throw ReportError("无法保存计算书“" + path + "”：" + reason + "。");
+  throw ReportError("无法保存计算书“" + Shown(path) + "”：" + reason + "。");
 }
 
 }  // namespace save_detail
+
+std::string Shown(std::string path) {
+#ifdef _WIN32
+  std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+  return path;
+}
 
 std::string SystemErrorReason(int code) {
   switch (code) {

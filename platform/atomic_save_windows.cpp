@@ -138,8 +138,10 @@ SaveResult SaveNewFile(const std::string& path, std::string_view bytes) {
     // CREATE_NEW fails on anything already there, a reparse point included.
     file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) {
-      SaveFailure(path, WindowsReason(::GetLastError()));
+    if (file == INVALID_HANDLE_VALUE) {
+      if (const DWORD error = ::GetLastError(); error != ERROR_FILE_EXISTS) {
+        SaveFailure(path, WindowsReason(error));
+      }
     }
   }
   if (file == INVALID_HANDLE_VALUE) SaveFailure(path, "无法建立临时文件");
@@ -175,26 +177,44 @@ SaveResult SaveNewFile(const std::string& path, std::string_view bytes) {
 void CreateFolders(const std::string& folder) {
   std::wstring wide;
   if (!ToWide(folder, wide)) {
-    throw ReportError("无法建立保存计算书的文件夹“" + folder + "”：文件夹名不是有效的UTF-8文本。");
+    throw ReportError("无法建立保存计算书的文件夹“" + Shown(folder) +
+                      "”：文件夹名不是有效的UTF-8文本。");
   }
   const auto isFolder = [](const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   };
+  // The reason is the first failure after which no folder could be made: the folders below it
+  // then fail only because it is missing. Each code is taken at its call, before the check
+  // below replaces it.
   DWORD error = 0;
+  std::wstring failed;
   for (std::size_t end = 1; end <= wide.size(); ++end) {
     if (end < wide.size() && !IsSeparator(wide[end])) continue;
     const std::wstring prefix = wide.substr(0, end);
-    // Drive roots and the server part of a network path cannot be created, only found.
-    if (!::CreateDirectoryW(prefix.c_str(), nullptr) && !isFolder(prefix)) {
-      error = ::GetLastError();
-    } else {
+    if (::CreateDirectoryW(prefix.c_str(), nullptr)) {
       error = 0;
+      continue;
+    }
+    const DWORD code = ::GetLastError();
+    // Drive roots and the server part of a network path cannot be created, only found.
+    if (isFolder(prefix)) {
+      error = 0;
+    } else if (error == 0) {
+      error = code;
+      failed = prefix;
     }
   }
   if (isFolder(wide)) return;
-  throw ReportError("无法建立保存计算书的文件夹“" + folder + "”：" +
-                    WindowsReason(error == 0 ? ERROR_PATH_NOT_FOUND : error) + "。");
+  std::string reason;
+  const DWORD attributes =
+      failed.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(failed.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    reason = "“" + Shown(windows_text::ToUtf8(failed.c_str())) + "”是一个文件，不是文件夹";
+  } else {
+    reason = WindowsReason(error == 0 ? ERROR_PATH_NOT_FOUND : error);
+  }
+  throw ReportError("无法建立保存计算书的文件夹“" + Shown(folder) + "”：" + reason + "。");
 }
 
 namespace io {

@@ -12,6 +12,7 @@
 // clang-format on
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/atomic_save.h"
+#include "platform/report_error.h"
 #include "platform/statement_store.h"
 #include "tests/support/read_docx.h"
 #include "tests/support/run_calc.h"
@@ -47,6 +50,26 @@ TEST(WindowsStatementFolder, IsTheDocumentsKnownFolder) {
   const QString moved = qEnvironmentVariable("VALDORIA_MOVED_DOCUMENTS");
   if (!moved.isEmpty()) {
     EXPECT_EQ(QDir::cleanPath(documents), QDir::cleanPath(QDir::fromNativeSeparators(moved)));
+  }
+}
+
+// The reason is the one of the call that failed: a folder that cannot be made because a file
+// stands at its parent's name says so, with the path as Windows writes it.
+TEST(WindowsStatementFolder, AFolderUnderAFileNamesTheFile) {
+  const QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("文档"));
+  QFile blocker(file);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const std::string folder = (file + QStringLiteral("/计算书")).toStdString();
+  try {
+    CreateFolders(folder);
+    FAIL() << "no failure";
+  } catch (const ReportError& error) {
+    const std::string shown = QDir::toNativeSeparators(file).toStdString();
+    EXPECT_EQ(std::string(error.what()), "无法建立保存计算书的文件夹“" + shown + "\\计算书”：“" +
+                                             shown + "”是一个文件，不是文件夹。");
   }
 }
 
