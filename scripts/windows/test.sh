@@ -4,12 +4,19 @@
 #     the statements they write are read back by the host's python-docx), in a fresh prefix
 #     whose user name is Chinese (so the profile, temporary and Documents folders are), with
 #     the Chinese system code page, the AR PL faces installed and Documents moved elsewhere;
-#  2. the installer: a silent install (/S) into another fresh prefix, the installed
-#     valdoria-calc.exe's air case and statement, and the installed valdoria.exe's windows
-#     under Xvfb with screenshots (also at 150 % scaling) in build/windows/screenshots.
+#  2. the installer: a silent install (/S) into another fresh prefix, its Apps entry, the
+#     installed valdoria-calc.exe's air case and statement, a statement refused by a folder
+#     that cannot be written, the installed valdoria.exe's windows under Xvfb (also at 150 %)
+#     and on small screens at every scaling, a second install over the first, the pages of
+#     the installer and of an upgrade in Wine's desktop (cancelling leaves the installed
+#     version as it was), and an uninstall that leaves nothing behind; screenshots in
+#     build/windows/screenshots.
 # Builds first (scripts/windows/build.sh). Non-zero on any failure.
+#   scripts/windows/test.sh [suite] [installer]   only the parts named (default: both)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+parts=" ${*:-suite installer} "
+want() { [[ "$parts" == *" $1 "* ]]; }
 "$here/build.sh"
 source "$here/common.sh"
 valdoria_cache_paths
@@ -47,14 +54,43 @@ fail() {
 }
 
 stop_wine() { valdoria_wineserver -k >/dev/null 2>&1 || true; }
-trap 'stop_wine; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null; true' EXIT
+
+# A folder nothing can be written into, not even by root: immutable, or else a read-only bind
+# mount. Prints nothing when the host allows neither (the checks that need it are skipped).
+unwritable="$work/unwritable"
+release_unwritable() {
+  chattr -i "$unwritable" 2>/dev/null || true
+  umount "$unwritable" 2>/dev/null || true
+}
+make_unwritable() {
+  release_unwritable
+  rm -rf "$unwritable"
+  mkdir -p "$unwritable"
+  if chattr +i "$unwritable" 2>/dev/null || mount --bind -o ro "$unwritable" "$unwritable" 2>/dev/null; then
+    if ! mkdir "$unwritable/probe" 2>/dev/null; then
+      printf '%s' "$unwritable"
+      return
+    fi
+    rmdir "$unwritable/probe"
+  fi
+  release_unwritable
+}
+trap 'stop_wine; release_unwritable; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null; true' EXIT
 
 # 1. The test suite.
+if want suite; then
 start=$SECONDS
 moved='C:\users\工程师\文档（已移动）'
 valdoria_new_wine_prefix "$work/tests" "$moved"
 export VALDORIA_WINEPREFIX="$work/tests" WINEPREFIX="$work/tests"
 export WINEVALDORIA_MOVED_DOCUMENTS="$moved"
+# Drive R: is a folder that cannot be written.
+if [ -n "$(make_unwritable)" ]; then
+  ln -sfn "$unwritable" "$work/tests/dosdevices/r:"
+  export WINEVALDORIA_UNWRITABLE_FOLDER='R:\'
+else
+  log "no folder can be made unwritable here: the permission check is skipped"
+fi
 # Qt's offscreen platform on Windows draws with FreeType from the faces in one folder.
 export WINEQT_QPA_FONTDIR='C:\windows\Fonts'
 valdoria_wineserver -p   # one server for all test processes: each start costs less
@@ -68,9 +104,12 @@ if ! ctest --test-dir "$tree" --output-on-failure --parallel "$VALDORIA_JOBS" --
 fi
 log "test suite done in $((SECONDS - start)) s"
 stop_wine
-unset WINEVALDORIA_MOVED_DOCUMENTS WINEQT_QPA_FONTDIR
+release_unwritable
+unset WINEVALDORIA_MOVED_DOCUMENTS WINEQT_QPA_FONTDIR WINEVALDORIA_UNWRITABLE_FOLDER
+fi
 
 # 2. The installer.
+if want installer; then
 start=$SECONDS
 inst="$work/install"
 valdoria_new_wine_prefix "$inst"
@@ -80,12 +119,50 @@ cp "$out/Valdoria-$version-win64-setup.exe" "$inst/drive_c/setup.exe"
 valdoria_wine 'C:\setup.exe' /S || fail "setup.exe /S exited with $?"
 valdoria_wineserver -w
 installed="$inst/drive_c/Program Files/Valdoria"
-for file in valdoria.exe valdoria-calc.exe valdoria-pdf.dll Uninstall.exe platforms/qwindows.dll \
-  platforms/qoffscreen.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll; do
-  [ -f "$installed/$file" ] || fail "not installed: $file"
-done
-shortcut="$(find "$inst/drive_c" -name 'Valdoria软件V2.0.lnk' -path '*Start Menu*' | head -n1)"
-if [ -n "$shortcut" ]; then log "Start-menu entry: ${shortcut#"$inst/drive_c/"}"; else fail "no Start-menu entry"; fi
+product='Valdoria软件V2.0'
+apps_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Valdoria'
+# One value of the registry (reg.exe writes the system code page, 936, into a pipe).
+reg_value() {
+  valdoria_wine reg query "$1" /v "$2" </dev/null 2>/dev/null | iconv -f GBK -t UTF-8 |
+    tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+reg_key_exists() {
+  valdoria_wine reg query "$1" </dev/null >/dev/null 2>&1
+}
+# What an installation consists of: the files, the Start-menu folder with the program and its
+# uninstaller, the desktop shortcut, and an Apps entry with everything Settings → Apps shows.
+check_installed() {
+  local what="$1" file value
+  for file in valdoria.exe valdoria-calc.exe valdoria-pdf.dll Uninstall.exe platforms/qwindows.dll \
+    platforms/qoffscreen.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll \
+    translations/qtbase_zh_CN.qm LICENSE.txt licenses/LGPL-3.txt; do
+    [ -f "$installed/$file" ] || fail "$what: not installed: $file"
+  done
+  local menu="$inst/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$product"
+  for file in "$menu/$product.lnk" "$menu/卸载 $product.lnk" "$inst/drive_c/users/Public/Desktop/$product.lnk"; do
+    [ -f "$file" ] || fail "$what: no ${file#"$inst/drive_c/"}"
+  done
+  [ "$(reg_value "$apps_key" DisplayName)" = "$product" ] || fail "$what: Apps entry's name: $(reg_value "$apps_key" DisplayName)"
+  [ "$(reg_value "$apps_key" DisplayVersion)" = "$version" ] || fail "$what: Apps entry's version"
+  [ -n "$(reg_value "$apps_key" Publisher)" ] || fail "$what: Apps entry without publisher"
+  [ "$(reg_value "$apps_key" InstallLocation)" = 'C:\Program Files\Valdoria' ] || fail "$what: Apps entry's location"
+  [ "$(reg_value "$apps_key" DisplayIcon)" = 'C:\Program Files\Valdoria\valdoria.exe,0' ] || fail "$what: Apps entry's icon"
+  value="$(reg_value "$apps_key" EstimatedSize)"
+  if [ -z "$value" ] || [ $((value)) -lt 10000 ]; then fail "$what: Apps entry's size: ${value:-none} KB"; fi
+  log "$what: installed, Apps entry $(reg_value "$apps_key" DisplayName) $(reg_value "$apps_key" DisplayVersion), $((value)) KB, by $(reg_value "$apps_key" Publisher)"
+}
+# Nothing of the program left: no file outside the user's own statements, no Start-menu or
+# desktop entry, no registry key.
+check_removed() {
+  local what="$1" left
+  left="$(find "$inst/drive_c" -ipath '*valdoria*' ! -path '*/Documents/*' ! -name 'setup.exe' 2>/dev/null)"
+  [ -z "$left" ] || fail "$what: left behind: $left"
+  [ -z "$(find "$inst/drive_c" -name "*$product*")" ] || fail "$what: left a shortcut"
+  reg_key_exists "$apps_key" && fail "$what: left the Apps entry"
+  reg_key_exists 'HKLM\Software\Valdoria' && fail "$what: left HKLM\Software\Valdoria"
+  log "$what: nothing left in Program Files, the Start menu, the desktop or the registry"
+}
+check_installed "silent install"
 
 calc='C:\Program Files\Valdoria\valdoria-calc.exe'
 air=(gas --medium air --pressure 1.0 --temperature 20 --pipe-diameter 50 --velocity 15)
@@ -212,12 +289,184 @@ else
 fi
 valdoria_wineserver -k >/dev/null 2>&1 || true
 wait "$desktop_pid" 2>/dev/null || true
-# The uninstaller takes away the programs and the Start-menu entry.
+kill "$xvfb_pid" 2>/dev/null || true
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+
+# A statement into a folder that cannot be written: the reason is the permission.
+if [ -n "$(make_unwritable)" ]; then
+  ln -sfn "$unwritable" "$inst/dosdevices/r:"
+  message="$(valdoria_wine "$calc" "${air[@]}" --report 'R:\气体计算书.docx' 2>&1 >/dev/null || true)"
+  if printf '%s' "$message" | grep -q -E '没有写入权限|只读文件系统'; then
+    log "unwritable folder: $message"
+  else
+    fail "unwritable folder: $message"
+  fi
+  release_unwritable
+  rm -f "$inst/dosdevices/r:"
+fi
+
+# Both windows on the screens of common laptops at every scaling Windows offers: each is
+# entirely on the screen (Xvfb, no window manager: the X window is the client area), and a
+# screenshot in Wine's desktop shows it with its title bar.
+start_display() {
+  display=":$((90 + RANDOM % 100))"
+  Xvfb "$display" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY="$display"
+  sleep 1
+}
+stop_display() {
+  valdoria_wineserver -k >/dev/null 2>&1 || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+# Is the X window $1 inside a screen of $2 (WIDTHxHEIGHT)?
+inside() {
+  local geometry x y w h
+  geometry="$(xdotool getwindowgeometry --shell "$1")"
+  x="$(sed -n 's/^X=//p' <<<"$geometry")" y="$(sed -n 's/^Y=//p' <<<"$geometry")"
+  w="$(sed -n 's/^WIDTH=//p' <<<"$geometry")" h="$(sed -n 's/^HEIGHT=//p' <<<"$geometry")"
+  printf '%sx%s+%s+%s' "$w" "$h" "$x" "$y"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "${2%x*}" ] && [ $((y + h)) -le "${2#*x}" ]
+}
+for screen in 1366x768 1920x1080; do
+  case "$screen" in 1366x768) percents="100 125" ;; *) percents="100 125 150 175" ;; esac
+  for percent in $percents; do
+    what="$screen at $percent %"
+    valdoria_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+      /d $((96 * percent / 100)) /f >/dev/null 2>&1
+    valdoria_wineserver -w
+    start_display "$screen"
+    valdoria_wine "$program" &
+    id="$(wait_window "$product")"
+    if [ -z "$id" ]; then
+      fail "$what: no gas window"
+    else
+      sleep 2
+      if where="$(inside "$id" "$screen")"; then log "$what: gas window $where"; else fail "$what: gas window at $where"; fi
+      xdotool key --window "$id" --delay 200 Down Down Down Down Down
+      id="$(wait_window 'MorvaneV2.0')"
+      if [ -z "$id" ]; then
+        fail "$what: no liquefied-gas window"
+      else
+        sleep 2
+        if where="$(inside "$id" "$screen")"; then log "$what: liquefied-gas window $where"; else fail "$what: liquefied-gas window at $where"; fi
+      fi
+    fi
+    valdoria_wineserver -k >/dev/null 2>&1 || true
+    # The same in Wine's desktop, with the title bars.
+    valdoria_wine explorer "/desktop=fit,$screen" "$program" &
+    if desktop="$(wait_window 'fit - Wine desktop')" && [ -n "$desktop" ]; then
+      sleep 5
+      import -window root -crop "$screen+0+0" "$shots/fit-$screen-$percent-form2.png"
+      xdotool windowfocus "$desktop" 2>/dev/null || true
+      xdotool key --delay 200 Down Down Down Down Down
+      sleep 4
+      import -window root -crop "$screen+0+0" "$shots/fit-$screen-$percent-form1.png"
+    else
+      fail "$what: no Wine desktop"
+    fi
+    stop_display
+  done
+done
+valdoria_wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+valdoria_wineserver -w
+
+# Installing again over the installed version replaces it in place: the same files, one
+# Apps entry, nothing of the old one left over.
+before="$(cd "$installed" && find . | sort)"
+valdoria_wine 'C:\setup.exe' /S || fail "setup.exe /S over the installed version exited with $?"
+valdoria_wineserver -w
+check_installed "install over the installed version"
+[ "$(cd "$installed" && find . | sort)" = "$before" ] || fail "the second install changed the files: $(diff <(printf '%s\n' "$before") <(cd "$installed" && find . | sort) | head -n5)"
+
+# The installer's pages in Wine's desktop. Over the installed version it first asks whether to
+# upgrade: No leaves the installation as it was; so does Yes and then cancelling the wizard.
+start_display 1280x900
+shot=0
+page() {
+  sleep "${2:-3}"
+  shot=$((shot + 1))
+  import -window root -crop 1024x768+0+0 "$shots/installer-$(printf '%02d' "$shot")-$1.png"
+}
+keys() {
+  xdotool windowfocus "$desktop" 2>/dev/null || true
+  xdotool key --delay 300 "$@"
+}
+# Waits for the installer to end (at most 30 s), then ends Wine's desktop, which stays.
+settle() {
+  local waited
+  for waited in $(seq 30); do
+    pgrep -f 'C:\\setup.exe' >/dev/null 2>&1 || break
+    sleep 1
+  done
+  valdoria_wineserver -k >/dev/null 2>&1 || true
+  valdoria_wineserver -w
+}
+run_setup() {
+  valdoria_wine explorer /desktop=setup,1024x768 'C:\setup.exe' &
+  desktop="$(wait_window 'setup - Wine desktop')"
+  [ -n "$desktop" ] || fail "no Wine desktop for the installer"
+}
+run_setup
+page upgrade-question 6
+keys n
+settle
+check_installed "after answering No to the upgrade"
+run_setup
+page upgrade-question-again 6
+keys y
+page welcome-over-installed
+keys Escape
+page cancel-question
+keys y
+settle
+check_installed "after cancelling the upgrade"
+
 valdoria_wine 'C:\Program Files\Valdoria\Uninstall.exe' /S || fail "Uninstall.exe /S exited with $?"
 valdoria_wineserver -w
-[ ! -e "$installed/valdoria.exe" ] || fail "the uninstaller left valdoria.exe"
-[ -z "$(find "$inst/drive_c" -name 'Valdoria软件V2.0.lnk')" ] || fail "the uninstaller left the Start-menu entry"
+sleep 2
+check_removed "uninstall"
+
+# A first install through every page, the desktop shortcut left chosen and "运行" unticked.
+run_setup
+page welcome 6
+keys Return
+page licence
+keys Return
+page components
+keys Return
+page folder
+keys Return
+page installing 8
+keys Return
+page finish
+keys space Return
+settle
+check_installed "install through the pages"
+stop_display
+valdoria_wine 'C:\Program Files\Valdoria\Uninstall.exe' /S || fail "Uninstall.exe /S exited with $?"
+valdoria_wineserver -w
+sleep 2
+check_removed "uninstall after the install through the pages"
+
+# /D= with a folder in quotes, as cmd passes it.
+printf 'C:\\setup.exe /S /D="C:\\其他 位置\\Valdoria"\r\n' | iconv -f UTF-8 -t GBK >"$inst/drive_c/quoted.bat"
+valdoria_wine cmd /c 'C:\quoted.bat' </dev/null >/dev/null 2>&1 || true
+valdoria_wineserver -w
+if [ -f "$inst/drive_c/其他 位置/Valdoria/valdoria.exe" ]; then
+  log "/D=\"C:\\其他 位置\\Valdoria\" installed there"
+  valdoria_wine 'C:\其他 位置\Valdoria\Uninstall.exe' /S || fail "Uninstall.exe /S exited with $?"
+  valdoria_wineserver -w
+  sleep 2
+  [ ! -e "$inst/drive_c/其他 位置/Valdoria" ] || fail "the uninstaller left C:\其他 位置\Valdoria"
+else
+  fail "a quoted /D= was not followed: $(find "$inst/drive_c" -name valdoria.exe)"
+fi
 log "installer smoke test done in $((SECONDS - start)) s; screenshots in $shots"
+fi
 
 if [ "$failures" -ne 0 ]; then
   log "$failures check(s) failed"

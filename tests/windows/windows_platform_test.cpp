@@ -73,6 +73,37 @@ TEST(WindowsStatementFolder, AFolderUnderAFileNamesTheFile) {
   }
 }
 
+// A folder that cannot be written (scripts/windows/test.sh makes one, immutable on the host,
+// and names it in VALDORIA_UNWRITABLE_FOLDER): the reason is the permission, read at the call
+// that failed, and a statement cannot be put there either.
+TEST(WindowsStatementFolder, AnUnwritableFolderSaysNoPermission) {
+  const QString unwritable = qEnvironmentVariable("VALDORIA_UNWRITABLE_FOLDER");
+  if (unwritable.isEmpty()) GTEST_SKIP() << "VALDORIA_UNWRITABLE_FOLDER is not set";
+  const QString shown =
+      QDir::toNativeSeparators(QDir(unwritable).filePath(QStringLiteral("计算书")));
+  const auto reasonOf = [](const std::string& message) {
+    return message.find("没有写入权限") != std::string::npos ||
+           message.find("只读文件系统") != std::string::npos;
+  };
+  try {
+    CreateFolders(QDir(unwritable).filePath(QStringLiteral("计算书")).toStdString());
+    FAIL() << "the folder was made";
+  } catch (const ReportError& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(message.rfind("无法建立保存计算书的文件夹“" + shown.toStdString() + "”：", 0), 0u)
+        << message;
+    EXPECT_TRUE(reasonOf(message)) << message;
+  }
+  const std::string file =
+      QDir(unwritable).filePath(QStringLiteral("气体计算书.docx")).toStdString();
+  try {
+    SaveNewFile(file, "x");
+    FAIL() << "the file was written";
+  } catch (const ReportError& error) {
+    EXPECT_TRUE(reasonOf(error.what())) << error.what();
+  }
+}
+
 TEST(WindowsCommandLine, TakesChineseTextsAndPathsAndWritesUtf8) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
