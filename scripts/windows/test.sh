@@ -322,14 +322,15 @@ stop_display() {
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
 }
-# Is the X window $1 inside a screen of $2 (WIDTHxHEIGHT)?
+# Is the X window $1 inside a screen of $2 (WIDTHxHEIGHT)? At a fractional scaling the corner
+# and the size are rounded to device pixels each on its own, which may add one pixel.
 inside() {
   local geometry x y w h
   geometry="$(xdotool getwindowgeometry --shell "$1")"
   x="$(sed -n 's/^X=//p' <<<"$geometry")" y="$(sed -n 's/^Y=//p' <<<"$geometry")"
   w="$(sed -n 's/^WIDTH=//p' <<<"$geometry")" h="$(sed -n 's/^HEIGHT=//p' <<<"$geometry")"
   printf '%sx%s+%s+%s' "$w" "$h" "$x" "$y"
-  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "${2%x*}" ] && [ $((y + h)) -le "${2#*x}" ]
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le $((${2%x*} + 1)) ] && [ $((y + h)) -le $((${2#*x} + 1)) ]
 }
 for screen in 1366x768 1920x1080; do
   case "$screen" in 1366x768) percents="100 125" ;; *) percents="100 125 150 175" ;; esac
@@ -430,7 +431,7 @@ valdoria_wineserver -w
 sleep 2
 check_removed "uninstall"
 
-# A first install through every page, the desktop shortcut left chosen and "运行" unticked.
+# A first install through every page, the desktop shortcut left chosen.
 run_setup
 page welcome 6
 keys Return
@@ -440,10 +441,11 @@ page components
 keys Return
 page folder
 keys Return
-page installing 8
+page installing 1
+# The finish page follows by itself; 完成 starts the program ("运行" is ticked).
+page finish 8
 keys Return
-page finish
-keys space Return
+page program-started 8
 settle
 check_installed "install through the pages"
 stop_display
