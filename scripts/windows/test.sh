@@ -84,10 +84,13 @@ moved='C:\users\工程师\文档（已移动）'
 valdoria_new_wine_prefix "$work/tests" "$moved"
 export VALDORIA_WINEPREFIX="$work/tests" WINEPREFIX="$work/tests"
 export WINEVALDORIA_MOVED_DOCUMENTS="$moved"
+# Wine passes the host's variables on as they are (only QT_…, XDG_…, PATH and a few others
+# need the WINE prefix), so the tests read this one without it.
+export VALDORIA_MOVED_DOCUMENTS="$moved"
 # Drive R: is a folder that cannot be written.
 if [ -n "$(make_unwritable)" ]; then
   ln -sfn "$unwritable" "$work/tests/dosdevices/r:"
-  export WINEVALDORIA_UNWRITABLE_FOLDER='R:\'
+  export VALDORIA_UNWRITABLE_FOLDER='R:\'
 else
   log "no folder can be made unwritable here: the permission check is skipped"
 fi
@@ -105,7 +108,7 @@ fi
 log "test suite done in $((SECONDS - start)) s"
 stop_wine
 release_unwritable
-unset WINEVALDORIA_MOVED_DOCUMENTS WINEQT_QPA_FONTDIR WINEVALDORIA_UNWRITABLE_FOLDER
+unset WINEVALDORIA_MOVED_DOCUMENTS VALDORIA_MOVED_DOCUMENTS WINEQT_QPA_FONTDIR VALDORIA_UNWRITABLE_FOLDER
 fi
 
 # 2. The installer.
