@@ -292,6 +292,28 @@ else
 fi
 valdoria_wineserver -k >/dev/null 2>&1 || true
 wait "$desktop_pid" 2>/dev/null || true
+# Qt's context menu of a text box (the translation shipped in translations\) and the open
+# dialog (Ctrl+O; Windows' own) in Chinese. On 1920×1080 at 100 % the gas window's client area
+# is at 157, 163, its box P at 192, 96 in it.
+valdoria_wine explorer /desktop=zh,1920x1080 "$program" &
+desktop_pid=$!
+if [ -n "$(wait_window 'zh - Wine desktop')" ]; then
+  sleep 6
+  xdotool mousemove 413 272 click 1
+  sleep 1
+  xdotool mousemove 413 272 click 3
+  sleep 2
+  import -window root -crop 1100x700+0+0 "$shots/wine-context-menu-zh.png"
+  xdotool key Escape
+  sleep 1
+  xdotool key ctrl+o
+  sleep 5
+  import -window root -crop 1920x1080+0+0 "$shots/wine-open-dialog-zh.png"
+else
+  fail "no Wine desktop window for the context menu"
+fi
+valdoria_wineserver -k >/dev/null 2>&1 || true
+wait "$desktop_pid" 2>/dev/null || true
 kill "$xvfb_pid" 2>/dev/null || true
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
