@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cases.h"
+#include "cli/language.h"
 
 namespace valdoria::cli {
 
@@ -48,12 +49,14 @@ int RunVerify(const std::vector<std::string>& args,
     } else if (options && arg == "--") {
       options = false;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
-      throw UsageError("unknown option " + arg + " for verify");
+      throw UsageError(Say("unknown option " + arg + " for verify", "verify 没有选项 " + arg));
     } else {
       files.push_back(arg);
     }
   }
-  if (files.empty()) throw UsageError("verify needs at least one FILE.docx");
+  if (files.empty()) {
+    throw UsageError(Say("verify needs at least one FILE.docx", "verify 至少需要一个 文件.docx"));
+  }
   int worst = 0;
   for (const std::string& file : files) {
     const VerifyReport report = VerifyStatementFile(file);
