@@ -57,6 +57,10 @@ QMargins FrameMarginsOf(QWidget& window) {
 }
 
 void FitToScreen(QWidget& window, int leftTwips, int topTwips) {
+  if (!window.isWindow()) {  // a window put inside another: its layout only
+    ScaleLayoutToScreen(window);
+    return;
+  }
   const QMargins frame = FrameMarginsOf(window);
   const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   const qreal dpiX = window.logicalDpiX();
