@@ -19,10 +19,11 @@ namespace {
 
 using Json = nlohmann::json;
 
-CalcRun Batch(const std::vector<std::string>& lines) {
+CalcRun Batch(const std::vector<std::string>& lines, const char* locale = "C") {
   std::string input;
   for (const std::string& line : lines) input += line + "\n";
-  return RunCalc({QStringLiteral("batch")}, CalcOptions().Input(input));
+  return RunCalc({QStringLiteral("batch")},
+                 CalcOptions().Input(input).Locale(QString::fromLatin1(locale)));
 }
 
 // The single-case command line of a batch case: the window, then --name value for the rest.
@@ -266,6 +267,37 @@ TEST(Batch, KeyTwiceNulByteAndOverlongLineAreThatLinesError) {
   EXPECT_EQ(Json::parse(atLimit.lines()[0]).at("Ws"), "1534.249");
 }
 
+// A line that is not a case says why in the locale's language, never in the JSON parser's
+// words; a text typed in GBK instead of UTF-8 is named as such.
+TEST(Batch, LinesThatAreNotCasesSayWhyInTheLocalesLanguage) {
+  struct Row {
+    std::string line, english, chinese;
+  };
+  const Row rows[] = {
+      {"{\"window\":\"gas\",\"medium\":\"\xbf\xd5\xc6\xf8\"}",  // 空气 in GBK
+       "the line is not UTF-8 text: byte 27 is not part of a UTF-8 character",
+       "这一行不是UTF-8文本：第27个字节不属于任何UTF-8字符"},
+      {R"({"window":"gas",})", "not a JSON object: the text breaks the JSON syntax at byte 17",
+       "不是JSON对象：第17个字节处不符合JSON的写法"},
+      {R"({"window":"gas","medium":"air","medium":"air"})", "\"medium\" given twice",
+       "“medium”给了两次"},
+      {R"({"medium":"air"})", "a case needs \"window\": \"gas\" or \"liquefied\"",
+       "算例需要 \"window\": \"gas\" 或 \"liquefied\""},
+      {R"({"window":"gas","medium":"air","speed":"1"})", "unknown option --speed",
+       "未知的选项 --speed"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.english);
+    for (const auto& [locale, message] :
+         {std::pair{"C", row.english}, std::pair{"zh_CN.UTF-8", row.chinese}}) {
+      const CalcRun run = Batch({row.line}, locale);
+      const std::vector<Json> out = Parsed(run);
+      ASSERT_EQ(out.size(), 1u) << run.err;
+      EXPECT_EQ(out[0], (Json{{"line", 1}, {"error", message}})) << locale;
+    }
+  }
+}
+
 // A program that writes one case and waits gets its answer before it writes the next.
 TEST(Batch, FromAPipeEachAnswerComesBeforeTheNextLine) {
   QProcess process;
@@ -360,7 +392,8 @@ TEST(SingleCase, AStatementThatCannotBeWrittenIsInTheJsonObject) {
   args << "--json"
        << "--report" << QString::fromStdString(path);
   const CalcRun run = RunCalc(args);
-  const std::string message = "无法保存计算书“" + path + "”：文件夹不存在。";
+  const std::string shown = QDir::toNativeSeparators(QString::fromStdString(path)).toStdString();
+  const std::string message = "无法保存计算书“" + shown + "”：文件夹不存在。";
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, message + "\n");
   ASSERT_EQ(run.lines().size(), 1u);
@@ -446,6 +479,39 @@ TEST(SingleCase, UsageErrorsEchoTheBadValue) {
   ASSERT_FALSE(help.lines().empty());
   EXPECT_EQ(help.lines()[0], "usage:");
   EXPECT_EQ(help.lines(), RunCalc({"--help"}).lines());
+}
+
+// The help and the usage errors in the locale's language; the calculation's own messages are
+// Chinese in both.
+TEST(SingleCase, HelpAndUsageErrorsFollowTheLocale) {
+  struct Row {
+    const char* locale;
+    std::string usage, twice, unknown;
+  };
+  const Row rows[] = {
+      {"C", "usage:", "--pressure given twice", "unknown command fly"},
+      {"en_US.UTF-8", "usage:", "--pressure given twice", "unknown command fly"},
+      {"zh_CN.UTF-8", "用法：", "--pressure 给了两次", "未知的命令 fly"},
+      {"zh_TW.UTF-8", "用法：", "--pressure 给了两次", "未知的命令 fly"},
+  };
+  const std::string stopped = "计算失败：气体绝热系数k不能为1（除数为零）。";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.locale);
+    const CalcOptions in = CalcOptions().Locale(QString::fromLatin1(row.locale));
+    const CalcRun help = RunCalc({"--help"}, in);
+    ASSERT_FALSE(help.lines().empty());
+    EXPECT_EQ(help.lines()[0], row.usage);
+    const CalcRun twice =
+        RunCalc({"gas", "--medium", "air", "--pressure", "1", "--pressure", "2"}, in);
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err.substr(0, twice.err.find('\n')), "valdoria-calc: " + row.twice);
+    EXPECT_NE(twice.err.find("\n\n" + row.usage + "\n"), std::string::npos) << twice.err;
+    const CalcRun unknown = RunCalc({"fly"}, in);
+    EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')), "valdoria-calc: " + row.unknown);
+    const CalcRun k1 = RunCalc(CommandOf(kOtherGasK1), in);
+    EXPECT_EQ(k1.status, 1);
+    EXPECT_NE(k1.err.find(stopped), std::string::npos) << k1.err;
+  }
 }
 
 }  // namespace

@@ -25,7 +25,10 @@ QString CalcProgram() {
 CalcRun RunCalc(const QStringList& args, const CalcOptions& options) {
   QProcess process;
   if (!options.workingDirectory.isEmpty()) process.setWorkingDirectory(options.workingDirectory);
-  if (options.environment) process.setProcessEnvironment(*options.environment);
+  QProcessEnvironment environment =
+      options.environment ? *options.environment : QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LC_ALL"), options.locale);
+  process.setProcessEnvironment(environment);
   process.start(options.program.isEmpty() ? CalcProgram() : options.program, args);
   process.write(options.input.data(), static_cast<qint64>(options.input.size()));
   process.closeWriteChannel();

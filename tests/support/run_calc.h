@@ -27,6 +27,9 @@ struct CalcOptions {
   QString program;                                 // empty: the valdoria-calc of this build
   QString workingDirectory;                        // empty: the test's
   std::optional<QProcessEnvironment> environment;  // nullopt: the test's
+  // LC_ALL for the run: valdoria-calc's own messages are English under "C" (the default, so
+  // that the tests read the same texts under Wine's Chinese locale) and Chinese under zh_CN.
+  QString locale = QStringLiteral("C");
   int timeoutMs = 120000;
 
   CalcOptions& Input(std::string text) {
@@ -39,6 +42,10 @@ struct CalcOptions {
   }
   CalcOptions& In(QString folder) {
     workingDirectory = std::move(folder);
+    return *this;
+  }
+  CalcOptions& Locale(QString name) {
+    locale = std::move(name);
     return *this;
   }
   CalcOptions& Environment(QProcessEnvironment variables) {
