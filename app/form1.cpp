@@ -41,8 +41,7 @@ Form1::Form1(AppContext& context) : QWidget(nullptr), context_(context) {
   }
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowIcon(ValdoriaIcon());
-  // Where the gas window starts, which this window stands in for while it is shown.
-  FitToScreen(*this, kLeftTwips, kTopTwips);
+  ScaleLayoutToScreen(*this);
   ShowRow10(false);
   ShowRows11And12(false);
 
@@ -66,6 +65,9 @@ Form1::Form1(AppContext& context) : QWidget(nullptr), context_(context) {
   stale_ = new StaleResults(*this, {Text13, Text14, Text15}, calculated && *calculated != CaseOf());
   SetOptionTabStops();
   AcceptStatements(context_, *this);
+  // Where the gas window starts, which this window stands in for while it is shown; every
+  // control is there by now.
+  footer_->Rescale(FitToScreen(*this, kLeftTwips, kTopTwips));
   Text1->setFocus();
 }
 

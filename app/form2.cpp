@@ -56,7 +56,7 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
   larger.setPointSizeF(15.75);
   Text1->setFont(larger);
   Text2->setFont(larger);
-  FitToScreen(*this, kLeftTwips, kTopTwips);
+  ScaleLayoutToScreen(*this);
 
   footer_ = new ReviewFooter(*Label14, *this, context_.prompter());
   // Media library: the button fills the other gas's boxes from a pick, at the relief state.
@@ -76,6 +76,8 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
   FilterTypedText(*this);
   stale_ = new StaleResults(*this, {Text6, Text7, Text8});
   AcceptStatements(context_, *this);
+  // Every control is there by now.
+  footer_->Rescale(FitToScreen(*this, kLeftTwips, kTopTwips));
   Combo1->setFocus();
   context_.SetGasWindow(this);
 }

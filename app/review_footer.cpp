@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "app/prompter.h"
 
@@ -54,6 +55,15 @@ void ReviewFooter::Show(std::vector<ReviewNote> notes) {
                                              QLatin1Char('\n'), QStringLiteral("<br>")) +
                                          QStringLiteral("</p>"));
   label_.setCursor(notes_.empty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+  Relayout();
+}
+
+void ReviewFooter::Rescale(qreal scale) {
+  if (scale == 1) return;
+  const auto scaled = [scale](int length) { return static_cast<int>(std::lround(length * scale)); };
+  creditGeometry_ = QRect(scaled(creditGeometry_.x()), scaled(creditGeometry_.y()),
+                          scaled(creditGeometry_.width()), scaled(creditGeometry_.height()));
+  creditFont_.setPointSizeF(creditFont_.pointSizeF() * scale);
   Relayout();
 }
 

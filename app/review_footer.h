@@ -27,6 +27,9 @@ class ReviewFooter final : public QObject {
 
   void Show(std::vector<ReviewNote> notes);
   const std::vector<ReviewNote>& notes() const { return notes_; }
+  // The window was laid out at `scale` of its size (FitToScreen): the footer's place and face
+  // follow.
+  void Rescale(qreal scale);
 
   // "校核提示N条：" + the first note; the whole list, one note a line, numbered.
   static QString Headline(const std::vector<ReviewNote>& notes);

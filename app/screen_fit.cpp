@@ -56,23 +56,23 @@ QMargins FrameMarginsOf(QWidget& window) {
   return frame.isNull() ? kTypicalFrame : frame;
 }
 
-void FitToScreen(QWidget& window, int leftTwips, int topTwips) {
-  if (!window.isWindow()) {  // a window put inside another: its layout only
-    ScaleLayoutToScreen(window);
-    return;
-  }
+qreal FitToScreen(QWidget& window, int leftTwips, int topTwips) {
+  if (!window.isWindow()) return 1;  // a window put inside another stays where it is put
   const QMargins frame = FrameMarginsOf(window);
   const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   const qreal dpiX = window.logicalDpiX();
   const qreal dpiY = window.logicalDpiY();
-  const QSize layoutTwips = window.size() * kTwipsPerPixelAt96Dpi;
   const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), window.size());
-  ScaleLayoutToScreen(window, FittingScale(layoutTwips, dpiX, dpiY, frame, available.size()));
+  // The present size in pixels, taken as twips at 96 DPI: the scale then applies to pixels.
+  const QSize asTwips = window.size() * kTwipsPerPixelAt96Dpi;
+  const qreal scale = FittingScale(asTwips, 96, 96, frame, available.size());
+  ScaleLayoutBy(window, scale);
 
   // The client area's corner (move() would place the frame's).
   QPoint wanted(TwipsToPixels(leftTwips, dpiX), TwipsToPixels(topTwips, dpiY));
   if (screen) wanted += screen->geometry().topLeft();
   window.setGeometry(QRect(PlaceWithin(wanted, window.size(), frame, available), window.size()));
+  return scale;
 }
 
 }  // namespace valdoria::app

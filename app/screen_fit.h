@@ -23,10 +23,11 @@ qreal FittingScale(QSize layoutTwips, qreal dpiX, qreal dpiY, QMargins frame, QS
 // nearest corner that does; the frame's top-left corner at the area's where it is too large.
 QPoint PlaceWithin(QPoint wanted, QSize client, QMargins frame, QRect available);
 
-// Lays out a window just built from its .ui (sizes in pixels at 96 DPI) for its screen, at the
+// Lays out a window laid out for its screen (ScaleLayoutToScreen, every control in place) at the
 // scale that fits its screen's available area, and places its client area at `leftTwips`,
 // `topTwips` from the screen's top-left corner, or as near to it as keeps it all visible.
-void FitToScreen(QWidget& window, int leftTwips, int topTwips);
+// Returns the scale (1 where the window fits as it is).
+qreal FitToScreen(QWidget& window, int leftTwips, int topTwips);
 
 // The window's frame as the window system reports it; before the frame is known (on X11 until
 // the window manager has framed the window), a title bar and borders as large as Windows draws.

@@ -18,15 +18,18 @@ int Scaled(int pixelsAt96Dpi, qreal dotsPerInch) {
   return TwipsToPixels(pixelsAt96Dpi * kTwipsPerPixelAt96Dpi, dotsPerInch);
 }
 
-void ScaleControls(QWidget& parent, qreal dpiX, qreal dpiY) {
+// From the .ui's 96 DPI (fromUi) a text box's height comes from its twips; a fitted layout
+// scales the present pixels.
+void ScaleControls(QWidget& parent, qreal dpiX, qreal dpiY, bool fromUi = true) {
   for (QWidget* control : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control->isWindow()) continue;  // a popup or dialog of the window's own
     const QRect r = control->geometry();
-    const QVariant heightTwips = control->property("heightTwips");
+    const QVariant heightTwips = fromUi ? control->property("heightTwips") : QVariant();
     const int height =
         heightTwips.isValid() ? TwipsToPixels(heightTwips.toInt(), dpiY) : Scaled(r.height(), dpiY);
     control->setGeometry(Scaled(r.x(), dpiX), Scaled(r.y(), dpiY), Scaled(r.width(), dpiX), height);
     // A frame's controls are placed relative to the frame.
-    if (qobject_cast<QGroupBox*>(control)) ScaleControls(*control, dpiX, dpiY);
+    if (qobject_cast<QGroupBox*>(control)) ScaleControls(*control, dpiX, dpiY, fromUi);
   }
 }
 
@@ -54,13 +57,21 @@ int TwipsToPixels(int twips, qreal dotsPerInch) {
   return static_cast<int>(std::lround(twips * dotsPerInch / kTwipsPerInch));
 }
 
-void ScaleLayoutToScreen(QWidget& window, qreal scale) {
-  const qreal dpiX = window.logicalDpiX() * scale;
-  const qreal dpiY = window.logicalDpiY() * scale;
-  if (scale != 1) ScaleFonts(window, scale);
+void ScaleLayoutToScreen(QWidget& window) {
+  const qreal dpiX = window.logicalDpiX();
+  const qreal dpiY = window.logicalDpiY();
   if (dpiX == kLayoutDpi && dpiY == kLayoutDpi) return;
   window.resize(Scaled(window.width(), dpiX), Scaled(window.height(), dpiY));
   ScaleControls(window, dpiX, dpiY);
+}
+
+void ScaleLayoutBy(QWidget& window, qreal scale) {
+  if (scale == 1) return;
+  ScaleFonts(window, scale);
+  // The present pixels taken as if at 96 DPI, converted to 96 × scale.
+  const qreal dpi = kLayoutDpi * scale;
+  window.resize(Scaled(window.width(), dpi), Scaled(window.height(), dpi));
+  ScaleControls(window, dpi, dpi, false);
 }
 
 }  // namespace valdoria::app

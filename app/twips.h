@@ -23,8 +23,11 @@ int TwipsToPixels(int twips, qreal dotsPerInch);
 // its frames) from 96 DPI to the logical DPI of the window's screen; nothing to do at 96 DPI.
 // A length of the layout that is not a whole number of pixels at 96 DPI is kept in twips in the
 // control's dynamic property "heightTwips" (the text boxes' 400 twips).
-// A `scale` below 1 lays the window out smaller than its twips, as at that fraction of the
-// screen's DPI, and shrinks every font by the same fraction (a window too large for its screen).
-void ScaleLayoutToScreen(QWidget& window, qreal scale = 1);
+void ScaleLayoutToScreen(QWidget& window);
+
+// Lays a window out at `scale` (below 1) of its present size: the window, its controls and the
+// controls of its frames, each length rounded on its own, and every font by the same fraction
+// (a window too large for its screen).
+void ScaleLayoutBy(QWidget& window, qreal scale);
 
 }  // namespace valdoria::app
