@@ -75,7 +75,7 @@ ReliefConditionsGroup::ReliefConditionsGroup(QWidget& frame, Window window,
     // 计算数据's lower part, in its caption, box and unit columns (360, 2640, 4800 twips).
     auto* group = new EtchedFrame(Utf8("泄放条件"), &frame);
     group->setObjectName(QStringLiteral("ReliefConditions"));
-    PlaceAt(*group, {120, 2280, 5775, 3480});
+    PlaceAt(*group, {120, 2655, 5775, 3480});  // under the valve line
     Caption(*group, "泄放量来源", {240, 480, 2055, 375}, kSourceTip);
     source_ = new QComboBox(group);
     source_->addItems({Utf8("按进口管计算"), Utf8("已知质量流量"), Utf8("已知体积流量")});
@@ -94,13 +94,13 @@ ReliefConditionsGroup::ReliefConditionsGroup(QWidget& frame, Window window,
     setPressure_ = Box(*group, "SetPressure", "", {2520, 2880, 1935, 400}, kPsTip);
     Caption(*group, "MPa", {4680, 2880, 615, 375}, kPsTip);
   } else {
-    // Two rows in 12 pt between Text15 (ends at 2320 twips) and the buttons (3480).
+    // Two rows in 12 pt between the valve line (ends at 2670 twips) and the buttons (3480).
     QFont small = frame.font();
     small.setPointSize(12);
     auto* group = new QWidget(&frame);
     group->setObjectName(QStringLiteral("ReliefConditions"));
     group->setFont(small);
-    PlaceAt(*group, {0, 2400, 5415, 1020});
+    PlaceAt(*group, {0, 2685, 5415, 780});
     Caption(*group, "泄放量", {120, 30, 735, 315}, kFireSourceTip);
     source_ = new QComboBox(group);
     source_->addItems({Utf8("按火灾计算"), Utf8("已知泄放量")});
@@ -108,15 +108,15 @@ ReliefConditionsGroup::ReliefConditionsGroup(QWidget& frame, Window window,
     PlaceAt(*source_, {840, 0, 1695, 375});
     rate_ = Box(*group, "ReliefRate", "", {2640, 0, 1695, 375}, kMassFlowTip);
     rateUnit_ = Caption(*group, "kg/h", {4440, 30, 855, 315}, kMassFlowTip);
-    Caption(*group, "K", {120, 540, 255, 315}, kKTip);
+    Caption(*group, "K", {120, 435, 255, 315}, kKTip);
     dischargeCoefficient_ =
-        Box(*group, "DischargeCoefficient", "0.65", {360, 510, 855, 375}, kKTip);
-    Caption(*group, "P0", {1320, 540, 375, 315}, kP0Tip);
-    outletPressure_ = Box(*group, "OutletPressure", "0.12", {1680, 510, 855, 375}, kP0Tip);
-    Caption(*group, "MPa", {2580, 540, 495, 315}, kP0Tip);
-    Caption(*group, "ps", {3120, 540, 300, 315}, kPsTip);
-    setPressure_ = Box(*group, "SetPressure", "", {3420, 510, 975, 375}, kPsTip);
-    Caption(*group, "MPa", {4440, 540, 495, 315}, kPsTip);
+        Box(*group, "DischargeCoefficient", "0.65", {360, 405, 855, 375}, kKTip);
+    Caption(*group, "P0", {1320, 435, 375, 315}, kP0Tip);
+    outletPressure_ = Box(*group, "OutletPressure", "0.12", {1680, 405, 855, 375}, kP0Tip);
+    Caption(*group, "MPa", {2580, 435, 495, 315}, kP0Tip);
+    Caption(*group, "ps", {3120, 435, 300, 315}, kPsTip);
+    setPressure_ = Box(*group, "SetPressure", "", {3420, 405, 975, 375}, kPsTip);
+    Caption(*group, "MPa", {4440, 435, 495, 315}, kPsTip);
   }
   source_->setObjectName(QStringLiteral("ReliefRateSource"));
   connect(source_, &QComboBox::currentIndexChanged, this, [this] { ShowRateSource(); });
