@@ -14,7 +14,7 @@ namespace valdoria::app {
 
 namespace {
 
-// Twips, like the Parts' layout tables: left, top, width, height.
+// Twips, like the windows' own layout: left, top, width, height.
 struct Place {
   int left, top, width, height;
 };

@@ -63,7 +63,7 @@ TEST_F(Form1Test, PickingLiquefiedGasShowsAFreshForm1AndHidesForm2) {
 TEST_F(Form1Test, TabVisitsTheControlsInTabOrderSkippingHiddenOnes) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form1_));
   // Rows 10–12 are hidden; each option group is one stop, at its selected button.
-  // After the Parts' controls, the group 泄放条件 in Frame4: the source, K, P0 and ps.
+  // After the window's own controls, the group 泄放条件 in Frame4: the source, K, P0 and ps.
   EXPECT_EQ(TabOrder(22),
             "Text1 Text2 Text3 Text4 Text5 Text6 Text7 Text8 Text9 Option2 Option5 Text13 Text14 "
             "Text15 Command1 Command2 Command3 Frame4 Frame4 Frame4 Frame4 Text1");

@@ -54,7 +54,7 @@ TEST_F(Form2Test, FreshWindowShowsEveryRowWithTheStandardDensityOnTopAndFocusInT
 TEST_F(Form2Test, TabVisitsTheControlsInTabOrderSkippingHiddenOnes) {
   form2_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form2_.get()));
-  // After the Parts' controls, the group 泄放条件 in Frame1: the source, K, P0 and ps (the
+  // After the window's own controls, the group 泄放条件 in Frame1: the source, K, P0 and ps (the
   // known rate's box is disabled while the rate comes from the pipe).
   EXPECT_EQ(TabOrder(21),
             "Combo1 Text1 Text2 Text3 Text4 Text5 Text6 Text7 Text8 Command1 Command2 Command3 "
