@@ -5,8 +5,8 @@
 //
 // The gas window has room for a frame of its own in the lower part of 计算数据; the
 // liquefied-gas window gets two compact rows between the result rows and the buttons of
-// 计算参数. The controls are placed in twips, like the windows' own controls, so that they scale with
-// the screen.
+// 计算参数. The controls are placed in twips, like the windows' own controls, so that they scale
+// with the screen.
 #pragma once
 
 #include <QObject>
