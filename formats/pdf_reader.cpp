@@ -640,7 +640,7 @@ bool NamesTheCase(const PdfObjects& pdf, const Obj& fileSpec) {
   return false;
 }
 
-// The embedded file stream of a file specification, or null.
+// The embedded file stream of a Filespec dictionary, or null.
 const Entry* EmbeddedFile(const PdfObjects& pdf, const Obj& fileSpec) {
   const Obj& files = pdf.Resolve(fileSpec.Get("EF"));
   for (const char* key : {"UF", "F"}) {
@@ -681,14 +681,14 @@ const Entry* FromNameTree(const PdfObjects& pdf) {
   return nullptr;
 }
 
-// The case's embedded file by its file specification's name, wherever the specification
+// The case's embedded file by its Filespec dictionary's name, wherever the Filespec dictionary
 // stands: the one defined last.
-const Entry* FromFileSpecifications(const PdfObjects& pdf) {
+const Entry* FromFilespecDictionaries(const PdfObjects& pdf) {
   const Entry* found = nullptr;
   std::size_t foundOrder = 0;
   pdf.ForEach([&](const Entry& entry) {
     if (found != nullptr && entry.order < foundOrder) return;
-    // The specification itself, or one written directly inside this object (values nest at
+    // The Filespec dictionary itself, or one written directly inside this object (values nest at
     // most kMaxDepth deep, so the walk ends).
     std::vector<const Obj*> pending{&entry.value};
     while (!pending.empty()) {
@@ -728,7 +728,7 @@ StatementFileContents ReadPdfStatementBytes(std::string_view bytes,
   StatementFileContents contents;
   contents.visibleTextRead = false;
   const Entry* file = FromNameTree(pdf);
-  if (file == nullptr) file = FromFileSpecifications(pdf);
+  if (file == nullptr) file = FromFilespecDictionaries(pdf);
   if (file == nullptr) return contents;
 
   const std::string what = std::string("PDF文件中嵌入的计算条件“") + kCaseAttachmentName + "”";

@@ -1,11 +1,11 @@
 // Reading the case a PDF statement carries.
 //
 // The PDF writer embeds the case XML as the file kCaseAttachmentName (formats/package.h): a
-// file specification in the document's name tree of embedded files, its embedded file stream
+// Filespec dictionary in the document's name tree of embedded files, its embedded file stream
 // compressed with Flate. A program that re-saves the PDF may renumber the objects, pack them
 // into object streams, add updates to the end or rebuild the name tree; the reader therefore
 // takes every object it finds in the file (a later definition replacing an earlier one, as an
-// update does), looks the file up in the name tree, and else takes the last file specification
+// update does), looks the file up in the name tree, and else takes the last Filespec dictionary
 // of that name.
 //
 // The file is not trusted: its size, the number of objects and the bytes decompressed are

@@ -213,7 +213,7 @@ KINDS = {
     "hidden-run": ("隐藏的 run（w:vanish）藏起“1”", lambda p: p.value(run("1", "<w:vanish/>") + run("534.249")), 1, ["hidden-text"]),
     "hidden-style": ("字符样式带 w:vanish，藏起“1”", hidden_style, 1, ["hidden-text"]),
     "hidden-paragraph-mark": ("段落标记隐藏，两段显示为一段", hidden_paragraph_mark, 1, ["hidden-text"]),
-    "spec-vanish": ("w:specVanish 藏起数值", lambda p: p.value(run(VALUE, "<w:specVanish/>")), 1, ["hidden-text"]),
+    "special-vanish": ("w:specVanish 藏起数值", lambda p: p.value(run(VALUE, "<w:specVanish/>")), 1, ["hidden-text"]),
     "text-box": ("文本框（w:txbxContent）中写着 Ws=1034.249", text_box, 1, ["text-box"]),
     "symbol": ("w:sym（Arial 的“9”）加在数值前", lambda p: p.value('<w:r><w:sym w:font="Arial" w:char="0039"/></w:r>' + run(VALUE)), 1, ["symbol"]),
     "alternate-content": ("mc:AlternateContent：Choice 需要未知的命名空间，Fallback 写 1034.249", alternate_content, 1, ["alternate-content"]),

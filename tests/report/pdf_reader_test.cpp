@@ -114,7 +114,7 @@ std::string WithUpdate(const std::string& pdf, const std::map<int, std::string>&
   return out;
 }
 
-// The object number of the writer's file specification of the case.
+// The object number of the writer's Filespec dictionary of the case.
 int FileSpecNumber(const std::string& pdf) {
   const std::size_t name = pdf.find("/F (valdoria-case.xml)");
   const std::size_t object = name == std::string::npos ? name : pdf.rfind(" 0 obj", name);
@@ -123,7 +123,7 @@ int FileSpecNumber(const std::string& pdf) {
   return std::stoi(pdf.substr(start, object - start));
 }
 
-// A file specification of the case whose embedded file is object `file`.
+// A Filespec dictionary of the case whose embedded file is object `file`.
 std::string FileSpec(int file) {
   return "<< /Type /Filespec /F (valdoria-case.xml) /UF <FEFF00760061006C0064006F007200690061002D"
          "0063006100730065002E0078006D006C> /EF << /F " +
@@ -157,13 +157,13 @@ TEST(PdfReader, APdfWithoutAttachmentHasNoCase) {
 // What other programs do to the file: the reader finds the case they leave, the latest one.
 TEST(PdfReader, FindsTheCaseAfterUpdatesAndRepacking) {
   const std::string& pdf = Original();
-  const int spec = FileSpecNumber(pdf);
-  ASSERT_GT(spec, 0);
+  const int fileSpecObject = FileSpecNumber(pdf);
+  ASSERT_GT(fileSpecObject, 0);
   const std::string altered = CaseXml("9.9");
-  std::string objectStream;  // the file specification packed into an object stream
+  std::string objectStream;  // the Filespec dictionary packed into an object stream
   {
     const std::string body = FileSpec(901);
-    const std::string header = std::to_string(spec) + " 0 ";
+    const std::string header = std::to_string(fileSpecObject) + " 0 ";
     const std::string data = header + body;
     objectStream = Stream(
         "/Type /ObjStm /N 1 /First " + std::to_string(header.size()) + " /Filter /FlateDecode",
@@ -176,7 +176,8 @@ TEST(PdfReader, FindsTheCaseAfterUpdatesAndRepacking) {
   };
   const Row rows[] = {
       {"the case replaced, uncompressed",
-       WithUpdate(pdf, {{900, Stream("/Type /EmbeddedFile", altered)}, {spec, FileSpec(900)}}),
+       WithUpdate(pdf,
+                  {{900, Stream("/Type /EmbeddedFile", altered)}, {fileSpecObject, FileSpec(900)}}),
        altered},
       {"the case replaced, compressed, its length an object of its own",
        WithUpdate(
@@ -184,9 +185,9 @@ TEST(PdfReader, FindsTheCaseAfterUpdatesAndRepacking) {
            {{900, "<< /Type /EmbeddedFile /Filter [/FlateDecode] /Length 902 0 R >>\nstream\n" +
                       Deflate(altered) + "\nendstream"},
             {902, std::to_string(Deflate(altered).size())},
-            {spec, FileSpec(900)}}),
+            {fileSpecObject, FileSpec(900)}}),
        altered},
-      {"the specification moved into an object stream",
+      {"the Filespec dictionary moved into an object stream",
        WithUpdate(pdf, {{901, Stream("/Type /EmbeddedFile", altered)}, {903, objectStream}}),
        altered},
       {"the name tree dropped from the catalog",
@@ -243,7 +244,7 @@ TEST(PdfReader, FindsTheCaseInAFileReSavedByQpdf) {
 
 TEST(PdfReader, DamagedOrHostileFilesAreRefusedWithAReason) {
   const std::string& pdf = Original();
-  const int spec = FileSpecNumber(pdf);
+  const int fileSpecObject = FileSpecNumber(pdf);
   StatementReadLimits fewObjects;
   fewObjects.pdfObjects = 5;
   struct Row {
@@ -262,22 +263,24 @@ TEST(PdfReader, DamagedOrHostileFilesAreRefusedWithAReason) {
       {"too many objects", pdf, fewObjects, "对象过多"},
       {"an array of two million numbers", WithUpdate(pdf, {{908, manyNumbers}}), {}, "数据过多"},
       {"a case that inflates beyond its limit",
-       WithUpdate(pdf, {{900, Stream("/Filter /FlateDecode", bomb)}, {spec, FileSpec(900)}}),
+       WithUpdate(pdf,
+                  {{900, Stream("/Filter /FlateDecode", bomb)}, {fileSpecObject, FileSpec(900)}}),
        {},
        "解压后超过1024 KiB"},
       {"a case in a compression the reader does not undo",
-       WithUpdate(pdf, {{900, Stream("/Filter /LZWDecode", "abc")}, {spec, FileSpec(900)}}),
+       WithUpdate(pdf,
+                  {{900, Stream("/Filter /LZWDecode", "abc")}, {fileSpecObject, FileSpec(900)}}),
        {},
        "不能解码的压缩方式（/LZWDecode）"},
       {"a case whose compressed bytes are damaged",
        WithUpdate(pdf, {{900, Stream("/Filter /FlateDecode", "x\x9c not deflate")},
-                        {spec, FileSpec(900)}}),
+                        {fileSpecObject, FileSpec(900)}}),
        {},
        "已损坏"},
       {"a case cut off in its middle",
        WithUpdate(pdf,
                   {{900, Stream("/Filter /FlateDecode", Deflate(CaseXml("2.0")).substr(0, 100))},
-                   {spec, FileSpec(900)}}),
+                   {fileSpecObject, FileSpec(900)}}),
        {},
        "已损坏"},
   };
