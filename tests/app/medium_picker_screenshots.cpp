@@ -45,13 +45,9 @@ bool GrabPicker(QWidget* window, const QDir& dir, const char* file, const char* 
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: app_medium_picker_screenshots OUTDIR\n");
-    return 2;
-  }
-  RegisterFontSubstitutions();
-  const QDir dir(QString::fromLocal8Bit(argv[1]));
-  QDir().mkpath(dir.path());
+  const std::optional<QDir> out = OutputFolder(argc, argv, "app_medium_picker_screenshots OUTDIR");
+  if (!out) return 2;
+  const QDir& dir = *out;
 
   MessageBoxPrompter prompter;
   AppContext context(prompter, [] {});

@@ -20,13 +20,10 @@ using namespace valdoria::screenshots;
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: app_relief_conditions_screenshots OUTDIR\n");
-    return 2;
-  }
-  RegisterFontSubstitutions();
-  const QDir dir(QString::fromLocal8Bit(argv[1]));
-  QDir().mkpath(dir.path());
+  const std::optional<QDir> out =
+      OutputFolder(argc, argv, "app_relief_conditions_screenshots OUTDIR");
+  if (!out) return 2;
+  const QDir& dir = *out;
 
   ScriptedPrompter prompter;
   AppContext context(prompter, [] {});

@@ -24,13 +24,9 @@ using namespace valdoria::screenshots;
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: app_reopen_screenshots OUTDIR FILE\n");
-    return 2;
-  }
-  RegisterFontSubstitutions();
-  const QDir dir(QString::fromLocal8Bit(argv[1]));
-  QDir().mkpath(dir.path());
+  const std::optional<QDir> out = OutputFolder(argc, argv, "app_reopen_screenshots OUTDIR FILE", 2);
+  if (!out) return 2;
+  const QDir& dir = *out;
   MessageBoxPrompter prompter;
   AppContext context(prompter, [] {});
   Form2 form2(context);

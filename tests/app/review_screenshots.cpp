@@ -54,13 +54,9 @@ void ClickLabel(QLabel* label) {
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: app_review_screenshots OUTDIR\n");
-    return 2;
-  }
-  RegisterFontSubstitutions();
-  const QDir dir(QString::fromLocal8Bit(argv[1]));
-  QDir().mkpath(dir.path());
+  const std::optional<QDir> out = OutputFolder(argc, argv, "app_review_screenshots OUTDIR");
+  if (!out) return 2;
+  const QDir& dir = *out;
   QTemporaryDir folder;
   RecordingOpener opener;
   StatementStore store(folder.path().toStdString(), &opener);

@@ -77,13 +77,9 @@ void Type(QWidget* window, std::initializer_list<std::pair<const char*, const ch
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: app_safety_screenshots OUTDIR\n");
-    return 2;
-  }
-  RegisterFontSubstitutions();
-  const QDir dir(QString::fromLocal8Bit(argv[1]));
-  QDir().mkpath(dir.path());
+  const std::optional<QDir> out = OutputFolder(argc, argv, "app_safety_screenshots OUTDIR");
+  if (!out) return 2;
+  const QDir& dir = *out;
   const QString statements = dir.filePath(QStringLiteral("statements"));
   QDir().mkpath(statements);
   RecordingOpener opener;

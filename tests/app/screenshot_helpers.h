@@ -1,7 +1,7 @@
 #pragma once
 
-// What the screenshot programs share: finding a window's controls by name, typing into its
-// boxes and grabbing a widget into a PNG.
+// What the screenshot programs share: their output folder, finding a window's controls by
+// name, typing into its boxes and grabbing a widget into a PNG.
 
 #include <QDir>
 #include <QLineEdit>
@@ -10,9 +10,26 @@
 #include <QWidget>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
+#include "app/fonts.h"
+
 namespace valdoria::screenshots {
+
+// The folder given first on the command line, made when missing, with the windows' faces
+// registered; nullopt after printing the usage when the program was not given `arguments`.
+inline std::optional<QDir> OutputFolder(int argc, char* argv[], const char* usage,
+                                        int arguments = 1) {
+  if (argc != arguments + 1) {
+    std::fprintf(stderr, "usage: %s\n", usage);
+    return std::nullopt;
+  }
+  valdoria::app::RegisterFontSubstitutions();
+  QDir dir(QString::fromLocal8Bit(argv[1]));
+  QDir().mkpath(dir.path());
+  return dir;
+}
 
 // The control called `name`; stops the program when the window has none.
 template <typename Control = QWidget>
