@@ -193,26 +193,33 @@ std::string SteamDensityText(double density) {
   return density >= 1 ? FormatFixed(density, "##0.0") : FormatFixed(density, "##0.000");
 }
 
-// The pressure at which saturated vapour has the given density, MPa; nullopt off the line.
-std::optional<double> SaturationPressureOfDensity(double density) {
-  double low = 0.001;
-  double high = kCriticalPressure - 0.001;
-  const std::optional<double> lowest = SaturatedVapourDensity(low);
-  const std::optional<double> highest = SaturatedVapourDensity(high);
-  if (!lowest || !highest || density < *lowest || density > *highest) return std::nullopt;
-  for (int step = 0; step < 60; ++step) {
-    const double middle = (low + high) / 2;
-    if (SaturatedVapourDensity(middle).value_or(0) < density) {
-      low = middle;
-    } else {
-      high = middle;
-    }
-  }
-  return (low + high) / 2;
-}
-
 bool Near(double value, std::optional<double> reference) {
   return reference && *reference > 0 && std::abs(value / *reference - 1) <= kSteamDensityTolerance;
+}
+
+// ρ″ at a pressure when the density lies within the tolerance of it; nullopt otherwise or off
+// the line. The quick form of ρ″ rules out the pressures far from it.
+std::optional<double> VapourDensityNear(double density, double pressure) {
+  constexpr double kMargin = 1e-9;  // far above the quick form's error
+  const std::optional<double> quick = ApproximateSaturatedVapourDensity(pressure);
+  if (!quick) return std::nullopt;
+  if (*quick > 0 && std::abs(density / *quick - 1) > kSteamDensityTolerance + kMargin) {
+    return std::nullopt;
+  }
+  const std::optional<double> exact = SaturatedVapourDensity(pressure);
+  return Near(density, exact) ? exact : std::nullopt;
+}
+
+// The pressure at which saturated vapour has the given density, MPa, to the four significant
+// digits the note prints; nullopt off the line. The quick search gives it wherever every
+// pressure within its error prints the same, the bisection otherwise.
+std::optional<double> SaturationPressureShown(double density) {
+  const std::optional<double> found = SaturationPressureOfVapourDensity(density);
+  if (!found) return std::nullopt;
+  const double low = RoundedValue(*found * (1 - kSaturationPressureSearchError));
+  const double high = RoundedValue(*found * (1 + kSaturationPressureSearchError));
+  if (low == high) return low;
+  return RoundedValue(*SaturationPressureOfVapourDensityByBisection(density));
 }
 
 // The vapour in the vessel is saturated at the relief pressure: a typed density more than 5 %
@@ -226,23 +233,24 @@ void SteamDensity(const GasBoxes& boxes, const GasVariables& vars, Notes& notes)
   const double deviation = density / *atPd - 1;
   if (std::abs(deviation) <= kSteamDensityTolerance) return;
 
-  const std::optional<double> atP = SaturatedVapourDensity(p);
-  const std::optional<double> atGauge = SaturatedVapourDensity(pd - 0.1);
   // Where saturated steam has this density: a search of the steam tables, only for the notes
   // that print it.
   const auto readAtText = [density] {
-    const std::optional<double> readAt = SaturationPressureOfDensity(density);
-    return readAt ? "（饱和蒸汽在约" + Rounded(*readAt) + "MPa下才有此密度）" : std::string();
+    const std::optional<double> readAt = SaturationPressureShown(density);
+    return readAt ? "（饱和蒸汽在约" + NumberTextForm(*readAt) + "MPa下才有此密度）"
+                  : std::string();
   };
   std::string looks;
+  std::optional<double> atP;
+  std::optional<double> atGauge;
   if (Near(1 / density, atPd)) {
     looks = "它与比容v″=" + Rounded(1 / *atPd) +
             "m³/kg相符，看来输入的是比容（m³/kg）而不是密度，密度应为" + SteamDensityText(*atPd) +
             "kg/m³";
-  } else if (Near(density, atP)) {
+  } else if ((atP = VapourDensityNear(density, p))) {
     looks = "它与设计压力P=" + Shown(p) + "MPa下的ρ″=" + SteamDensityText(*atP) +
             "kg/m³相符，看来是按设计压力P而不是泄放压力Pd查的水蒸气表";
-  } else if (Near(density, atGauge)) {
+  } else if ((atGauge = VapourDensityNear(density, pd - 0.1))) {
     looks = "它与" + Rounded(pd - 0.1) + "MPa下的ρ″=" + SteamDensityText(*atGauge) +
             "kg/m³相符，看来是按表压查的水蒸气表，而Pd=1.1P+0.1已是绝对压力";
   } else if (deviation < 0) {
