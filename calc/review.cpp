@@ -152,23 +152,37 @@ std::string Listed(const Boxes& boxes) {
   return names;
 }
 
+// The three result boxes as shown, each read once.
+struct ShownResults {
+  ShownResults(std::string_view ws, std::string_view a, std::string_view dt)
+      : ws{ws, ParseNumber(ws)}, a{a, ParseNumber(a)}, dt{dt, ParseNumber(dt)} {}
+  struct Result {
+    std::string_view text;
+    double value;
+  };
+  Result ws;
+  Result a;
+  Result dt;
+};
+
 // A result that shows as zero although no input was found blank or zero: numbers too small
 // for the three decimals of the result boxes. It names the input outside its range when there
 // is one, otherwise the inputs the relief rate is made of.
-void ZeroResult(std::string_view ws, std::string_view a, std::string_view dt, const Ranges& ranges,
-                const Boxes& factors, Notes& notes) {
+void ZeroResult(const ShownResults& shown, const Ranges& ranges, const Boxes& factors,
+                Notes& notes) {
   const struct {
-    std::string_view caption, text;
-  } results[] = {{"安全泄放量Ws", ws}, {"最小排放面积A", a}, {"喉径dt", dt}};
-  for (const auto& result : results) {
-    if (result.text.empty() || ParseNumber(result.text) != 0) continue;
+    std::string_view caption;
+    const ShownResults::Result& result;
+  } results[] = {{"安全泄放量Ws", shown.ws}, {"最小排放面积A", shown.a}, {"喉径dt", shown.dt}};
+  for (const auto& [caption, result] : results) {
+    if (result.text.empty() || result.value != 0) continue;
     const std::string_view culprit = ranges.FirstInput();
     const std::string advice =
         culprit.empty() ? "请检查" + Listed(factors) + "是否过小或单位是否有误"
                         : "很可能是" + std::string(culprit) + "的值或单位有误（见其提示），请核对" +
                               std::string(culprit);
     notes.Add("zero-result", culprit,
-              std::string(result.caption) + "为" + std::string(result.text) +
+              std::string(caption) + "为" + std::string(result.text) +
                   "，结果按三位小数显示为0，不能据此选用安全阀：" + advice + "。");
     return;
   }
@@ -191,9 +205,10 @@ void SizeRange(Plausible quantity, const Box& box, Ranges& ranges) {
 
 // dt below the smallest throat there is, or above the largest standard one. Above it, an input
 // outside its range is named as the likely cause rather than advising several valves.
-void ThroatChecks(std::string_view dtText, std::string_view caption, const Ranges& ranges,
-                  bool resultNoted, Ranges& throat) {
-  const double dt = ParseNumber(dtText);
+void ThroatChecks(const ShownResults::Result& shownDt, std::string_view caption,
+                  const Ranges& ranges, bool resultNoted, Ranges& throat) {
+  const std::string_view dtText = shownDt.text;
+  const double dt = shownDt.value;
   if (!resultNoted && dt > 0) throat.Check(Plausible::ThroatDiameter, caption, dt);
   if (!(dt > kLargestStandardThroat)) return;
   const std::string_view culprit = ranges.FirstInput();
@@ -399,19 +414,20 @@ std::vector<ReviewNote> ReviewGasCalculation(int mediumIndex, const GasBoxes& bo
   Boxes factors = {&diameter, &velocity};
   if (steam) factors.Add(density);
   if (other) factors.Add(gas.standardDensity);
-  if (ParseNumber(*results.text6) == 0) {
+  const ShownResults shown(*results.text6, *results.text7, *results.text8);
+  if (shown.ws.value == 0) {
     for (const Box* box : factors) {
       if (box->value == 0) ZeroBox(*box, *results.text6, notes);
     }
   }
   if (!notes.Has("zero-input")) {
-    ZeroResult(*results.text6, *results.text7, *results.text8, ranges, factors, notes);
+    ZeroResult(shown, ranges, factors, notes);
   }
   const bool resultNoted = notes.Has("zero-input") || notes.Has("zero-result");
 
   NegativeSizes({&diameter}, notes);
   Ranges throat;
-  ThroatChecks(*results.text8, "安全的喉径dt", ranges, resultNoted, throat);
+  ThroatChecks(shown.dt, "安全的喉径dt", ranges, resultNoted, throat);
   ranges.MoveTo(notes);
   if (steam) {
     const double pd = ParseNumber(vars.pd.TextForm());
@@ -529,7 +545,8 @@ std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
   if (elliptical) factors.DropFirst();
   if (!insulated) factors.Add(box(9));
   if (insulated) factors.Add(box(12));
-  if (ParseNumber(results.text13) == 0) {
+  const ShownResults shown(results.text13, results.text14, results.text15);
+  if (shown.ws.value == 0) {
     for (const Box* factor : factors) {
       if (factor->value == 0) ZeroBox(*factor, results.text13, notes);
     }
@@ -542,7 +559,7 @@ std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
   const bool hot = insulated && t >= kInsulationTemperature;
   if (!notes.Has("zero-input") && !notes.Has("factor-rounded") && !hot) {
     factors.Add(box(8));
-    ZeroResult(results.text13, results.text14, results.text15, ranges, factors, notes);
+    ZeroResult(shown, ranges, factors, notes);
   }
   // Adequate insulation lets little heat in: a throat below 1 mm can be real there.
   const bool resultNoted = notes.Has("zero-input") || notes.Has("zero-result") ||
@@ -553,7 +570,7 @@ std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
   NegativeSizes(negative, notes);
 
   Ranges throat;
-  ThroatChecks(results.text15, "安全喉径dt", ranges, resultNoted, throat);
+  ThroatChecks(shown.dt, "安全喉径dt", ranges, resultNoted, throat);
   ranges.MoveTo(notes);
   if (hot) {
     notes.Add("insulated-temperature", kLiquefiedCaptions[1],
