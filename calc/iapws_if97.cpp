@@ -128,6 +128,21 @@ namespace {
 // ρ″ on the saturation line as SaturatedVapourDensity computes it, except that the integer
 // powers of the region-2 sum are taken by repeated multiplication instead of std::pow: within
 // 2e-15 of it (relative) and about a tenth of its cost.
+// The region-2 residual terms with n·I taken once.
+struct QuickTerm {
+  int I;
+  int J;
+  double nI;
+};
+constexpr auto kQuickTerms = [] {
+  std::array<QuickTerm, std::size(kRegion2Residual)> terms{};
+  for (std::size_t n = 0; n < terms.size(); ++n) {
+    const GibbsTerm& term = kRegion2Residual[n];
+    terms[n] = {term.I, term.J, term.n * term.I};
+  }
+  return terms;
+}();
+
 double QuickVapourDensity(double pressure, double temperature) {
   if (temperature > kRegion23Temperature) return SupplementaryVapourDensity(temperature);
   constexpr int kLargestPiExponent = 24;
@@ -140,8 +155,8 @@ double QuickVapourDensity(double pressure, double temperature) {
   tauPower[0] = 1;
   for (int j = 1; j <= kLargestTauExponent; ++j) tauPower[j] = tauPower[j - 1] * shifted;
   double residual = 0;
-  for (const GibbsTerm& term : kRegion2Residual) {
-    residual += term.n * term.I * piPower[term.I] * tauPower[term.J];
+  for (const QuickTerm& term : kQuickTerms) {
+    residual += term.nI * piPower[term.I] * tauPower[term.J];
   }
   return pressure * 1000 / (kGasConstant * temperature * (1 + residual));
 }
