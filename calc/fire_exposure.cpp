@@ -101,7 +101,6 @@ static_assert(std::size(kTypical) == std::size(kLiquefiedBoxCaptions));
 LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const LiquefiedChoices& choices,
                                        LiquefiedVariables& vars,
                                        const ReliefConditions& conditions) {
-  const LiquefiedVariables before = vars;
   try {
     return Calculate(boxes, choices, vars, conditions);
   } catch (const CalcError& error) {
@@ -112,7 +111,8 @@ LiquefiedResults CalculateFireExposure(const LiquefiedBoxes& boxes, const Liquef
     RethrowNamingBox(error, typed, [&](const std::vector<std::size_t>& replaced) {
       LiquefiedBoxes retried = boxes;
       for (std::size_t n : replaced) retried.text[n] = kTypical[n];
-      LiquefiedVariables scratch = before;
+      // Calculate sets every variable before it reads one: the retry needs none of them.
+      LiquefiedVariables scratch;
       try {
         Calculate(retried, choices, scratch, conditions);
         return true;

@@ -44,8 +44,9 @@ struct Stated {
   ReadConditions read;
 };
 
+// Pd is the relief pressure as held in `pd`, read once.
 GasResults GasBranch(const MediumLine& medium, const GasBoxes& boxes, GasVariables& vars,
-                     const Stated& stated) {
+                     const Stated& stated, Checked Pd) {
   const std::optional<KnownGas>& known = medium.gas;
   if (known) {
     vars.m = CalcValue::Number(known->M);
@@ -67,7 +68,6 @@ GasResults GasBranch(const MediumLine& medium, const GasBoxes& boxes, GasVariabl
     vars.ρ1 = CalcValue::Text(Fixed3(ReadBox(boxes.text12, kStandardDensity)));
   }
 
-  const Checked Pd = NumericOf(vars.pd, kPressure);
   vars.ρ = CalcValue::Text(
       Fixed3(DensityAtRelief(NumericOf(vars.ρ1, kStandardDensity), Pd, Temperature(boxes))));
   vars.c = CalcValue::Text(Fixed3(CoefficientC(k)));
@@ -103,18 +103,19 @@ GasResults GasBranch(const MediumLine& medium, const GasBoxes& boxes, GasVariabl
 
 // A blank steam-density box, when the conditions ask for it, takes ρ″(Pd) of the steam tables;
 // nullopt when the box is typed in or Pd lies off the saturation line.
-std::optional<std::string> FilledSteamDensity(const GasBoxes& boxes, const GasVariables& vars,
+std::optional<std::string> FilledSteamDensity(const GasBoxes& boxes, Checked Pd,
                                               const Stated& stated) {
   if (!stated.conditions.fillSteamDensity || stated.read.massFlow) return std::nullopt;
   if (boxes.text5.find_first_not_of(" \t\n\r") != std::string::npos) return std::nullopt;
-  const std::optional<double> density = SaturatedVapourDensity(vars.pd.TryNumeric().value_or(0));
+  const std::optional<double> density = SaturatedVapourDensity(Pd.value());
   if (!density) return std::nullopt;
   return FormatFixed(*density, kFixed3);
 }
 
-GasResults SteamBranch(const GasBoxes& boxes, GasVariables& vars, const Stated& stated) {
+GasResults SteamBranch(const GasBoxes& boxes, GasVariables& vars, const Stated& stated,
+                       Checked Pd) {
   GasResults out;
-  out.filledSteamDensity = FilledSteamDensity(boxes, vars, stated);
+  out.filledSteamDensity = FilledSteamDensity(boxes, Pd, stated);
   const std::string& density = out.filledSteamDensity ? *out.filledSteamDensity : boxes.text5;
   vars.ρ = CalcValue::Text(density);
   out.text6 =
@@ -123,7 +124,7 @@ GasResults SteamBranch(const GasBoxes& boxes, GasVariables& vars, const Stated& 
           : Fixed3(PipeReliefRate(ReadBox(boxes.text3, kDiameter), ReadBox(density, kSteamDensity),
                                   ReadBox(boxes.text4, kVelocity)));
   const Checked W(ParseNumber(*out.text6), kSeveralInputs);
-  out.text7 = Fixed3(SteamArea(W, Reread(vars.ke, kPressure), NumericOf(vars.pd, kPressure)));
+  out.text7 = Fixed3(SteamArea(W, Reread(vars.ke, kPressure), Pd));
   out.text8 = ThroatDiameterText(*out.text7);
   return out;
 }
@@ -140,13 +141,14 @@ GasResults Calculate(int mediumIndex, const GasBoxes& boxes, GasVariables& vars,
   vars.po = CalcValue::Number(P0.value());
   const Checked pressure = stated.read.ps ? *stated.read.ps : ReadBox(boxes.text1, kPressure);
   vars.pd = CalcValue::Text(Fixed3(ReliefPressure(pressure)));
-  if (sized && StatesPressure(conditions)) RequireFlow(P0, NumericOf(vars.pd, kPressure));
-  vars.i = CalcValue::Text(Fixed3(PressureRatio(P0, NumericOf(vars.pd, kPressure))));
+  const Checked Pd = NumericOf(vars.pd, kPressure);
+  if (sized && StatesPressure(conditions)) RequireFlow(P0, Pd);
+  vars.i = CalcValue::Text(Fixed3(PressureRatio(P0, Pd)));
   vars.Xz = static_cast<float>(mediumIndex);
 
   if (!sized) return {};
-  if (*medium == Medium::Steam) return SteamBranch(boxes, vars, stated);
-  return GasBranch(LineOf(*medium), boxes, vars, stated);
+  if (*medium == Medium::Steam) return SteamBranch(boxes, vars, stated, Pd);
+  return GasBranch(LineOf(*medium), boxes, vars, stated, Pd);
 }
 
 // The boxes in the window's order with a typical value each, for naming a box that reads as
@@ -172,7 +174,6 @@ constexpr GasBox kGasBoxes[] = {
 
 GasResults CalculateGasRelief(int mediumIndex, const GasBoxes& boxes, GasVariables& vars,
                               const ReliefConditions& conditions) {
-  const GasVariables before = vars;
   try {
     return Calculate(mediumIndex, boxes, vars, conditions);
   } catch (const CalcError& error) {
@@ -182,7 +183,8 @@ GasResults CalculateGasRelief(int mediumIndex, const GasBoxes& boxes, GasVariabl
     RethrowNamingBox(error, typed, [&](const std::vector<std::size_t>& replaced) {
       GasBoxes retried = boxes;
       for (std::size_t n : replaced) retried.*kGasBoxes[n].text = kGasBoxes[n].typical;
-      GasVariables scratch = before;
+      // Calculate sets every variable before it reads one: the retry needs none of them.
+      GasVariables scratch;
       try {
         Calculate(mediumIndex, retried, scratch, conditions);
         return true;

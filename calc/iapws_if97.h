@@ -33,4 +33,21 @@ double Region2Density(double pressure, double temperature);
 // temperature.
 std::optional<double> SaturatedVapourDensity(double pressure);
 
+// ρ″ as SaturatedVapourDensity gives it to within kApproximateVapourDensityError (relative), at
+// a tenth of the cost: for a decision that a value this close to ρ″ cannot change. Never for a
+// number that is shown.
+std::optional<double> ApproximateSaturatedVapourDensity(double pressure);
+inline constexpr double kApproximateVapourDensityError = 1e-13;
+
+// The pressure at which saturated vapour has the density ρ″ (kg/m³), MPa, searched between
+// 0.001 MPa and 0.001 MPa below the critical pressure; nullopt for a density outside ρ″ there.
+// Within kSaturationPressureSearchError (relative) of where the bisection below ends, from
+// about six evaluations of the quick form of ρ″.
+std::optional<double> SaturationPressureOfVapourDensity(double density);
+inline constexpr double kSaturationPressureSearchError = 1e-10;
+
+// The same by sixty halvings of the range over SaturatedVapourDensity itself: where ρ″ as
+// computed changes from below the density to at or above it, to within 2e-17 MPa.
+std::optional<double> SaturationPressureOfVapourDensityByBisection(double density);
+
 }  // namespace valdoria

@@ -131,10 +131,14 @@ bool IsPlausible(Plausible quantity, double value) {
   return Within(RangeOf(quantity), value);
 }
 
-std::string Rounded(double value) {
-  if (value == 0 || !std::isfinite(value)) return NumberTextForm(value);
+double RoundedValue(double value) {
+  if (value == 0 || !std::isfinite(value)) return value;
   const double scale = std::pow(10.0, 3 - std::floor(std::log10(std::abs(value))));
-  return NumberTextForm(std::round(value * scale) / scale);
+  return std::round(value * scale) / scale;
+}
+
+std::string Rounded(double value) {
+  return NumberTextForm(RoundedValue(value));
 }
 
 std::optional<ReviewNote> RangeNote(Plausible quantity, std::string_view caption, double value,

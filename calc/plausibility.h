@@ -74,5 +74,7 @@ std::optional<ReviewNote> RangeNote(Plausible quantity, std::string_view caption
 
 // A number for a sentence: four significant digits at most, as NumberTextForm writes it.
 std::string Rounded(double value);
+// The number Rounded writes. It never decreases as the value grows.
+double RoundedValue(double value);
 
 }  // namespace valdoria

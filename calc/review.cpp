@@ -1,9 +1,12 @@
 #include "calc/review.h"
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 
 #include "calc/calc_value.h"
+#include "calc/decimal_text.h"
 #include "calc/format_fixed.h"
 #include "calc/iapws_if97.h"
 #include "calc/parse_number.h"
@@ -85,18 +88,47 @@ class Ranges {
   std::vector<ReviewNote> notes_;
 };
 
-// A box the calculation read through ParseNumber, with the quantity's caption.
+// A box the calculation read through ParseNumber, with the quantity's caption, and its text read
+// once for all the checks: the value ParseNumber gives and whether the text is wholly a number.
 struct Box {
+  Box() = default;
+  Box(std::string_view caption, const std::string& text) : caption(caption), text(&text) {
+    // A plain decimal is wholly a number and reads as ParseNumber reads it.
+    if (ReadPlainDecimal(text, value)) return;
+    value = ParseNumber(text);
+    whole = IsWholeNumber(text);
+  }
   std::string_view caption;
-  const std::string* text;
+  const std::string* text = nullptr;
+  double value = 0;
+  bool whole = true;
 };
 
-void NotWhollyNumbers(const std::vector<Box>& boxes, Notes& notes) {
-  for (const Box& box : boxes) {
-    if (IsWholeNumber(*box.text)) continue;
-    notes.Add("not-a-number", box.caption,
-              std::string(box.caption) + "中输入的" + Quoted(*box.text) + "不全是数字，只读到了" +
-                  Shown(ParseNumber(*box.text)) +
+// The boxes one check looks at, at most a window's twelve, without a heap allocation.
+class Boxes {
+ public:
+  Boxes(std::initializer_list<const Box*> boxes) {
+    for (const Box* box : boxes) Add(*box);
+  }
+  void Add(const Box& box) { items_[size_++] = &box; }
+  void DropFirst() {
+    for (std::size_t n = 1; n < size_; ++n) items_[n - 1] = items_[n];
+    --size_;
+  }
+  const Box* const* begin() const { return items_.data(); }
+  const Box* const* end() const { return items_.data() + size_; }
+
+ private:
+  std::array<const Box*, 12> items_{};
+  std::size_t size_ = 0;
+};
+
+void NotWhollyNumbers(const Boxes& boxes, Notes& notes) {
+  for (const Box* box : boxes) {
+    if (box->whole) continue;
+    notes.Add("not-a-number", box->caption,
+              std::string(box->caption) + "中输入的" + Quoted(*box->text) + "不全是数字，只读到了" +
+                  Shown(box->value) +
                   "：请只输入一个数（半角数字，小数点用“.”，不带逗号和单位）。");
   }
 }
@@ -111,59 +143,72 @@ void ZeroBox(const Box& box, std::string_view wsText, Notes& notes) {
 }
 
 // The captions joined with "、".
-std::string Listed(const std::vector<Box>& boxes) {
+std::string Listed(const Boxes& boxes) {
   std::string names;
-  for (const Box& box : boxes) {
+  for (const Box* box : boxes) {
     if (!names.empty()) names += "、";
-    names += box.caption;
+    names += box->caption;
   }
   return names;
 }
 
+// The three result boxes as shown, each read once.
+struct ShownResults {
+  ShownResults(std::string_view ws, std::string_view a, std::string_view dt)
+      : ws{ws, ParseNumber(ws)}, a{a, ParseNumber(a)}, dt{dt, ParseNumber(dt)} {}
+  struct Result {
+    std::string_view text;
+    double value;
+  };
+  Result ws;
+  Result a;
+  Result dt;
+};
+
 // A result that shows as zero although no input was found blank or zero: numbers too small
 // for the three decimals of the result boxes. It names the input outside its range when there
 // is one, otherwise the inputs the relief rate is made of.
-void ZeroResult(std::string_view ws, std::string_view a, std::string_view dt, const Ranges& ranges,
-                const std::vector<Box>& factors, Notes& notes) {
+void ZeroResult(const ShownResults& shown, const Ranges& ranges, const Boxes& factors,
+                Notes& notes) {
   const struct {
-    std::string_view caption, text;
-  } results[] = {{"安全泄放量Ws", ws}, {"最小排放面积A", a}, {"喉径dt", dt}};
-  for (const auto& result : results) {
-    if (result.text.empty() || ParseNumber(result.text) != 0) continue;
+    std::string_view caption;
+    const ShownResults::Result& result;
+  } results[] = {{"安全泄放量Ws", shown.ws}, {"最小排放面积A", shown.a}, {"喉径dt", shown.dt}};
+  for (const auto& [caption, result] : results) {
+    if (result.text.empty() || result.value != 0) continue;
     const std::string_view culprit = ranges.FirstInput();
     const std::string advice =
         culprit.empty() ? "请检查" + Listed(factors) + "是否过小或单位是否有误"
                         : "很可能是" + std::string(culprit) + "的值或单位有误（见其提示），请核对" +
                               std::string(culprit);
     notes.Add("zero-result", culprit,
-              std::string(result.caption) + "为" + std::string(result.text) +
+              std::string(caption) + "为" + std::string(result.text) +
                   "，结果按三位小数显示为0，不能据此选用安全阀：" + advice + "。");
     return;
   }
 }
 
-void NegativeSizes(const std::vector<Box>& sizes, Notes& notes) {
-  for (const Box& box : sizes) {
-    const double value = ParseNumber(*box.text);
-    if (!(value < 0)) continue;
-    notes.Add("negative-size", box.caption,
-              std::string(box.caption) + "输入为负数" + Shown(value) +
-                  "，其负号在平方或乘积中被掩盖，结果看似正常：请检查" + std::string(box.caption) +
+void NegativeSizes(const Boxes& sizes, Notes& notes) {
+  for (const Box* box : sizes) {
+    if (!(box->value < 0)) continue;
+    notes.Add("negative-size", box->caption,
+              std::string(box->caption) + "输入为负数" + Shown(box->value) +
+                  "，其负号在平方或乘积中被掩盖，结果看似正常：请检查" + std::string(box->caption) +
                   "。");
   }
 }
 
 // A positive box outside its range; zero and negative values have notes of their own.
 void SizeRange(Plausible quantity, const Box& box, Ranges& ranges) {
-  const double value = ParseNumber(*box.text);
-  if (value > 0) ranges.Check(quantity, box.caption, value);
+  if (box.value > 0) ranges.Check(quantity, box.caption, box.value);
 }
 
 // dt below the smallest throat there is, or above the largest standard one. Above it, an input
 // outside its range is named as the likely cause rather than advising several valves.
-void ThroatChecks(std::string_view dtText, std::string_view caption, const Ranges& ranges,
-                  bool resultNoted, Ranges& throat) {
-  const double dt = ParseNumber(dtText);
+void ThroatChecks(const ShownResults::Result& shownDt, std::string_view caption,
+                  const Ranges& ranges, bool resultNoted, Ranges& throat) {
+  const std::string_view dtText = shownDt.text;
+  const double dt = shownDt.value;
   if (!resultNoted && dt > 0) throat.Check(Plausible::ThroatDiameter, caption, dt);
   if (!(dt > kLargestStandardThroat)) return;
   const std::string_view culprit = ranges.FirstInput();
@@ -193,56 +238,65 @@ std::string SteamDensityText(double density) {
   return density >= 1 ? FormatFixed(density, "##0.0") : FormatFixed(density, "##0.000");
 }
 
-// The pressure at which saturated vapour has the given density, MPa; nullopt off the line.
-std::optional<double> SaturationPressureOfDensity(double density) {
-  double low = 0.001;
-  double high = kCriticalPressure - 0.001;
-  const std::optional<double> lowest = SaturatedVapourDensity(low);
-  const std::optional<double> highest = SaturatedVapourDensity(high);
-  if (!lowest || !highest || density < *lowest || density > *highest) return std::nullopt;
-  for (int step = 0; step < 60; ++step) {
-    const double middle = (low + high) / 2;
-    if (SaturatedVapourDensity(middle).value_or(0) < density) {
-      low = middle;
-    } else {
-      high = middle;
-    }
-  }
-  return (low + high) / 2;
-}
-
 bool Near(double value, std::optional<double> reference) {
   return reference && *reference > 0 && std::abs(value / *reference - 1) <= kSteamDensityTolerance;
 }
 
+// ρ″ at a pressure when the density lies within the tolerance of it; nullopt otherwise or off
+// the line. The quick form of ρ″ rules out the pressures far from it.
+std::optional<double> VapourDensityNear(double density, double pressure) {
+  constexpr double kMargin = 1e-9;  // far above the quick form's error
+  const std::optional<double> quick = ApproximateSaturatedVapourDensity(pressure);
+  if (!quick) return std::nullopt;
+  if (*quick > 0 && std::abs(density / *quick - 1) > kSteamDensityTolerance + kMargin) {
+    return std::nullopt;
+  }
+  const std::optional<double> exact = SaturatedVapourDensity(pressure);
+  return Near(density, exact) ? exact : std::nullopt;
+}
+
+// The pressure at which saturated vapour has the given density, MPa, to the four significant
+// digits the note prints; nullopt off the line. The quick search gives it wherever every
+// pressure within its error prints the same, the bisection otherwise.
+std::optional<double> SaturationPressureShown(double density) {
+  const std::optional<double> found = SaturationPressureOfVapourDensity(density);
+  if (!found) return std::nullopt;
+  const double low = RoundedValue(*found * (1 - kSaturationPressureSearchError));
+  const double high = RoundedValue(*found * (1 + kSaturationPressureSearchError));
+  if (low == high) return low;
+  return RoundedValue(*SaturationPressureOfVapourDensityByBisection(density));
+}
+
 // The vapour in the vessel is saturated at the relief pressure: a typed density more than 5 %
 // from ρ″(Pd) moves Ws and A with it. The note says which mistake it looks like.
-void SteamDensity(const GasBoxes& boxes, const GasVariables& vars, Notes& notes) {
-  const double p = ParseNumber(boxes.text1);
-  const double pd = ParseNumber(vars.pd.TextForm());
-  const double density = ParseNumber(boxes.text5);
+void SteamDensity(const Box& pressure, const Box& steamDensity, double pd, const GasVariables& vars,
+                  Notes& notes) {
+  const double p = pressure.value;
+  const double density = steamDensity.value;
+  if (IsBlank(*steamDensity.text) || !steamDensity.whole || !(density > 0)) return;
   const std::optional<double> atPd = SaturatedVapourDensity(pd);
-  if (!atPd || IsBlank(boxes.text5) || !IsWholeNumber(boxes.text5) || !(density > 0)) return;
+  if (!atPd) return;
   const double deviation = density / *atPd - 1;
   if (std::abs(deviation) <= kSteamDensityTolerance) return;
 
-  const std::optional<double> atP = SaturatedVapourDensity(p);
-  const std::optional<double> atGauge = SaturatedVapourDensity(pd - 0.1);
   // Where saturated steam has this density: a search of the steam tables, only for the notes
   // that print it.
   const auto readAtText = [density] {
-    const std::optional<double> readAt = SaturationPressureOfDensity(density);
-    return readAt ? "（饱和蒸汽在约" + Rounded(*readAt) + "MPa下才有此密度）" : std::string();
+    const std::optional<double> readAt = SaturationPressureShown(density);
+    return readAt ? "（饱和蒸汽在约" + NumberTextForm(*readAt) + "MPa下才有此密度）"
+                  : std::string();
   };
   std::string looks;
+  std::optional<double> atP;
+  std::optional<double> atGauge;
   if (Near(1 / density, atPd)) {
     looks = "它与比容v″=" + Rounded(1 / *atPd) +
             "m³/kg相符，看来输入的是比容（m³/kg）而不是密度，密度应为" + SteamDensityText(*atPd) +
             "kg/m³";
-  } else if (Near(density, atP)) {
+  } else if ((atP = VapourDensityNear(density, p))) {
     looks = "它与设计压力P=" + Shown(p) + "MPa下的ρ″=" + SteamDensityText(*atP) +
             "kg/m³相符，看来是按设计压力P而不是泄放压力Pd查的水蒸气表";
-  } else if (Near(density, atGauge)) {
+  } else if ((atGauge = VapourDensityNear(density, pd - 0.1))) {
     looks = "它与" + Rounded(pd - 0.1) + "MPa下的ρ″=" + SteamDensityText(*atGauge) +
             "kg/m³相符，看来是按表压查的水蒸气表，而Pd=1.1P+0.1已是绝对压力";
   } else if (deviation < 0) {
@@ -260,8 +314,7 @@ void SteamDensity(const GasBoxes& boxes, const GasVariables& vars, Notes& notes)
                 "，请按泄放压力Pd查水蒸气表核对饱和水蒸气密度ρ。");
 }
 
-void SteamSubcritical(const GasVariables& vars, Notes& notes) {
-  const double pd = ParseNumber(vars.pd.TextForm());
+void SteamSubcritical(double pd, const GasVariables& vars, Notes& notes) {
   const double limit = vars.po.TryNumeric().value_or(kOutletPressure) / kSteamCriticalRatio;
   if (pd < limit) {
     notes.Add("steam-subcritical", kGasPressure,
@@ -271,18 +324,26 @@ void SteamSubcritical(const GasVariables& vars, Notes& notes) {
   }
 }
 
-void OtherGasRanges(const GasBoxes& boxes, const GasVariables& vars, Ranges& ranges) {
-  ranges.Check(Plausible::Exponent, kGasExponent,
-               vars.k.TryNumeric().value_or(ParseNumber(boxes.text11)));
-  ranges.Check(Plausible::Compressibility, kGasCompressibility,
-               vars.z.TryNumeric().value_or(ParseNumber(boxes.text9)));
-  SizeRange(Plausible::MolarMass, {kGasMolarMass, &boxes.text10}, ranges);
-  SizeRange(Plausible::StandardDensity, {kStandardDensity, &boxes.text12}, ranges);
+// The other gas's boxes as the calculation left them in its variables, or as typed.
+struct OtherGas {
+  Box compressibility;
+  Box molarMass;
+  Box standardDensity;
+  double z = 0;  // Z held, or read from its box
+};
+
+void OtherGasRanges(const GasBoxes& boxes, const GasVariables& vars, const OtherGas& gas,
+                    Ranges& ranges) {
+  const std::optional<double> k = vars.k.TryNumeric();
+  ranges.Check(Plausible::Exponent, kGasExponent, k ? *k : ParseNumber(boxes.text11));
+  ranges.Check(Plausible::Compressibility, kGasCompressibility, gas.z);
+  SizeRange(Plausible::MolarMass, gas.molarMass, ranges);
+  SizeRange(Plausible::StandardDensity, gas.standardDensity, ranges);
 }
 
-void OtherGasChecks(const GasBoxes& boxes, const GasVariables& vars, const GasResults& results,
+void OtherGasChecks(const GasVariables& vars, const GasResults& results, const OtherGas& gas,
                     Notes& notes) {
-  const double z = vars.z.TryNumeric().value_or(ParseNumber(boxes.text9));
+  const double z = gas.z;
   if (z < kIdealGasCompressibility && z > 0) {
     // Ws = ρvd² with ρ from ρ' as an ideal gas: the real density is ρ/Z, and A grows with Ws.
     const double area = ParseNumber(results.text7.value_or(""));
@@ -293,7 +354,7 @@ void OtherGasChecks(const GasBoxes& boxes, const GasVariables& vars, const GasRe
                   Percent(1 - z) + "（按实际密度ρ/Z计，A约为" + Rounded(area / z) +
                   "mm²）：请核对泄放状态下气体的实际密度。");
   }
-  const double m = vars.m.TryNumeric().value_or(ParseNumber(boxes.text10));
+  const double m = vars.m.TryNumeric().value_or(gas.molarMass.value);
   const double standard = ParseNumber(vars.ρ1.TextForm());
   const double expected = m / kMolarVolume;
   if (expected > 0 && std::abs(standard - expected) > 0.1 * expected) {
@@ -317,49 +378,63 @@ std::vector<ReviewNote> ReviewGasCalculation(int mediumIndex, const GasBoxes& bo
   // Boxes read as their leading number for this medium. Z and M of the other gas are read so
   // only by the critical formula; k, and Z and M in the subcritical formula, must be whole
   // numbers or the calculation stops.
-  std::vector<Box> read = {{kGasPressure, &boxes.text1}};
-  if (!steam) read.push_back({kGasTemperature, &boxes.text2});
-  read.push_back({kGasDiameter, &boxes.text3});
-  read.push_back({kGasVelocity, &boxes.text4});
-  if (steam) read.push_back({kSteamDensity, &boxes.text5});
+  const Box pressure(kGasPressure, boxes.text1);
+  const Box temperature = steam ? Box() : Box(kGasTemperature, boxes.text2);
+  const Box diameter(kGasDiameter, boxes.text3);
+  const Box velocity(kGasVelocity, boxes.text4);
+  const Box density = steam ? Box(kSteamDensity, boxes.text5) : Box();
+  OtherGas gas;
   if (other) {
-    read.push_back({kGasCompressibility, &boxes.text9});
-    read.push_back({kGasMolarMass, &boxes.text10});
-    read.push_back({kStandardDensity, &boxes.text12});
+    gas.compressibility = Box(kGasCompressibility, boxes.text9);
+    gas.molarMass = Box(kGasMolarMass, boxes.text10);
+    gas.standardDensity = Box(kStandardDensity, boxes.text12);
+    gas.z = vars.z.TryNumeric().value_or(gas.compressibility.value);
+  }
+  Boxes read = {&pressure};
+  if (!steam) read.Add(temperature);
+  read.Add(diameter);
+  read.Add(velocity);
+  if (steam) read.Add(density);
+  if (other) {
+    read.Add(gas.compressibility);
+    read.Add(gas.molarMass);
+    read.Add(gas.standardDensity);
   }
   NotWhollyNumbers(read, notes);
 
   // The inputs outside their plausible range.
   Ranges ranges;
-  ranges.Check(Plausible::GasPressure, kGasPressure, ParseNumber(boxes.text1));
-  if (!steam) ranges.Check(Plausible::GasTemperature, kGasTemperature, ParseNumber(boxes.text2));
-  SizeRange(Plausible::PipeDiameter, {kGasDiameter, &boxes.text3}, ranges);
-  SizeRange(Plausible::Velocity, {kGasVelocity, &boxes.text4}, ranges);
-  if (other) OtherGasRanges(boxes, vars, ranges);
+  ranges.Check(Plausible::GasPressure, kGasPressure, pressure.value);
+  if (!steam) ranges.Check(Plausible::GasTemperature, kGasTemperature, temperature.value);
+  SizeRange(Plausible::PipeDiameter, diameter, ranges);
+  SizeRange(Plausible::Velocity, velocity, ranges);
+  if (other) OtherGasRanges(boxes, vars, gas, ranges);
 
   // Ws = 2.83×10⁻³ ρ v d²: a zero factor makes every result zero.
-  std::vector<Box> factors = {{kGasDiameter, &boxes.text3}, {kGasVelocity, &boxes.text4}};
-  if (steam) factors.push_back({kSteamDensity, &boxes.text5});
-  if (other) factors.push_back({kStandardDensity, &boxes.text12});
-  if (ParseNumber(*results.text6) == 0) {
-    for (const Box& box : factors) {
-      if (ParseNumber(*box.text) == 0) ZeroBox(box, *results.text6, notes);
+  Boxes factors = {&diameter, &velocity};
+  if (steam) factors.Add(density);
+  if (other) factors.Add(gas.standardDensity);
+  const ShownResults shown(*results.text6, *results.text7, *results.text8);
+  if (shown.ws.value == 0) {
+    for (const Box* box : factors) {
+      if (box->value == 0) ZeroBox(*box, *results.text6, notes);
     }
   }
   if (!notes.Has("zero-input")) {
-    ZeroResult(*results.text6, *results.text7, *results.text8, ranges, factors, notes);
+    ZeroResult(shown, ranges, factors, notes);
   }
   const bool resultNoted = notes.Has("zero-input") || notes.Has("zero-result");
 
-  NegativeSizes({{kGasDiameter, &boxes.text3}}, notes);
+  NegativeSizes({&diameter}, notes);
   Ranges throat;
-  ThroatChecks(*results.text8, "安全的喉径dt", ranges, resultNoted, throat);
+  ThroatChecks(shown.dt, "安全的喉径dt", ranges, resultNoted, throat);
   ranges.MoveTo(notes);
   if (steam) {
-    SteamDensity(boxes, vars, notes);
-    SteamSubcritical(vars, notes);
+    const double pd = ParseNumber(vars.pd.TextForm());
+    SteamDensity(pressure, density, pd, vars, notes);
+    SteamSubcritical(pd, vars, notes);
   }
-  if (other) OtherGasChecks(boxes, vars, results, notes);
+  if (other) OtherGasChecks(vars, results, gas, notes);
   throat.MoveTo(notes);
   return notes.Take();
 }
@@ -368,14 +443,24 @@ namespace {
 
 constexpr const std::string_view* kLiquefiedCaptions = kLiquefiedBoxCaptions;
 
-Box NumberedBox(const LiquefiedBoxes& boxes, int number) {
-  return {kLiquefiedCaptions[number - 1], &boxes.text[number - 1]};
-}
+// The liquefied-gas window's boxes by number, each read the first time a check asks for it.
+class LiquefiedRead {
+ public:
+  explicit LiquefiedRead(const LiquefiedBoxes& boxes) : boxes_(boxes) {}
+  const Box& operator()(int number) {
+    Box& box = read_[number - 1];
+    if (box.text == nullptr) box = Box(kLiquefiedCaptions[number - 1], boxes_.text[number - 1]);
+    return box;
+  }
+
+ private:
+  const LiquefiedBoxes& boxes_;
+  std::array<Box, 12> read_{};
+};
 
 // F is held to one decimal: a typed F that rounds away changes Ws in proportion.
-void FactorRounded(const LiquefiedBoxes& boxes, const LiquefiedVariables& vars, Notes& notes) {
-  const double typedF = ParseNumber(boxes.text[8]);
-  const double heldF = ParseNumber(vars.f.TextForm());
+void FactorRounded(const Box& factor, double heldF, const LiquefiedVariables& vars, Notes& notes) {
+  const double typedF = factor.value;
   if (typedF == 0 || !(std::abs(heldF - typedF) > 0.1 * std::abs(typedF))) return;
   const double change = heldF / typedF - 1;
   const std::string effect = heldF == 0
@@ -383,7 +468,7 @@ void FactorRounded(const LiquefiedBoxes& boxes, const LiquefiedVariables& vars, 
                                  : "，与输入相差超过10%，安全泄放量Ws因此偏" +
                                        std::string(change < 0 ? "小" : "大") + Percent(change);
   notes.Add("factor-rounded", kLiquefiedCaptions[8],
-            "系数F输入" + Quoted(boxes.text[8]) + "，按一位小数取为" + vars.f.TextForm() + effect +
+            "系数F输入" + Quoted(*factor.text) + "，按一位小数取为" + vars.f.TextForm() + effect +
                 "：请核对系数F，它只按一位小数计入。");
 }
 
@@ -399,38 +484,40 @@ std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
                           choices.vessel == VesselType::EllipticalHeads;
   const bool elliptical = choices.vessel == VesselType::EllipticalHeads;
   const bool vertical = choices.vessel == VesselType::Vertical;
-  const auto box = [&](int number) { return NumberedBox(boxes, number); };
+  LiquefiedRead box(boxes);
 
   // The sizes of the wetted area of the chosen vessel.
-  std::vector<Box> sizes;
-  if (horizontal) sizes.push_back(box(3));
-  sizes.push_back(box(4));
-  if (vertical) sizes.push_back(box(10));
+  Boxes sizes = {};
+  if (horizontal) sizes.Add(box(3));
+  sizes.Add(box(4));
+  if (vertical) sizes.Add(box(10));
 
-  std::vector<Box> read = {box(1), box(2)};
-  if (horizontal) read.push_back(box(3));
-  read.push_back(box(4));
-  for (int number : {5, 6, 7, 8}) read.push_back(box(number));
-  if (!insulated) read.push_back(box(9));
-  if (vertical) read.push_back(box(10));
+  Boxes read = {&box(1), &box(2)};
+  if (horizontal) read.Add(box(3));
+  read.Add(box(4));
+  for (int number : {5, 6, 7, 8}) read.Add(box(number));
+  if (!insulated) read.Add(box(9));
+  if (vertical) read.Add(box(10));
   if (insulated) {
-    read.push_back(box(11));
-    read.push_back(box(12));
+    read.Add(box(11));
+    read.Add(box(12));
   }
   NotWhollyNumbers(read, notes);
-  if (!insulated) FactorRounded(boxes, vars, notes);
+  // F as held, one decimal.
+  const double heldF = insulated ? 0 : ParseNumber(vars.f.TextForm());
+  if (!insulated) FactorRounded(box(9), heldF, vars, notes);
 
   // The inputs outside their plausible range.
-  const double t = ParseNumber(boxes.text[1]);
+  const double t = box(2).value;
   Ranges ranges;
-  ranges.Check(Plausible::LiquefiedPressure, kLiquefiedCaptions[0], ParseNumber(boxes.text[0]));
+  ranges.Check(Plausible::LiquefiedPressure, kLiquefiedCaptions[0], box(1).value);
   ranges.Check(Plausible::LiquefiedTemperature, kLiquefiedCaptions[1], t);
   if (horizontal) SizeRange(Plausible::Length, box(3), ranges);
   SizeRange(Plausible::OuterDiameter, box(4), ranges);
   if (vertical) {
     SizeRange(Plausible::LiquidLevel, box(10), ranges);
-    const double h1 = ParseNumber(boxes.text[9]);
-    const double length = ParseNumber(boxes.text[2]);
+    const double h1 = box(10).value;
+    const double length = box(3).value;
     if (length > 0 && h1 > length) {
       ranges.Add({"liquid-level-above-length", std::string(kLiquefiedCaptions[9]),
                   "容器最高液位h1=" + Shown(h1) + "m高于容器总长L=" + Shown(length) +
@@ -438,15 +525,14 @@ std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
     }
   }
   SizeRange(Plausible::MolarMass, box(5), ranges);
-  ranges.Check(Plausible::Exponent, kLiquefiedCaptions[5], ParseNumber(boxes.text[5]));
-  ranges.Check(Plausible::Compressibility, kLiquefiedCaptions[6], ParseNumber(boxes.text[6]));
+  ranges.Check(Plausible::Exponent, kLiquefiedCaptions[5], box(6).value);
+  ranges.Check(Plausible::Compressibility, kLiquefiedCaptions[6], box(7).value);
   // A latent heat typed per kmol reads q·1000/M in kJ/kg.
-  const double molarMass = ParseNumber(boxes.text[4]);
+  const double molarMass = box(5).value;
   const UnitSlip perMole[] = {{"kJ/mol", molarMass > 0 ? 1000 / molarMass : 0}};
-  const double q = ParseNumber(boxes.text[7]);
+  const double q = box(8).value;
   if (q > 0) ranges.Check(Plausible::LatentHeat, kLiquefiedCaptions[7], q, perMole);
   if (!insulated) {
-    const double heldF = ParseNumber(vars.f.TextForm());
     if (heldF != 0) ranges.Check(Plausible::Factor, kLiquefiedCaptions[8], heldF);
   } else {
     SizeRange(Plausible::InsulationThickness, box(11), ranges);
@@ -455,35 +541,36 @@ std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
 
   // Ws = 255000 F Ar^0.82 / q, or 2.61 (650 − t) λ Ar^0.82 / (δ q): a zero factor makes every
   // result zero; an elliptical-head vessel without its length counts only its heads.
-  std::vector<Box> factors = sizes;
-  if (elliptical) factors.erase(factors.begin());
-  if (!insulated) factors.push_back(box(9));
-  if (insulated) factors.push_back(box(12));
-  if (ParseNumber(results.text13) == 0) {
-    for (const Box& factor : factors) {
-      if (ParseNumber(*factor.text) == 0) ZeroBox(factor, results.text13, notes);
+  Boxes factors = sizes;
+  if (elliptical) factors.DropFirst();
+  if (!insulated) factors.Add(box(9));
+  if (insulated) factors.Add(box(12));
+  const ShownResults shown(results.text13, results.text14, results.text15);
+  if (shown.ws.value == 0) {
+    for (const Box* factor : factors) {
+      if (factor->value == 0) ZeroBox(*factor, results.text13, notes);
     }
   }
-  if (elliptical && ParseNumber(boxes.text[2]) == 0) {
+  if (elliptical && box(3).value == 0) {
     notes.Add("zero-input", kLiquefiedCaptions[2],
               std::string(IsBlank(boxes.text[2]) ? "容器总长L为空，按0计算" : "容器总长L为0") +
                   "，湿润面积Ar只计入了两个封头：请填写容器总长L。");
   }
   const bool hot = insulated && t >= kInsulationTemperature;
   if (!notes.Has("zero-input") && !notes.Has("factor-rounded") && !hot) {
-    factors.push_back(box(8));
-    ZeroResult(results.text13, results.text14, results.text15, ranges, factors, notes);
+    factors.Add(box(8));
+    ZeroResult(shown, ranges, factors, notes);
   }
   // Adequate insulation lets little heat in: a throat below 1 mm can be real there.
   const bool resultNoted = notes.Has("zero-input") || notes.Has("zero-result") ||
                            notes.Has("factor-rounded") || hot || insulated;
 
-  std::vector<Box> negative = sizes;
-  if (insulated) negative.push_back(box(11));
+  Boxes negative = sizes;
+  if (insulated) negative.Add(box(11));
   NegativeSizes(negative, notes);
 
   Ranges throat;
-  ThroatChecks(results.text15, "安全喉径dt", ranges, resultNoted, throat);
+  ThroatChecks(shown.dt, "安全喉径dt", ranges, resultNoted, throat);
   ranges.MoveTo(notes);
   if (hot) {
     notes.Add("insulated-temperature", kLiquefiedCaptions[1],

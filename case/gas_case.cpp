@@ -46,7 +46,7 @@ GasStatementCase GasStatementCaseOf(const GasCase& c) {
 
 GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
   GasComputation out{c, {}, std::nullopt, {}, std::nullopt, std::nullopt};
-  const GasBoxes boxes = GasBoxesOf(c);
+  GasBoxes boxes = GasBoxesOf(c);
   try {
     out.results = CalculateGasRelief(c.mediumIndex, boxes, vars, c.conditions);
   } catch (const CalcError& error) {
@@ -61,17 +61,19 @@ GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
   if (out.results.filledSteamDensity) {
     out.shown.steamDensity = *out.results.filledSteamDensity;
     out.shown.steamDensityFromIf97 = true;
+    boxes.text5 = out.shown.steamDensity;
   }
-  const GasBoxes reviewed = GasBoxesOf(out.shown);
+  // The input boxes as shown: the boxes calculated, with a filled steam density.
+  const GasBoxes& reviewed = boxes;
   out.notes = ReviewGasCalculation(c.mediumIndex, reviewed, vars, out.results);
   for (ReviewNote& note :
        ReviewGasReliefConditions(c.mediumIndex, reviewed, c.conditions, vars, out.results)) {
     out.notes.push_back(std::move(note));
   }
   for (ReviewNote& note : GasSubstanceNotes(c)) out.notes.push_back(std::move(note));  // media
-  out.valve = ValveForShown(out.shown.throatDiameter);
-  // Valve count, from the same dt as the statement's count line.
+  // The valve and the valve count, from the same dt as the statement's count line.
   if (const std::optional<double> dt = CalcValue::Text(out.shown.throatDiameter).TryNumeric()) {
+    out.valve = FindStandardValveSize(*dt);
     out.valveCount = CountStandardValves(*dt);
   }
   return out;

@@ -73,10 +73,11 @@ LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVaria
     out.notes.push_back(std::move(note));
   }
   for (ReviewNote& note : LiquefiedSubstanceNotes(c)) out.notes.push_back(std::move(note));
-  out.valve = ValveFor(vars.dt);
-  // Valve count, from the same dt as the statement's count line.
-  if (const std::optional<double> dt = vars.dt.TryNumeric())
+  // The valve and the valve count, from the same dt as the statement's count line.
+  if (const std::optional<double> dt = vars.dt.TryNumeric()) {
+    out.valve = FindStandardValveSize(*dt);
     out.valveCount = CountStandardValves(*dt);
+  }
   return out;
 }
 

@@ -1,5 +1,6 @@
 """Compares the saturation line and the saturated-vapour density of valdoria's steam tables
-with python3-iapws (IAPWS97 at quality 1), pressure by pressure.
+with python3-iapws (IAPWS97 at quality 1), pressure by pressure; and the other way, the
+pressure valdoria finds for the saturated-vapour density iapws gives at each pressure.
 
 usage: check_steam_table.py STEAM_TABLE_EXE
 """
@@ -43,7 +44,30 @@ def main():
     if len(rows) != len(PRESSURES) + 2:
         print(f"expected {len(PRESSURES) + 2} lines, got {len(rows)}")
         failures += 1
+    failures += check_pressures_of_densities()
     return 1 if failures else 0
+
+
+def check_pressures_of_densities():
+    """The pressure found for iapws' ρ″(p) is p, within what the densities' agreement allows:
+    ρ″ grows at least as fast as p along the line, so a relative difference in ρ″ is at most
+    that in p."""
+    densities = [repr(IAPWS97(P=float(text), x=1).rho) for text in PRESSURES]
+    out = subprocess.run([sys.argv[1], "--densities"] + densities, check=True,
+                         capture_output=True, text=True).stdout.split("\n")
+    rows = [line.split() for line in out if line]
+    failures = 0
+    for text, density, (given, found) in zip(PRESSURES, densities, rows):
+        pressure = float(text)
+        error = abs(float(found) - pressure) / pressure if found != "none" else float("inf")
+        ok = given == density and error <= tolerance(pressure)
+        print(f"rho'' {float(density):.6f}  p {found} / {text} MPa  ({error:.2e})"
+              f" {'ok' if ok else 'DIFFERS'}")
+        failures += not ok
+    if len(rows) != len(PRESSURES):
+        print(f"expected {len(PRESSURES)} pressures, got {len(rows)}")
+        failures += 1
+    return failures
 
 
 if __name__ == "__main__":
