@@ -5,8 +5,14 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include "app/twips.h"
+
+#ifdef _WIN32
+#include <dwmapi.h>
+#include <windows.h>
+#endif
 
 namespace valdoria::app {
 namespace {
@@ -22,6 +28,34 @@ bool Fits(QSize layoutTwips, qreal dpiX, qreal dpiY, qreal scale, QSize room) {
   return TwipsToPixels(layoutTwips.width(), dpiX * scale) <= room.width() &&
          TwipsToPixels(layoutTwips.height(), dpiY * scale) <= room.height();
 }
+
+#ifdef _WIN32
+// Qt leaves a top-level window's side and bottom borders out of its frame: on Windows 10 and
+// 11 they are the invisible resize margins. Invisible they are only where the desktop window
+// manager composes the windows; without it (the basic theme, Wine) the borders are drawn and
+// have to be on the screen as well. Device pixels to the window's pixels, rounded up.
+QMargins WithDrawnBorders(QWidget& window, QMargins frame) {
+  BOOL composed = TRUE;
+  if (FAILED(DwmIsCompositionEnabled(&composed)) || composed) return frame;
+  const HWND hwnd = reinterpret_cast<HWND>(window.winId());
+  RECT outer;
+  RECT client;
+  POINT origin{0, 0};
+  if (!GetWindowRect(hwnd, &outer) || !GetClientRect(hwnd, &client) ||
+      !ClientToScreen(hwnd, &origin)) {
+    return frame;
+  }
+  const qreal ratio = window.devicePixelRatioF();
+  const auto pixels = [ratio](LONG devicePixels) {
+    return static_cast<int>(std::ceil(devicePixels / ratio));
+  };
+  const QMargins drawn(pixels(origin.x - outer.left), pixels(origin.y - outer.top),
+                       pixels(outer.right - origin.x - client.right),
+                       pixels(outer.bottom - origin.y - client.bottom));
+  return QMargins(std::max(frame.left(), drawn.left()), std::max(frame.top(), drawn.top()),
+                  std::max(frame.right(), drawn.right()), std::max(frame.bottom(), drawn.bottom()));
+}
+#endif
 
 }  // namespace
 
@@ -52,21 +86,28 @@ QMargins FrameMarginsOf(QWidget& window) {
   // The native window, made now, knows its frame on Windows before it is shown.
   window.winId();
   const QWindow* handle = window.windowHandle();
-  const QMargins frame = handle ? handle->frameMargins() : QMargins();
+  QMargins frame = handle ? handle->frameMargins() : QMargins();
+#ifdef _WIN32
+  frame = WithDrawnBorders(window, frame);
+#endif
   return frame.isNull() ? kTypicalFrame : frame;
 }
 
 qreal FitToScreen(QWidget& window, int leftTwips, int topTwips) {
   if (!window.isWindow()) return 1;  // a window put inside another stays where it is put
+  // The size the controls are laid out for, read before the native window is made: Windows
+  // makes a window larger than the screen no larger than its largest tracking size (about the
+  // screen's) when it creates it, and leaves the controls where they are.
+  const QSize laidOut = window.size();
   const QMargins frame = FrameMarginsOf(window);
   const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   const qreal dpiX = window.logicalDpiX();
   const qreal dpiY = window.logicalDpiY();
-  const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), window.size());
-  // The present size in pixels, taken as twips at 96 DPI: the scale then applies to pixels.
-  const QSize asTwips = window.size() * kTwipsPerPixelAt96Dpi;
-  const qreal scale = FittingScale(asTwips, 96, 96, frame, available.size());
-  ScaleLayoutBy(window, scale);
+  const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), laidOut);
+  // The laid-out size in pixels, taken as twips at 96 DPI: the scale then applies to pixels.
+  const qreal scale =
+      FittingScale(laidOut * kTwipsPerPixelAt96Dpi, 96, 96, frame, available.size());
+  ScaleLayoutBy(window, laidOut, scale);
 
   // The client area's corner (move() would place the frame's).
   QPoint wanted(TwipsToPixels(leftTwips, dpiX), TwipsToPixels(topTwips, dpiY));

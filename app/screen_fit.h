@@ -29,8 +29,9 @@ QPoint PlaceWithin(QPoint wanted, QSize client, QMargins frame, QRect available)
 // Returns the scale (1 where the window fits as it is).
 qreal FitToScreen(QWidget& window, int leftTwips, int topTwips);
 
-// The window's frame as the window system reports it; before the frame is known (on X11 until
-// the window manager has framed the window), a title bar and borders as large as Windows draws.
+// The window's frame as the window system reports it, on Windows with the borders it draws where
+// it does not compose the windows; before the frame is known (on X11 until the window manager
+// has framed the window), a title bar and borders as large as Windows draws.
 QMargins FrameMarginsOf(QWidget& window);
 
 }  // namespace valdoria::app

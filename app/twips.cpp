@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -65,12 +66,12 @@ void ScaleLayoutToScreen(QWidget& window) {
   ScaleControls(window, dpiX, dpiY);
 }
 
-void ScaleLayoutBy(QWidget& window, qreal scale) {
+void ScaleLayoutBy(QWidget& window, QSize laidOut, qreal scale) {
+  // The pixels taken as if at 96 DPI, converted to 96 × scale.
+  const qreal dpi = kLayoutDpi * scale;
+  window.resize(Scaled(laidOut.width(), dpi), Scaled(laidOut.height(), dpi));
   if (scale == 1) return;
   ScaleFonts(window, scale);
-  // The present pixels taken as if at 96 DPI, converted to 96 × scale.
-  const qreal dpi = kLayoutDpi * scale;
-  window.resize(Scaled(window.width(), dpi), Scaled(window.height(), dpi));
   ScaleControls(window, dpi, dpi, false);
 }
 

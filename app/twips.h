@@ -7,6 +7,7 @@
 // numbers rounded on its own, as if the layout had been placed from the twips directly.
 #pragma once
 
+#include <QSize>
 #include <QtGlobal>
 
 class QWidget;
@@ -25,9 +26,10 @@ int TwipsToPixels(int twips, qreal dotsPerInch);
 // control's dynamic property "heightTwips" (the text boxes' 400 twips).
 void ScaleLayoutToScreen(QWidget& window);
 
-// Lays a window out at `scale` (below 1) of its present size: the window, its controls and the
-// controls of its frames, each length rounded on its own, and every font by the same fraction
-// (a window too large for its screen).
-void ScaleLayoutBy(QWidget& window, qreal scale);
+// Lays a window whose controls are laid out for a window of `laidOut` out at `scale` (at most
+// 1) of that size: the window, its controls and the controls of its frames, each length
+// rounded on its own, and every font by the same fraction (a window too large for its screen).
+// At 1 the window gets back `laidOut` where the window system has changed its size.
+void ScaleLayoutBy(QWidget& window, QSize laidOut, qreal scale);
 
 }  // namespace valdoria::app

@@ -4,6 +4,7 @@
 
 #include "case/typed_boxes.h"
 #include "cli/case_support.h"
+#include "cli/language.h"
 #include "cli/relief_options.h"
 #include "cli/substance_option.h"
 #include "statements/gas_statement.h"
@@ -26,9 +27,13 @@ int MediumIndexOf(const std::string& medium) {
   for (const MediumLine& line : kMedia) {
     if (medium == line.entry) return static_cast<int>(line.medium);
   }
-  throw UsageError("--medium 的值“" + medium +
-                   "”无效：应为 air、nitrogen、other、steam、liquefied 或 none"
-                   "（或 空气、氮气、其他气体、饱和水蒸气、液化气体）。");
+  throw UsageError(
+      Say("--medium must be air, nitrogen, other, steam, liquefied or none (or 空气, "
+          "氮气, 其他气体, 饱和水蒸气, 液化气体), not \"" +
+              medium + "\"",
+          "--medium 的值“" + medium +
+              "”无效：应为 air、nitrogen、other、steam、liquefied 或 none"
+              "（或 空气、氮气、其他气体、饱和水蒸气、液化气体）。"));
 }
 
 // The option of each input box of the case.
@@ -50,7 +55,7 @@ CaseOutcome RunGasCase(const OptionMap& options) {
   RejectUnknown(options, kGasOptions);
   const Substance* substance = SubstanceOption(options);  // media library
   if (!options.Given(Option::kMedium) && substance == nullptr) {
-    throw UsageError("gas needs --medium");
+    throw UsageError(Say("gas needs --medium", "gas 需要 --medium"));
   }
   CheckReportName(options);
   // The case as the window would hold it: the list's entry picked, the boxes typed, the result
@@ -64,7 +69,9 @@ CaseOutcome RunGasCase(const OptionMap& options) {
   // given as an option keeps its text.
   if (substance != nullptr) {
     if (c.mediumIndex != kMediumOtherGas) {
-      throw UsageError("--substance 只用于其他气体：请用 --medium other，或不写 --medium。");
+      throw UsageError(
+          Say("--substance is for the other gas only: give --medium other, or no --medium",
+              "--substance 只用于其他气体：请用 --medium other，或不写 --medium。"));
     }
     c.substance = ApplySubstanceFill(
         *substance, GasSubstanceFill(*substance, c.designPressure, c.designTemperature),

@@ -6,6 +6,7 @@
 
 #include "case/typed_boxes.h"
 #include "cli/case_support.h"
+#include "cli/language.h"
 #include "cli/relief_options.h"
 #include "cli/substance_option.h"
 #include "statements/liquefied_statement.h"
@@ -39,20 +40,25 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
       {"elliptical", VesselType::EllipticalHeads},
       {"vertical", VesselType::Vertical},
       {"spherical", VesselType::Spherical}};
-  if (!options.Given(Option::kVessel)) throw UsageError("liquefied needs --vessel");
-  if (!options.Given(Option::kInsulation)) throw UsageError("liquefied needs --insulation");
+  if (!options.Given(Option::kVessel))
+    throw UsageError(Say("liquefied needs --vessel", "liquefied 需要 --vessel"));
+  if (!options.Given(Option::kInsulation))
+    throw UsageError(Say("liquefied needs --insulation", "liquefied 需要 --insulation"));
   LiquefiedCase c;
   const std::string& vessel = options.Text(Option::kVessel);
   const auto named = std::find_if(std::begin(kVessels), std::end(kVessels),
                                   [&](const auto& entry) { return vessel == entry.first; });
   if (named == std::end(kVessels)) {
-    throw UsageError("--vessel 的值“" + vessel +
-                     "”无效：应为 hemispherical、elliptical、vertical 或 spherical。");
+    throw UsageError(Say(
+        "--vessel must be hemispherical, elliptical, vertical or spherical, not \"" + vessel + "\"",
+        "--vessel 的值“" + vessel +
+            "”无效：应为 hemispherical、elliptical、vertical 或 spherical。"));
   }
   c.vessel = named->second;
   const std::string& insulation = options.Text(Option::kInsulation);
   if (insulation != "none" && insulation != "adequate") {
-    throw UsageError("--insulation 的值“" + insulation + "”无效：应为 none 或 adequate。");
+    throw UsageError(Say("--insulation must be none or adequate, not \"" + insulation + "\"",
+                         "--insulation 的值“" + insulation + "”无效：应为 none 或 adequate。"));
   }
   c.insulation = insulation == "none" ? Insulation::None : Insulation::Adequate;
   CheckReportName(options);

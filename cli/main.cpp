@@ -76,16 +76,27 @@ constexpr std::string_view kUsageChinese =
       [--pressure 文本] [--temperature 文本] [--pipe-diameter 文本] [--velocity 文本]
       [--steam-density 文本] [--compressibility 文本] [--molar-mass 文本]
       [--adiabatic-exponent 文本] [--standard-density 文本] [--json] [--report 文件.docx|文件.pdf]
+      [--substance 名称]
   valdoria-calc liquefied --vessel hemispherical|elliptical|vertical|spherical
       --insulation none|adequate
       [--pressure 文本] [--temperature 文本] [--length 文本] [--outer-diameter 文本]
       [--molar-mass 文本] [--adiabatic-exponent 文本] [--compressibility 文本]
       [--latent-heat 文本] [--environment-factor 文本] [--liquid-level 文本]
       [--insulation-thickness 文本] [--conductivity 文本] [--json] [--report 文件.docx|文件.pdf]
+      [--substance 名称]
+  项目信息，两个窗口都有（每个“文本”都按键入的原样，印在计算书的签署栏中）：
+      [--project 文本] [--equipment 文本] [--tag 文本] [--designer 文本] [--checker 文本]
+      [--approver 文本] [--date 文本]
   valdoria-calc batch [文件|-] [--jobs N]
   valdoria-calc verify 文件.docx... [--json]
+  valdoria-calc media
   valdoria-calc --help | -h | --version
 每个“文本”都与在窗口的输入框中键入的完全一样；省略的选项即为空的输入框。
+泄放条件（两个命令都有；省略的取计算方法自身的值）：
+      [--relief-rate kg/h | --volume-flow Nm³/h（仅气体）] [--discharge-coefficient K]
+      [--outlet-pressure MPa（绝压）] [--set-pressure MPa]
+  给出的安全泄放量即取代按进口管道或火灾工况算得的泄放量；未给出时 K 为 0.65，P0 为 0.12，
+  ps 为设计压力P（Pd = 1.1ps + 0.1）。
 --report 在文件名以 .pdf 结尾（不分大小写）时写出 PDF 计算书，否则写出 .docx，且从不替换已有的文件。
 计算书无法写出时，--json 输出的对象带有 "reportFailures": ["<消息>", …]（与批量计算的一行相同），
 退出状态为 1。
@@ -93,6 +104,9 @@ constexpr std::string_view kUsageChinese =
 batch：--jobs N 用 N 个线程计算（默认：所有可用的处理器），结果相同，顺序不变。SIGINT 或 SIGTERM
 使它在处理中的各行完成并输出后停止，退出状态为 128 + 信号值。
 verify：0 一致，1 不一致，2 文件中没有算例或无法读取（取所有文件中最差的一个）。
+--substance 名称（中文名、化学式、英文名或键名；见 valdoria-calc media）按介质库填写选项未给出的
+输入框，与在窗口中选取该介质相同（gas：其他气体在泄放状态下的 Z、M、k、rho'，需要 --pressure 和
+--temperature；liquefied：饱和蒸气的 M、k、Z 及 Pd 下的 q，需要 --pressure）。给出的选项保留其文本。
 )";
 
 std::string Usage() {
@@ -209,7 +223,7 @@ int Run(const std::vector<std::string>& args) {
     return valdoria::cli::RunBatch(in, out, settings);
   }
   if (command == "media") {  // media library
-    if (!rest.empty()) throw UsageError("media takes no arguments");
+    if (!rest.empty()) throw UsageError(Say("media takes no arguments", "media 不接受参数"));
     StdoutSink().Write(valdoria::cli::MediaListing());
     return 0;
   }

@@ -1,12 +1,15 @@
 #include "cli/relief_options.h"
 
 #include "calc/typed_text.h"
+#include "cli/language.h"
 
 namespace valdoria::cli {
 
 ReliefConditions ReliefConditionsOf(const OptionMap& options, bool gas) {
   if (options.Given(Option::kReliefRate) && options.Given(Option::kVolumeFlow)) {
-    throw UsageError("--relief-rate 与 --volume-flow 只能给出一个（安全泄放量只有一个来源）。");
+    throw UsageError(
+        Say("--relief-rate and --volume-flow cannot both be given (the relief rate has one source)",
+            "--relief-rate 与 --volume-flow 只能给出一个（安全泄放量只有一个来源）。"));
   }
   ReliefConditions conditions;
   for (const auto& [key, text] : StatedConditions(options, gas)) {

@@ -5,6 +5,7 @@
 
 #include "calc/format_fixed.h"
 #include "calc/media_table.h"
+#include "cli/language.h"
 
 namespace valdoria::cli {
 
@@ -15,16 +16,21 @@ const Substance* SubstanceOption(const OptionMap& options) {
   if (found.size() == 1) return found.front();
   if (found.empty()) {
     throw UsageError(
-        "--substance 的值“" + given +
-        "”不在介质库中：可写中文名、化学式或英文名，valdoria-calc media 列出全部介质。");
+        Say("--substance \"" + given +
+                "\" is not in the media library: give a Chinese name, a formula or an English name "
+                "(valdoria-calc media lists every medium)",
+            "--substance 的值“" + given +
+                "”不在介质库中：可写中文名、化学式或英文名，valdoria-calc media 列出全部介质。"));
   }
   std::string candidates;
   for (const Substance* s : found) {
-    if (!candidates.empty()) candidates += "、";
-    candidates += std::string(s->nameZh) + "（" + std::string(s->key) + "）";
+    if (!candidates.empty()) candidates += Say(", ", "、");
+    candidates += std::string(s->nameZh) + Say(" (", "（") + std::string(s->key) + Say(")", "）");
   }
-  throw UsageError("--substance 的值“" + given + "”可指多种介质：" + candidates +
-                   "，请用中文名、英文名或键名指定其一。");
+  throw UsageError(Say("--substance \"" + given + "\" may mean more than one medium: " +
+                           candidates + "; name one by its Chinese name, English name or key",
+                       "--substance 的值“" + given + "”可指多种介质：" + candidates +
+                           "，请用中文名、英文名或键名指定其一。"));
 }
 
 namespace {

@@ -331,9 +331,9 @@ if [ -n "$(make_unwritable)" ]; then
   rm -f "$inst/dosdevices/r:"
 fi
 
-# Both windows on the screens of common laptops at every scaling Windows offers: each is
-# entirely on the screen (Xvfb, no window manager: the X window is the client area), and a
-# screenshot in Wine's desktop shows it with its title bar.
+# Both windows on the screens of common laptops at every scaling Windows offers, on the bare
+# X display and in Wine's desktop (which draws the title bars: screenshots), each placed by
+# Windows entirely within the work area.
 start_display() {
   display=":$((90 + RANDOM % 100))"
   Xvfb "$display" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
@@ -347,15 +347,29 @@ stop_display() {
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
 }
-# Is the X window $1 inside a screen of $2 (WIDTHxHEIGHT)? At a fractional scaling the corner
-# and the size are rounded to device pixels each on its own, which may add one pixel.
-inside() {
-  local geometry x y w h
-  geometry="$(xdotool getwindowgeometry --shell "$1")"
-  x="$(sed -n 's/^X=//p' <<<"$geometry")" y="$(sed -n 's/^Y=//p' <<<"$geometry")"
-  w="$(sed -n 's/^WIDTH=//p' <<<"$geometry")" h="$(sed -n 's/^HEIGHT=//p' <<<"$geometry")"
-  printf '%sx%s+%s+%s' "$w" "$h" "$x" "$y"
-  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le $((${2%x*} + 1)) ] && [ $((y + h)) -le $((${2#*x} + 1)) ]
+probe="Z:${tree//\//\\}\\tests\\windows\\window_geometry.exe"
+# Is the window titled $1 (the window of the layout in app/$2.ui; on Wine's desktop $3, else
+# on the program's own) all visible? Its whole frame, borders and title bar, lies inside the
+# work area of its monitor, and its client area has the layout's proportions: a client area
+# shorter than the layout it shows would cut off the footer line at the layout's bottom.
+# Prints the window and client area (device pixels).
+all_visible() {
+  local ui="$VALDORIA_SOURCE_DIR/app/$2.ui" line width height
+  line="$(valdoria_wine "$probe" "$1" ${3:+"$3"} </dev/null 2>/dev/null | tr -d '\r')"
+  local _w wl wt wr wb _c cl ct cr cb _a al at ar ab
+  read -r _w wl wt wr wb _c cl ct cr cb _a al at ar ab <<<"$line"
+  if [ -z "$ab" ]; then
+    printf 'not found'
+    return 1
+  fi
+  width="$(grep -m1 -o '<width>[0-9]*' "$ui" | tr -dc 0-9)"
+  height="$(grep -m1 -o '<height>[0-9]*' "$ui" | tr -dc 0-9)"
+  local cw=$((cr - cl)) ch=$((cb - ct))
+  printf '%sx%s+%s+%s (client %sx%s) in %sx%s+%s+%s' $((wr - wl)) $((wb - wt)) "$wl" "$wt" \
+    "$cw" "$ch" $((ar - al)) $((ab - at)) "$al" "$at"
+  local off=$((ch * width - cw * height))
+  [ "$wl" -ge "$al" ] && [ "$wt" -ge "$at" ] && [ "$wr" -le "$ar" ] && [ "$wb" -le "$ab" ] &&
+    [ "${off#-}" -le $((2 * width)) ]
 }
 for screen in 1366x768 1920x1080; do
   case "$screen" in 1366x768) percents="100 125" ;; *) percents="100 125 150 175" ;; esac
@@ -371,14 +385,14 @@ for screen in 1366x768 1920x1080; do
       fail "$what: no gas window"
     else
       sleep 2
-      if where="$(inside "$id" "$screen")"; then log "$what: gas window $where"; else fail "$what: gas window at $where"; fi
+      if where="$(all_visible "$product" form2)"; then log "$what: gas window $where"; else fail "$what: gas window $where"; fi
       xdotool key --window "$id" --delay 200 Down Down Down Down Down
       id="$(wait_window 'MorvaneV2.0')"
       if [ -z "$id" ]; then
         fail "$what: no liquefied-gas window"
       else
         sleep 2
-        if where="$(inside "$id" "$screen")"; then log "$what: liquefied-gas window $where"; else fail "$what: liquefied-gas window at $where"; fi
+        if where="$(all_visible MorvaneV2.0 form1)"; then log "$what: liquefied-gas window $where"; else fail "$what: liquefied-gas window $where"; fi
       fi
     fi
     valdoria_wineserver -k >/dev/null 2>&1 || true
@@ -387,10 +401,12 @@ for screen in 1366x768 1920x1080; do
     if desktop="$(wait_window 'fit - Wine desktop')" && [ -n "$desktop" ]; then
       sleep 5
       import -window root -crop "$screen+0+0" "$shots/fit-$screen-$percent-form2.png"
+      if where="$(all_visible "$product" form2 fit)"; then log "$what, Wine's desktop: gas window $where"; else fail "$what, Wine's desktop: gas window $where"; fi
       xdotool windowfocus "$desktop" 2>/dev/null || true
       xdotool key --delay 200 Down Down Down Down Down
       sleep 4
       import -window root -crop "$screen+0+0" "$shots/fit-$screen-$percent-form1.png"
+      if where="$(all_visible MorvaneV2.0 form1 fit)"; then log "$what, Wine's desktop: liquefied-gas window $where"; else fail "$what, Wine's desktop: liquefied-gas window $where"; fi
     else
       fail "$what: no Wine desktop"
     fi

@@ -460,12 +460,12 @@ TEST(SingleCase, UsageErrorsEchoTheBadValue) {
   };
   const Row rows[] = {
       {{"liquefied", "--vessel", "box", "--insulation", "none"},
-       "--vessel 的值“box”无效：应为 hemispherical、elliptical、vertical 或 spherical。"},
+       "--vessel must be hemispherical, elliptical, vertical or spherical, not \"box\""},
       {{"liquefied", "--vessel", "vertical", "--insulation", "thick"},
-       "--insulation 的值“thick”无效：应为 none 或 adequate。"},
+       "--insulation must be none or adequate, not \"thick\""},
       {{"gas", "--medium", "water"},
-       "--medium 的值“water”无效：应为 air、nitrogen、other、steam、liquefied 或 none"
-       "（或 空气、氮气、其他气体、饱和水蒸气、液化气体）。"},
+       "--medium must be air, nitrogen, other, steam, liquefied or none (or 空气, 氮气, 其他气体, "
+       "饱和水蒸气, 液化气体), not \"water\""},
       {{"gas", "--medium", "air", "--pressure", "1", "--pressure", "2"}, "--pressure given twice"},
   };
   for (const Row& row : rows) {
@@ -511,6 +511,68 @@ TEST(SingleCase, HelpAndUsageErrorsFollowTheLocale) {
     const CalcRun k1 = RunCalc(CommandOf(kOtherGasK1), in);
     EXPECT_EQ(k1.status, 1);
     EXPECT_NE(k1.err.find(stopped), std::string::npos) << k1.err;
+  }
+}
+
+// Every usage error of the two commands and of media, in English under LANG=C and in Chinese
+// under LANG=zh_CN.UTF-8 (LC_ALL and LC_MESSAGES unset), each followed by the usage.
+TEST(SingleCase, UsageErrorsSpeakTheLanguageOfLang) {
+  struct Row {
+    QStringList args;
+    std::string english, chinese;
+  };
+  const Row rows[] = {
+      {{"gas", "--pressure", "1"}, "gas needs --medium", "gas 需要 --medium"},
+      {{"liquefied", "--insulation", "none"},
+       "liquefied needs --vessel",
+       "liquefied 需要 --vessel"},
+      {{"liquefied", "--vessel", "vertical"},
+       "liquefied needs --insulation",
+       "liquefied 需要 --insulation"},
+      {{"liquefied", "--vessel", "vertical", "--insulation", "thick"},
+       "--insulation must be none or adequate, not \"thick\"",
+       "--insulation 的值“thick”无效：应为 none 或 adequate。"},
+      {{"liquefied", "--vessel", "box", "--insulation", "none"},
+       "--vessel must be hemispherical, elliptical, vertical or spherical, not \"box\"",
+       "--vessel 的值“box”无效：应为 hemispherical、elliptical、vertical 或 spherical。"},
+      {{"gas", "--medium", "water"},
+       "--medium must be air, nitrogen, other, steam, liquefied or none (or 空气, 氮气, 其他气体, "
+       "饱和水蒸气, 液化气体), not \"water\"",
+       "--medium 的值“water”无效：应为 air、nitrogen、other、steam、liquefied 或 none"
+       "（或 空气、氮气、其他气体、饱和水蒸气、液化气体）。"},
+      {{"gas", "--medium", "air", "--substance", "methane"},
+       "--substance is for the other gas only: give --medium other, or no --medium",
+       "--substance 只用于其他气体：请用 --medium other，或不写 --medium。"},
+      {{"gas", "--substance", "xenonium"},
+       "--substance \"xenonium\" is not in the media library: give a Chinese name, a formula or "
+       "an English name (valdoria-calc media lists every medium)",
+       "--substance 的值“xenonium”不在介质库中：可写中文名、化学式或英文名，valdoria-calc media "
+       "列出全部介质。"},
+      {{"gas", "--substance", "C4H10"},
+       "--substance \"C4H10\" may mean more than one medium: 正丁烷 (n-butane), 异丁烷 "
+       "(isobutane); name one by its Chinese name, English name or key",
+       "--substance 的值“C4H10”可指多种介质：正丁烷（n-butane）、异丁烷（isobutane），"
+       "请用中文名、英文名或键名指定其一。"},
+      {{"gas", "--medium", "air", "--relief-rate", "100", "--volume-flow", "80"},
+       "--relief-rate and --volume-flow cannot both be given (the relief rate has one source)",
+       "--relief-rate 与 --volume-flow 只能给出一个（安全泄放量只有一个来源）。"},
+      {{"media", "all"}, "media takes no arguments", "media 不接受参数"},
+  };
+  for (const char* lang : {"C", "zh_CN.UTF-8"}) {
+    const bool chinese = lang[0] == 'z';
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LC_MESSAGES"));
+    environment.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
+    const CalcOptions in = CalcOptions().Environment(environment).Locale(QString());
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(lang) + ": " + row.args.join(' ').toStdString());
+      const CalcRun run = RunCalc(row.args, in);
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                "valdoria-calc: " + (chinese ? row.chinese : row.english));
+      EXPECT_NE(run.err.find(chinese ? "\n\n用法：\n" : "\n\nusage:\n"), std::string::npos);
+      EXPECT_TRUE(run.out.empty()) << run.out;
+    }
   }
 }
 
