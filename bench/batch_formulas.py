@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""A plain-Python batch: the peer valdoria-calc batch is compared with.
+"""The formulas alone in plain Python: a lower bound for a batch in an interpreted script.
 
-usage: batch_peer.py CASES.jsonl
+usage: batch_formulas.py CASES.jsonl
 
 Reads the same JSON lines, sizes each valve with the gas and liquefied-gas formulas of GB150
 Appendix B in Python floats (K = 0.65, P0 = 0.12 MPa, Pd = 1.1P + 0.1, the square-root
