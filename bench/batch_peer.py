@@ -1747,9 +1747,10 @@ def read_case(raw):
         if key in options or (key == "window" and window is not None):
             raise UsageError(say('"' + key + '" given twice', "“" + key + "”给了两次"))
         if isinstance(value, (IntegerText, FloatText)):
-            value = number_text(value)
-            if value is None:
-                raise UsageError(syntax_error(text, len(text)))
+            written = value
+            value = number_text(written)
+            if value is None:  # beyond the double range: the parser stops at its last digit
+                raise UsageError(syntax_error(text, text.find(written) + len(written) - 1))
         elif not isinstance(value, str):
             raise UsageError(say('"' + key + '" must be a text or a number',
                                  "“" + key + "”的值必须是文本或数字"))
