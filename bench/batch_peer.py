@@ -1690,8 +1690,24 @@ class Pairs(list):
     pass
 
 
+class NotJson(ValueError):
+    """NaN, Infinity and a surrogate escape without its pair, which Python's parser takes and
+    JSON does not; at where a strict parser stops."""
+
+    def __init__(self, position):
+        super().__init__(position)
+        self.position = position
+
+
 def no_constant(name):
-    raise ValueError("not JSON: " + name)
+    raise NotJson(name)
+
+
+# An escape (after an even number of backslashes) of a high surrogate not followed by a low
+# one, or of a low surrogate without a high one before it.
+LONE_SURROGATE = re.compile(r"(?<!\\)(?:\\\\)*(?:"
+                            r"(\\u[dD][89abAB][0-9a-fA-F]{2})(?!\\u[dD][c-fC-F])|"
+                            r"(?<!\\u[dD][89abAB][0-9a-fA-F]{2})\\u[dD][c-fC-F][0-9a-fA-F]{2})")
 
 
 def number_text(value):
@@ -1737,8 +1753,17 @@ def read_case(raw):
                           parse_float=FloatText, parse_constant=no_constant)
     except json.JSONDecodeError as error:
         raise UsageError(syntax_error(text, error.pos))
-    except ValueError:
-        raise UsageError(syntax_error(text, len(text)))
+    except NotJson as error:
+        raise UsageError(syntax_error(text, text.find(error.position.lstrip("-"))))
+    if "\\u" in text:
+        lone = LONE_SURROGATE.search(text)
+        if lone:
+            end = lone.end()
+            if lone.group(1) is None:  # a low surrogate: refused at its last digit
+                end -= 1
+            elif text.startswith("\\u", end):  # another escape follows: refused at its end
+                end += 5
+            raise UsageError(syntax_error(text, end))
     if not isinstance(case, Pairs):
         raise UsageError(say("a case must be a JSON object", "一个算例必须是JSON对象"))
     window = None
