@@ -119,7 +119,7 @@ fi
 # --- batch ----------------------------------------------------------------------------------
 load_batch=$(load)
 # The cores other work leaves: the processors less the load of the last minute.
-free_cores=$(awk -v n="$(nproc)" -v l="${load_batch%% *}" 'BEGIN { f = n - l; printf "%d", f > 0 ? f + 0.5 : 0 }')
+free_cores=$(awk -v n="$(nproc)" -v l="${load_batch%% *}" 'BEGIN { f = n - l; printf "%d", (f > 0 ? f + 0.5 : 0) }')
 echo "batch: $batch_runs runs each of $batch_cases cases (1, $mid_jobs and $batch_jobs jobs, floor, formulas), $peer_runs of the Python peer ..." >&2
 cases=$work/cases.jsonl
 python3 bench/make_cases.py "$batch_cases" >"$cases"
@@ -160,7 +160,7 @@ for run in $(seq "$batch_runs"); do
     "$tools/run_timer" python3 bench/batch_peer.py "$cases" >>"$work/batch.peer"
   fi
   # The same cases through a pipe, as the long batch below is fed.
-  "$tools/run_timer" -i /dev/stdin "$calc" batch --jobs "$batch_jobs" <"$cases" >>"$work/batch.piped"
+  cat "$cases" | "$tools/run_timer" -i /dev/stdin "$calc" batch --jobs "$batch_jobs" >>"$work/batch.piped"
 done
 batch_1=$(awk '{ print $1 }' "$work/batch.1" | median)
 batch_mid=$(awk '{ print $1 }' "$work/batch.mid" | median)
