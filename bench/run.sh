@@ -225,7 +225,7 @@ awk -v sa="$startup_app" -v sq="$startup_qt" -v ia="$insn_app" -v iq="$insn_qt" 
   -v lc="$liq_calc" -v lz="$liq_zip" -v sr="$startup_runs" -v br="$batch_runs" \
   -v tr="$statement_runs" 'function verdict(ok) { return ok ? "met" : "MISSED" }
 BEGIN {
-  line = "%-34s %-22s %-24s %-8s %-10s %s\n"
+  line = "%-34s %-22s %-30s %-8s %-10s %s\n"
   printf line, "figure (medians)", "valdoria", "baseline", "ratio", "target", ""
   printf line, "start-up to first window (" sr "x)", sprintf("%.1f ms", sa * 1000),
     sprintf("one-label Qt %.1f ms", sq * 1000), sprintf("%.2fx", sa / sq), "<= 1.3x",
@@ -249,7 +249,7 @@ BEGIN {
     sprintf("formulas only %.0f cases/s", n / bfo), sprintf("%.1fx", bfo / ba), "", "lower bound"
   printf line, "batch, " mj " jobs against 1 job", sprintf("%.0f cases/s", n / bm),
     sprintf("1 job %.0f cases/s", n / b1), sprintf("%.2fx", b1 / bm), ">= 5x",
-    verdict(b1 / bm >= 5) " (" free " cores free)"
+    (free >= 8 ? verdict(b1 / bm >= 5) " (" free " cores free)" : "not measurable: " free " cores free")
   if (bf > 0) {
     printf line, "batch, 1 job against the floor", sprintf("%.0f cases/s", n / b1),
       sprintf("simdjson %.0f cases/s", n / bf), sprintf("%.1fx", b1 / bf), "", "(time ratio)"
