@@ -2,10 +2,13 @@
 # Measures the program's whole-command figures in one run and prints them as a table:
 #   - start-up of valdoria to its first mapped window under Xvfb, against a Qt Widgets program
 #     that shows one Chinese label (bench/one_label_qt.cpp), in time and in instructions;
-#   - valdoria-calc batch on generated cases (cases per second) on one thread and on every
-#     core, against a plain-Python batch (bench/batch_peer.py) and against parsing and writing
-#     the same lines with simdjson (bench/batch_floor.cpp, when simdjson is installed); its
-#     instructions a case on one thread; its peak memory against a batch ten times smaller;
+#   - valdoria-calc batch on generated cases (cases per second) on one thread, on 8 (or every
+#     core when fewer) and on every core, against bench/batch_peer.py (the same batch in plain
+#     Python, checked to answer every measured case byte for byte as the program does), against
+#     bench/batch_formulas.py (the formulas alone in Python: a lower bound for a script) and
+#     against parsing and writing the same lines with simdjson (bench/batch_floor.cpp, when
+#     simdjson is installed); its instructions a case on one thread; its peak memory on 50
+#     times the cases fed through a pipe against the cases once;
 #   - one statement through valdoria-calc --report, against zipping the same XML files with
 #     libzip alone.
 # Each time is the median of repeated runs, the two sides of a comparison interleaved;
@@ -16,7 +19,9 @@
 #   --micro    also runs the Google Benchmark programs
 #   --profile  also lists the functions that take the most of a batch's instructions
 # Environment: VALDORIA_BENCH_BUILD (build/bench), STARTUP_RUNS (15), BATCH_RUNS (5),
-# BATCH_CASES (200000), MEMORY_CASES (2000000), STATEMENT_RUNS (15), BATCH_JOBS (every core).
+# PEER_RUNS (3, the Python peer's runs), BATCH_CASES (200000), MEMORY_REPEATS (50: the cases
+# repeated through the pipe of the memory run), STATEMENT_RUNS (15), BATCH_JOBS (every core).
+# Takes about 8 minutes on 15 processors, most of it the Python peer (about 80 s a run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -37,9 +42,11 @@ build=${VALDORIA_BENCH_BUILD:-build/bench}
 startup_runs=${STARTUP_RUNS:-15}
 batch_runs=${BATCH_RUNS:-5}
 batch_cases=${BATCH_CASES:-200000}
-memory_cases=${MEMORY_CASES:-2000000}
+peer_runs=${PEER_RUNS:-3}
+memory_repeats=${MEMORY_REPEATS:-50}
 statement_runs=${STATEMENT_RUNS:-15}
 batch_jobs=${BATCH_JOBS:-$(nproc)}
+mid_jobs=$((batch_jobs < 8 ? batch_jobs : 8))
 
 echo "building (Release) in $build ..." >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVALDORIA_BUILD_BENCH=ON >/dev/null
@@ -110,10 +117,12 @@ if $startup_only; then
 fi
 
 # --- batch ----------------------------------------------------------------------------------
-echo "batch: $batch_runs runs each of $batch_cases cases (1 and $batch_jobs jobs, Python, floor) ..." >&2
+load_batch=$(load)
+# The cores other work leaves: the processors less the load of the last minute.
+free_cores=$(awk -v n="$(nproc)" -v l="${load_batch%% *}" 'BEGIN { f = n - l; printf "%d", (f > 0 ? f + 0.5 : 0) }')
+echo "batch: $batch_runs runs each of $batch_cases cases (1, $mid_jobs and $batch_jobs jobs, floor, formulas), $peer_runs of the Python peer ..." >&2
 cases=$work/cases.jsonl
 python3 bench/make_cases.py "$batch_cases" >"$cases"
-python3 bench/make_cases.py $((batch_cases / 10)) >"$work/cases-small.jsonl"
 python3 bench/make_cases.py 10000 >"$work/cases-10k.jsonl"
 # Every generated case computes and comes out once, the same on one thread and on all.
 for jobs in 1 "$batch_jobs"; do
@@ -127,29 +136,47 @@ for jobs in 1 "$batch_jobs"; do
 done
 cmp -s "$work/out-1.jsonl" "$work/out-$batch_jobs.jsonl" ||
   { echo "valdoria-calc batch: --jobs 1 and --jobs $batch_jobs differ" >&2; exit 1; }
+# The peer is compared only with what it answers the same: its first timed run's lines and
+# exit status are checked against the program's.
+"$tools/run_timer" -o "$work/out-peer.jsonl" python3 bench/batch_peer.py "$cases" >>"$work/batch.peer"
+read -r _ _ _ peer_status <"$work/batch.peer"
+peer_check="identical on all $batch_cases cases, exit status 0 both"
+if ! cmp -s "$work/out-1.jsonl" "$work/out-peer.jsonl" || [ "$peer_status" != 0 ]; then
+  differing=$(diff "$work/out-1.jsonl" "$work/out-peer.jsonl" | grep -c '^<' || true)
+  first=$(cmp "$work/out-1.jsonl" "$work/out-peer.jsonl" 2>/dev/null | sed -n 's/.* line \([0-9]*\).*/\1/p')
+  peer_check="DIFFERS: $differing of $batch_cases lines (the first at line ${first:-?}), peer exit $peer_status"
+fi
+rm -f "$work/out-peer.jsonl" "$work/out-$batch_jobs.jsonl"
 floor=false
 [ -x "$tools/batch_floor" ] && floor=true
-for _ in $(seq "$batch_runs"); do
+for run in $(seq "$batch_runs"); do
   "$tools/run_timer" -i "$cases" "$calc" batch --jobs 1 >>"$work/batch.1"
+  "$tools/run_timer" -i "$cases" "$calc" batch --jobs "$mid_jobs" >>"$work/batch.mid"
   "$tools/run_timer" -i "$cases" "$calc" batch --jobs "$batch_jobs" >>"$work/batch.all"
-  "$tools/run_timer" -i "$work/cases-small.jsonl" "$calc" batch --jobs "$batch_jobs" >>"$work/batch.small"
-  "$tools/run_timer" python3 bench/batch_peer.py "$cases" >>"$work/batch.python"
   if $floor; then "$tools/run_timer" "$tools/batch_floor" "$cases" >>"$work/batch.floor"; fi
+  "$tools/run_timer" python3 bench/batch_formulas.py "$cases" >>"$work/batch.formulas"
+  # The peer's first run was the checked one.
+  if [ "$run" -lt "$peer_runs" ]; then
+    "$tools/run_timer" python3 bench/batch_peer.py "$cases" >>"$work/batch.peer"
+  fi
+  # The same cases through a pipe, as the long batch below is fed.
+  cat "$cases" | "$tools/run_timer" -i /dev/stdin "$calc" batch --jobs "$batch_jobs" >>"$work/batch.piped"
 done
 batch_1=$(awk '{ print $1 }' "$work/batch.1" | median)
+batch_mid=$(awk '{ print $1 }' "$work/batch.mid" | median)
 batch_all=$(awk '{ print $1 }' "$work/batch.all" | median)
-batch_python=$(awk '{ print $1 }' "$work/batch.python" | median)
+batch_peer=$(awk '{ print $1 }' "$work/batch.peer" | median)
+batch_formulas=$(awk '{ print $1 }' "$work/batch.formulas" | median)
 batch_floor=0
 if $floor; then batch_floor=$(awk '{ print $1 }' "$work/batch.floor" | median); fi
-rss_all=$(awk '{ print $3 }' "$work/batch.all" | median)
-rss_small=$(awk '{ print $3 }' "$work/batch.small" | median)
-# Memory stays flat however long the batch: one run of many cases on every core.
-echo "batch: one run of $memory_cases cases for its peak memory ..." >&2
-python3 bench/make_cases.py "$memory_cases" >"$work/cases-memory.jsonl"
-"$tools/run_timer" -i "$work/cases-memory.jsonl" "$calc" batch --jobs "$batch_jobs" >"$work/batch.memory"
-read -r _ _ rss_memory status <"$work/batch.memory"
-[ "$status" = 0 ] || { echo "valdoria-calc batch of $memory_cases cases: exit $status" >&2; exit 1; }
-rm -f "$work/cases-memory.jsonl"
+rss_piped=$(awk '{ print $3 }' "$work/batch.piped" | median)
+# Memory stays flat however long the batch: the measured cases repeated through a pipe (never
+# a file of that size on disk), on every core.
+echo "batch: one run of $((batch_cases * memory_repeats)) cases through a pipe for its peak memory ..." >&2
+for _ in $(seq "$memory_repeats"); do cat "$cases"; done |
+  "$tools/run_timer" -i /dev/stdin "$calc" batch --jobs "$batch_jobs" >"$work/batch.memory"
+read -r memory_time _ rss_memory status <"$work/batch.memory"
+[ "$status" = 0 ] || { echo "valdoria-calc batch of $((batch_cases * memory_repeats)) cases: exit $status" >&2; exit 1; }
 echo "callgrind: valdoria-calc batch --jobs 1 on 10 000 cases ..." >&2
 valgrind --tool=callgrind --callgrind-out-file="$work/batch.callgrind" \
   "$calc" batch --jobs 1 "$work/cases-10k.jsonl" >/dev/null 2>"$work/callgrind.log"
@@ -190,13 +217,15 @@ load_after=$(load)
 
 # --- the table ------------------------------------------------------------------------------
 awk -v sa="$startup_app" -v sq="$startup_qt" -v ia="$insn_app" -v iq="$insn_qt" \
-  -v n="$batch_cases" -v nm="$memory_cases" -v b1="$batch_1" -v ba="$batch_all" \
-  -v bp="$batch_python" -v bf="$batch_floor" -v jobs="$batch_jobs" -v bi="$batch_insn" \
-  -v r1="$rss_all" -v r2="$rss_small" -v rm="$rss_memory" -v gc="$gas_calc" -v gz="$gas_zip" \
+  -v n="$batch_cases" -v nm="$((batch_cases * memory_repeats))" -v b1="$batch_1" \
+  -v bm="$batch_mid" -v mj="$mid_jobs" -v ba="$batch_all" -v bp="$batch_peer" \
+  -v bfo="$batch_formulas" -v bf="$batch_floor" -v jobs="$batch_jobs" -v bi="$batch_insn" \
+  -v same="$([[ $peer_check == identical* ]] && echo 1 || echo 0)" -v free="$free_cores" \
+  -v rp="$rss_piped" -v rm="$rss_memory" -v mt="$memory_time" -v gc="$gas_calc" -v gz="$gas_zip" \
   -v lc="$liq_calc" -v lz="$liq_zip" -v sr="$startup_runs" -v br="$batch_runs" \
   -v tr="$statement_runs" 'function verdict(ok) { return ok ? "met" : "MISSED" }
 BEGIN {
-  line = "%-34s %-22s %-24s %-8s %-10s %s\n"
+  line = "%-34s %-22s %-30s %-8s %-10s %s\n"
   printf line, "figure (medians)", "valdoria", "baseline", "ratio", "target", ""
   printf line, "start-up to first window (" sr "x)", sprintf("%.1f ms", sa * 1000),
     sprintf("one-label Qt %.1f ms", sq * 1000), sprintf("%.2fx", sa / sq), "<= 1.3x",
@@ -205,26 +234,33 @@ BEGIN {
     sprintf("one-label Qt %.1f million", iq / 1e6), sprintf("%.2fx", ia / iq), "<= 1.3x",
     verdict(ia / iq <= 1.3)
   printf line, "batch, " n " cases, 1 job (" br "x)", sprintf("%.0f cases/s", n / b1),
-    sprintf("Python %.0f cases/s", n / bp), sprintf("%.1fx", bp / b1), "", ""
-  printf line, "batch, " jobs " jobs", sprintf("%.0f cases/s", n / ba),
-    sprintf("Python %.0f cases/s", n / bp), sprintf("%.1fx", bp / ba), ">= 50x", verdict(bp / ba >= 50)
-  printf line, "batch, " jobs " jobs against 1 job", sprintf("%.0f cases/s", n / ba),
-    sprintf("1 job %.0f cases/s", n / b1), sprintf("%.2fx", b1 / ba), ">= 5x (8 free)",
-    verdict(b1 / ba >= 5)
+    sprintf("%.2f s", b1), "", "", ""
+  printf line, "batch, " mj " jobs", sprintf("%.0f cases/s", n / bm), sprintf("%.2f s", bm), "",
+    "", ""
+  printf line, "batch, " jobs " jobs (every core)", sprintf("%.0f cases/s", n / ba),
+    sprintf("%.2f s", ba), "", "", ""
+  printf line, "batch, " jobs " jobs against the peer", sprintf("%.0f cases/s", n / ba),
+    sprintf("Python peer %.0f cases/s", n / bp), sprintf("%.1fx", bp / ba), ">= 50x",
+    verdict(bp / ba >= 50) (same ? "" : " (outputs differ)")
+  printf line, "batch, 1 job against the peer", sprintf("%.0f cases/s", n / b1),
+    sprintf("Python peer %.0f cases/s", n / bp), sprintf("%.1fx", bp / b1), "",
+    same ? "" : "(outputs differ)"
+  printf line, "batch, " jobs " jobs against formulas", sprintf("%.0f cases/s", n / ba),
+    sprintf("formulas only %.0f cases/s", n / bfo), sprintf("%.1fx", bfo / ba), "", "lower bound"
+  printf line, "batch, " mj " jobs against 1 job", sprintf("%.0f cases/s", n / bm),
+    sprintf("1 job %.0f cases/s", n / b1), sprintf("%.2fx", b1 / bm), ">= 5x",
+    (free >= 8 ? verdict(b1 / bm >= 5) " (" free " cores free)" : "not measurable: " free " cores free")
   if (bf > 0) {
     printf line, "batch, 1 job against the floor", sprintf("%.0f cases/s", n / b1),
-      sprintf("simdjson %.0f cases/s", n / bf), sprintf("%.1fx", b1 / bf), "", ""
+      sprintf("simdjson %.0f cases/s", n / bf), sprintf("%.1fx", b1 / bf), "", "(time ratio)"
   } else {
     printf line, "batch against the floor", "-", "simdjson not installed", "", "", ""
   }
   printf line, "instructions a case, 1 job", sprintf("%.1f k", bi / 1000), "", "", "<= 35 k",
     verdict(bi <= 35000)
-  printf line, "peak memory, " n " cases", sprintf("%.1f MiB", r1 / 1024),
-    sprintf("%d cases %.1f MiB", n / 10, r2 / 1024), sprintf("%.2fx", r1 / r2), "<= 1.1x",
-    verdict(r1 / r2 <= 1.1)
   printf line, "peak memory, " nm " cases", sprintf("%.1f MiB", rm / 1024),
-    sprintf("%d cases %.1f MiB", n, r1 / 1024), sprintf("%.2fx", rm / r1), "<= 1.1x",
-    verdict(rm / r1 <= 1.1)
+    sprintf("%d cases %.1f MiB", n, rp / 1024), sprintf("%.2fx", rm / rp), "<= 1.1x",
+    verdict(rm / rp <= 1.1) sprintf(" (piped, %d jobs, %.0f s)", jobs, mt)
   printf line, "gas statement --report (" tr "x)", sprintf("%.2f ms", gc * 1000),
     sprintf("libzip alone %.2f ms", gz * 1000), sprintf("%.2fx", gc / gz), "<= 2x",
     verdict(gc / gz <= 2)
@@ -232,7 +268,8 @@ BEGIN {
     sprintf("libzip alone %.2f ms", lz * 1000), sprintf("%.2fx", lc / lz), "<= 2x",
     verdict(lc / lz <= 2)
 }'
-echo "load average (1, 5, 15 min): before $load_before, after $load_after; $(nproc) CPUs visible, batch on $batch_jobs jobs"
+echo "batch: the Python peer's answers against valdoria-calc's: $peer_check"
+echo "load average (1, 5, 15 min): before $load_before, before the batch $load_batch, after $load_after; $(nproc) CPUs visible, so about $free_cores free for the batch; batch on 1, $mid_jobs and $batch_jobs jobs"
 
 if $profile; then
   echo
