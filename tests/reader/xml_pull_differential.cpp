@@ -17,7 +17,9 @@
 //   - "<!DOCTYPE": Qt reads the whole declaration first and may find it malformed, the pull
 //     reader refuses at its start.
 //
-// usage: xml_pull_differential [--mutations N] [--seed S] [--save DIR] FILE.docx|FILE.xml...
+// usage: xml_pull_differential [--mutations N] [--seed S] [--save DIR] FILE...
+// A FILE is a .docx (its .xml and .rels entries are read), or XML, or an input of the parts
+// fuzzer (fuzz/statement_parts_fuzz.cpp: parts set apart by 0xFF bytes).
 // Prints the counts; exit status 1 on any other difference (the first ones shown, and saved to
 // DIR when given).
 #include <zip.h>
@@ -236,6 +238,33 @@ bool HasNonAscii(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
 }
 
+// Whether the statement reader's linear pre-scan refuses this part before any XML reader sees
+// it: an element with more than 256 attributes, more than 512 namespace declarations in scope
+// (Qt's reader takes time with their square; such parts are left out).
+bool RefusedBeforeParsing(const std::string& part) {
+  XmlPull xml(part);
+  std::vector<std::size_t> declared;
+  std::size_t inScope = 0;
+  try {
+    for (;;) {
+      const XmlPull::Token token = xml.Next();
+      if (token == XmlPull::Token::EndDocument) return false;
+      if (token == XmlPull::Token::StartElement) {
+        const std::size_t n = xml.namespaceDeclarations().size();
+        if (xml.attributes().size() + n > 256) return true;
+        declared.push_back(n);
+        inScope += n;
+        if (inScope > 512) return true;
+      } else if (token == XmlPull::Token::EndElement) {
+        inScope -= declared.back();
+        declared.pop_back();
+      }
+    }
+  } catch (const XmlPullError&) {
+    return false;
+  }
+}
+
 // Why the two may differ on this input, or "" when they may not.
 std::string Explained(const std::string& input, const Result& qt, const Result& pull) {
   const bool qtRefused = qt.verdict != Verdict::Read;
@@ -370,7 +399,14 @@ std::vector<std::pair<std::string, std::string>> XmlPartsOf(const std::string& p
   std::ifstream file(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (path.size() < 5 || path.substr(path.size() - 5) != ".docx") {
-    parts.emplace_back(path, bytes);
+    // An XML file, or an input of the parts fuzzer: its parts set apart by 0xFF bytes.
+    std::size_t start = 0;
+    for (int n = 0;; ++n) {
+      const std::size_t end = bytes.find('\xFF', start);
+      parts.emplace_back(path + ":" + std::to_string(n), bytes.substr(start, end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
     return parts;
   }
   zip_error_t error;
@@ -401,6 +437,8 @@ std::vector<std::pair<std::string, std::string>> XmlPartsOf(const std::string& p
   zip_discard(archive);
   return parts;
 }
+
+constexpr std::size_t kMutatedUpTo = 256u << 10;
 
 std::string Shown(const std::string& text) {
   std::string out;
@@ -437,8 +475,15 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<std::pair<std::string, std::string>> parts;
+  std::size_t leftOut = 0;
   for (const std::string& file : files) {
-    for (auto& part : XmlPartsOf(file)) parts.push_back(std::move(part));
+    for (auto& part : XmlPartsOf(file)) {
+      if (RefusedBeforeParsing(part.second)) {
+        ++leftOut;
+      } else {
+        parts.push_back(std::move(part));
+      }
+    }
   }
   if (parts.empty()) {
     std::cerr << "no XML parts in the files named\n";
@@ -486,10 +531,12 @@ int main(int argc, char** argv) {
   };
   for (const auto& [where, part] : parts) {
     compare(where, part);
+    if (part.size() > kMutatedUpTo) continue;  // compared as it is only: each read takes long
     for (std::size_t m = 0; m < mutations; ++m) compare(where, Mutate(part, random));
   }
-  std::cout << parts.size() << " XML parts, " << compared << " inputs compared (seed " << seed
-            << ", " << mutations << " mutations each)\n";
+  std::cout << parts.size() << " XML parts (" << leftOut << " left out: refused before parsing), "
+            << compared << " inputs compared (seed " << seed << ", " << mutations
+            << " mutations of each part up to " << (kMutatedUpTo >> 10) << " KiB)\n";
   for (const auto& [what, count] : counts) std::cout << "  " << count << "  " << what << "\n";
   std::cout << (failures == 0 ? "no other difference\n"
                               : std::to_string(failures) + " inputs read differently\n");
