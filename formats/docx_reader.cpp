@@ -318,28 +318,31 @@ void CheckXmlShape(std::string_view xml, const std::string& partName,
       // A start tag: every '=' outside a quoted value is an attribute.
       std::size_t attributes = 0;
       std::size_t namespaces = 0;
-      char quote = 0;
-      bool blank = false;  // the character before was white space outside a value
+      const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
       std::size_t k = at + 1;
-      for (; k < xml.size(); ++k) {
+      while (k < xml.size()) {
         const char c = xml[k];
-        if (quote != 0) {
-          if (c == quote) quote = 0;
-          continue;
-        }
-        const bool white = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-        if (c == '"' || c == '\'') {
-          quote = c;
+        if (white(c)) {
+          // A namespace declaration starts after white space.
+          while (k < xml.size() && white(xml[k])) ++k;
+          if (xml.substr(k, 5) == "xmlns") ++namespaces;
+        } else if (c == '"' || c == '\'') {
+          const std::size_t close = xml.find(c, k + 1);  // the value at once
+          k = close == std::string_view::npos ? xml.size() : close + 1;
         } else if (c == '>') {
           break;
         } else if (c == '=') {
           if (++attributes > limits.attributes) {
             refuse("中有元素带有" + std::to_string(limits.attributes) + "个以上的属性");
           }
-        } else if (blank && !white && xml.substr(k, 5) == "xmlns") {
-          ++namespaces;
+          ++k;
+        } else {
+          ++k;
+          while (k < xml.size() && !white(xml[k]) && xml[k] != '"' && xml[k] != '\'' &&
+                 xml[k] != '>' && xml[k] != '=') {
+            ++k;
+          }
         }
-        blank = white;
       }
       const bool empty = k < xml.size() && k > at && xml[k - 1] == '/';
       if (!empty) {

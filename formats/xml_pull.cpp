@@ -1,6 +1,9 @@
 #include "formats/xml_pull.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 
 namespace valdoria {
@@ -9,6 +12,35 @@ namespace {
 
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+// What a byte is to the scanners.
+enum : unsigned char {
+  kEndsName = 1,  // ends a name as the platform's reader reads one: markup, white space, ':'
+  kNotFirst = 2,  // cannot start a name
+  kInText = 4,    // text stops here: '<', '&', '\r', ']'
+  kInValue = 8,   // an attribute's value stops here: '<', '&', white space but ' ', quotes
+  kAsciiNameStart = 16,
+  kAsciiName = 32,
+};
+
+constexpr auto kCharacterClass = [] {
+  std::array<unsigned char, 256> table{};
+  for (const char c : std::string_view(" \t\n\r&#'\"<>[]=%/;?!^|,()+*:")) {
+    table[static_cast<unsigned char>(c)] |= kEndsName;
+  }
+  for (const char c : std::string_view(" \t\n\r&#'\"<>[]()|=%/:;,-+*.?!0123456789")) {
+    table[static_cast<unsigned char>(c)] |= kNotFirst;
+  }
+  for (const char c : std::string_view("<&\r]")) table[static_cast<unsigned char>(c)] |= kInText;
+  for (const char c : std::string_view("<&\t\n\r\"'"))
+    table[static_cast<unsigned char>(c)] |= kInValue;
+  for (int c = 0; c < 128; ++c) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    if (letter) table[c] |= kAsciiNameStart;
+    if (letter || c == '-' || c == '.' || (c >= '0' && c <= '9')) table[c] |= kAsciiName;
+  }
+  return table;
+}();
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -169,6 +201,16 @@ void XmlPull::CheckCharacters(std::size_t from) {
   const std::size_t size = in_.size();
   std::size_t k = from;
   while (k < size) {
+    // Eight bytes at a time while they are printable ASCII (none at or above 0x80, none below
+    // 0x20).
+    while (k + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + k, 8);
+      constexpr std::uint64_t kHigh = 0x8080808080808080u;
+      if (((word | (word - 0x2020202020202020u)) & kHigh) != 0) break;
+      k += 8;
+    }
+    if (k >= size) break;
     const unsigned char b = bytes[k];
     if (b >= 0x20 && b < 0x80) {
       ++k;
@@ -227,7 +269,15 @@ bool XmlPull::Literal(std::size_t at, std::string_view literal) const {
 // Whether this is an XML name without a colon (an NCName).
 bool XmlPull::IsNcName(std::string_view name) {
   if (name.empty()) return false;
-  for (std::size_t k = 0; k < name.size();) {
+  // ASCII at once.
+  std::size_t k = 0;
+  if (kCharacterClass[static_cast<unsigned char>(name[0])] & kAsciiNameStart) {
+    k = 1;
+    while (k < name.size() && (kCharacterClass[static_cast<unsigned char>(name[k])] & kAsciiName))
+      ++k;
+    if (k == name.size()) return true;
+  }
+  while (k < name.size()) {
     std::size_t length = 1;
     const char32_t code = DecodeAt(name, k, &length);
     if (k == 0 ? !IsNameStart(code) : !IsNameChar(code)) return false;
@@ -242,26 +292,24 @@ bool XmlPull::IsNcName(std::string_view name) {
 // name. Whether an element's name or a target is an XML name is checked apart (IsNcName), once
 // the name is followed by something.
 std::size_t XmlPull::LooseName(std::size_t at, bool allowColon, std::size_t* colon) {
-  static constexpr std::string_view kNotFirst = " \t\n\r&#'\"<>[]()|=%/:;,-+*.?!0123456789";
-  static constexpr std::string_view kEnds = " \t\n\r&#'\"<>[]=%/;?!^|,()+*";
   std::size_t none = std::string_view::npos;
   if (colon == nullptr) colon = &none;
   *colon = std::string_view::npos;
   if (at >= in_.size()) Incomplete();
-  if (kNotFirst.find(in_[at]) != std::string_view::npos) Malformed(at);
+  if (kCharacterClass[static_cast<unsigned char>(in_[at])] & kNotFirst) Malformed(at);
+  const std::size_t end = std::min(in_.size(), at + kMaxName);
   std::size_t k = at + 1;
   for (;;) {
+    while (k < end && (kCharacterClass[static_cast<unsigned char>(in_[k])] & kEndsName) == 0) ++k;
     if (k >= in_.size()) Incomplete();
-    if (k - at >= kMaxName) Malformed(at);
-    const char c = in_[k];
-    if (c == ':' && allowColon) {
+    if (k >= end) Malformed(at);  // longer than any name
+    if (in_[k] == ':' && allowColon) {
       if (*colon != std::string_view::npos) Malformed(k);
-      *colon = k;
-    } else if (c == ':' || kEnds.find(c) != std::string_view::npos) {
-      if (*colon == k - 1) Malformed(k - 1);
-      return k;
+      *colon = k++;
+      continue;
     }
-    ++k;
+    if (*colon == k - 1) Malformed(k - 1);
+    return k;
   }
 }
 
@@ -554,11 +602,17 @@ XmlPull::Token XmlPull::StartTag() {
     bool plain = true;
     const std::size_t buffered = valueBuffer_.size();
     for (;;) {
+      const std::size_t run = v;
+      while (v < in_.size() &&
+             (kCharacterClass[static_cast<unsigned char>(in_[v])] & kInValue) == 0) {
+        ++v;
+      }
+      if (!plain) valueBuffer_.append(in_.data() + run, v - run);
       if (v >= in_.size()) Incomplete();
       const char c = in_[v];
       if (c == quote) break;
       if (c == '<') Malformed(v);
-      if (c != '&' && c != '\t' && c != '\n' && c != '\r') {
+      if (c == '"' || c == '\'') {  // the other quote
         if (!plain) valueBuffer_ += c;
         ++v;
         continue;
@@ -728,11 +782,7 @@ XmlPull::Token XmlPull::Text() {
   const std::size_t size = in_.size();
   // The common case: no reference and no CR, a view into the input.
   for (;;) {
-    while (k < size) {
-      const char c = in_[k];
-      if (c == '<' || c == '&' || c == '\r' || c == ']') break;
-      ++k;
-    }
+    while (k < size && (kCharacterClass[static_cast<unsigned char>(in_[k])] & kInText) == 0) ++k;
     if (k < size && in_[k] == ']') {
       if (in_.substr(k, 3) == "]]>") Malformed(k);
       ++k;
