@@ -146,6 +146,10 @@ std::string_view WithoutCarriageReturns(std::string_view text, std::string& buff
 XmlPull::XmlPull(std::string_view utf8) : in_(utf8) {}
 
 void XmlPull::Fail(XmlPullError::Kind kind, std::size_t at) const {
+  // A CR last may be the first half of a line end still to come: what stops there is cut short.
+  if (kind == XmlPullError::Kind::Malformed && at + 1 == in_.size() && in_[at] == '\r') {
+    kind = XmlPullError::Kind::Incomplete;
+  }
   switch (kind) {
     case XmlPullError::Kind::Doctype:
       throw XmlPullError(kind, "XML中含有文档类型声明（DOCTYPE），不予读取");
@@ -355,7 +359,7 @@ std::size_t XmlPull::Reference(std::size_t at, std::string& out) {
     AppendUtf8(out, value);
     return k + 1;
   }
-  const std::size_t end = LooseName(k, true, nullptr);
+  const std::size_t end = LooseName(k, false, nullptr);
   if (in_[end] != ';') Malformed(end);
   const std::string_view name = in_.substr(k, end - k);
   if (name == "lt") {
@@ -432,8 +436,8 @@ XmlPull::Token XmlPull::Next() {
 }
 
 // The XML declaration at pos_: "version" first, then pseudo-attributes, each name = "value",
-// up to "?>"; then what they say is checked: version 1.0, an encoding (a name that stands for
-// UTF-8) and then standalone (yes or no), each at most once.
+// up to "?>"; then what they say is checked: version 1.0, encodings (names that stand for UTF-8)
+// and then standalone (yes or no).
 void XmlPull::ReadDeclaration() {
   // Characters XML forbids end the declaration at once (malformed UTF-8 is left to the check
   // of every character that follows it).
@@ -509,10 +513,9 @@ void XmlPull::ReadDeclaration() {
   if (version != "1.0") Malformed(versionAt);
   bool otherEncoding = false;
   std::size_t encodingAt = 0;
-  bool encodingSeen = false;
-  bool standaloneSeen = false;
+  bool standaloneSeen = false;  // as the platform's reader, a pseudo-attribute may come again
   for (const Pseudo& attribute : pseudo) {
-    if (attribute.name == "encoding" && !encodingSeen && !standaloneSeen) {
+    if (attribute.name == "encoding" && !standaloneSeen) {
       const std::string_view name = attribute.value;
       const bool valid =
           !name.empty() &&
@@ -524,8 +527,7 @@ void XmlPull::ReadDeclaration() {
       if (!valid) Malformed(attribute.at);
       if (!IsUtf8Name(name)) otherEncoding = true;
       encodingAt = attribute.at;
-      encodingSeen = true;
-    } else if (attribute.name == "standalone" && !standaloneSeen) {
+    } else if (attribute.name == "standalone") {
       if (attribute.value != "yes" && attribute.value != "no") Malformed(attribute.at);
       standaloneSeen = true;
     } else {

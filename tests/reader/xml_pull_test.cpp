@@ -99,6 +99,8 @@ TEST(XmlPull, RefusesWhatIsNotWellFormedOrNotAllowed) {
       {"an unclosed element", "<a>\n<b/>", Kind::Incomplete, "XML不完整（第2行第5列）"},
       {"a cut reference", "<a>&am", Kind::Incomplete, "XML不完整（第1行第7列）"},
       {"cut inside a character", "<a>\xE4\xB8", Kind::Incomplete, "XML不完整（第1行第4列）"},
+      {"a CR last, which may be half a line end", "<a/\r", Kind::Incomplete,
+       "XML不完整（第1行第4列）"},
       {"an end tag that does not match", "<a></b>", Kind::Malformed, "XML格式错误（第1行第6列）"},
       {"an attribute twice", "<a x='1' x='2'/>", Kind::Malformed, "XML格式错误（第1行第4列）"},
       {"an attribute twice after its prefix is resolved",
