@@ -9,9 +9,11 @@
 // outside the root, an element's name or a target that is no XML name (an attribute's name is
 // read as loosely as the platform's reader reads it), characters XML forbids, malformed UTF-8,
 // "]]>" in text, '<' in an attribute value, "--" in a comment, an XML declaration anywhere but
-// at the start, an encoding other than UTF-8. Its memory is bounded by the input and the nesting; its
-// work is linear in the input times the namespace declarations in scope (a prefix is looked up
-// among them), which the statement reader bounds before it reads a part.
+// at the start, an encoding other than UTF-8.
+//
+// Its memory is bounded by the input and the nesting; its work is linear in the input times the
+// namespace declarations in scope (a prefix is looked up among them), which the statement
+// reader bounds before it reads a part.
 #pragma once
 
 #include <cstddef>
