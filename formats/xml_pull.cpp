@@ -21,6 +21,7 @@ enum : unsigned char {
   kInValue = 8,   // an attribute's value stops here: '<', '&', white space but ' ', quotes
   kAsciiNameStart = 16,
   kAsciiName = 32,
+  kNotLetter = 64,  // neither letter nor digit to the platform's reader
 };
 
 constexpr auto kCharacterClass = [] {
@@ -32,6 +33,10 @@ constexpr auto kCharacterClass = [] {
     table[static_cast<unsigned char>(c)] |= kNotFirst;
   }
   for (const char c : std::string_view("<&\r]")) table[static_cast<unsigned char>(c)] |= kInText;
+  for (const char c : std::string_view(" \t\n\r&#'\"<>[]()|=%/:;,-+*.?!")) {
+    table[static_cast<unsigned char>(c)] |= kNotLetter;
+  }
+  for (int c = 0; c < 0x20; ++c) table[c] |= kNotLetter;
   for (const char c : std::string_view("<&\t\n\r\"'"))
     table[static_cast<unsigned char>(c)] |= kInValue;
   for (int c = 0; c < 128; ++c) {
@@ -331,12 +336,14 @@ std::size_t XmlPull::Reference(std::size_t at, std::string& out) {
   std::size_t k = at + 1;
   if (k >= in_.size()) Incomplete();
   if (in_[k] == '#') {
-    // Letters and digits up to ';', then read as "x" and hexadecimal digits or as decimal ones.
+    // Letters and digits up to ';' (as the platform's reader takes them: any character but
+    // markup, white space and punctuation), then read as "x" and hexadecimal digits or as
+    // decimal ones.
     const std::size_t first = ++k;
-    const auto alphanumeric = [](char c) {
-      return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    };
-    while (k < in_.size() && alphanumeric(in_[k])) ++k;
+    while (k < in_.size() &&
+           (kCharacterClass[static_cast<unsigned char>(in_[k])] & kNotLetter) == 0) {
+      ++k;
+    }
     if (k >= in_.size()) Incomplete();
     if (k == first || in_[k] != ';') Malformed(k);
     std::string_view digits = in_.substr(first, k - first);
@@ -499,14 +506,12 @@ void XmlPull::ReadDeclaration() {
     Pseudo attribute{in_.substr(k, end - k), {}, k};
     k = end;
     attribute.value = value(k, false);
-    if (attribute.name == "xmlns" || attribute.name.substr(0, 6) == "xmlns:") {
-      // A namespace declaration, held to the rules of one (and binding nothing).
-      const std::string_view prefix =
-          attribute.name.substr(std::min<std::size_t>(6, attribute.name.size()));
-      if (IllegalDeclaration(attribute.name == "xmlns", prefix, attribute.value)) {
-        Malformed(attribute.at);
-      }
-      continue;
+    const bool isDefault = attribute.name == "xmlns";
+    if ((isDefault || attribute.name.substr(0, 6) == "xmlns:") &&
+        IllegalDeclaration(isDefault,
+                           attribute.name.substr(std::min<std::size_t>(6, attribute.name.size())),
+                           attribute.value)) {
+      Malformed(attribute.at);  // held to the rules of a namespace declaration at once
     }
     pseudo.push_back(attribute);
   }
@@ -531,7 +536,7 @@ void XmlPull::ReadDeclaration() {
       if (attribute.value != "yes" && attribute.value != "no") Malformed(attribute.at);
       standaloneSeen = true;
     } else {
-      Malformed(attribute.at);
+      Malformed(attribute.at);  // no other, a namespace declaration neither
     }
   }
   if (otherEncoding) Fail(XmlPullError::Kind::Encoding, encodingAt);
@@ -561,7 +566,7 @@ XmlPull::Token XmlPull::StartTag() {
       colon == std::string_view::npos ? std::string_view() : in_.substr(pos_ + 1, colon - pos_ - 1);
   const std::string_view local =
       colon == std::string_view::npos ? qualified : in_.substr(colon + 1, k - colon - 1);
-  if ((!prefix.empty() && !IsNcName(prefix)) || !IsNcName(local)) Malformed(k);
+  if ((!prefix.empty() && !IsNcName(prefix)) || !IsNcName(local)) Malformed(pos_ + 1);
 
   raw_.clear();
   spans_.clear();
@@ -753,6 +758,7 @@ XmlPull::Token XmlPull::CommentOrCdata() {
     return Token::Characters;
   }
   if (Literal(at, "<!DOCTYPE")) Fail(XmlPullError::Kind::Doctype, at);
+  if (in_.substr(at + 2) == "-\r") Incomplete();  // "<!-" and half a line end, perhaps "<!--"
   Malformed(at + 2);
 }
 

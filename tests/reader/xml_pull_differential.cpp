@@ -14,6 +14,8 @@
 //     (Qt's tables are the fourth's);
 //   - malformed UTF-8 under an encoding declared as "UTF-8--" or the like: Qt takes the name for
 //     UTF-8 and does not check the bytes any more;
+//   - a namespace declaration in the XML declaration: Qt binds it for the document, XML allows
+//     only version, encoding and standalone there;
 //   - "<!DOCTYPE": Qt reads the whole declaration first and may find it malformed, the pull
 //     reader refuses at its start.
 //
@@ -234,6 +236,13 @@ bool HasForbiddenCharacter(const std::string& text) {
   return false;
 }
 
+// Whether the XML declaration (up to its "?>", or all there is) declares a namespace.
+bool DeclarationHasXmlns(const std::string& input) {
+  const std::size_t start = input.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  if (input.compare(start, 5, "<?xml") != 0) return false;
+  return input.substr(start, input.find("?>", start) - start).find("xmlns") != std::string::npos;
+}
+
 bool HasNonAscii(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
 }
@@ -271,6 +280,9 @@ std::string Explained(const std::string& input, const Result& qt, const Result& 
   const bool pullRefused = pull.verdict != Verdict::Read;
   if (pull.verdict == Verdict::Doctype && input.find("<!DOCTYPE") != std::string::npos) {
     return "DOCTYPE refused at its start";
+  }
+  if (pullRefused && qt.verdict != Verdict::Doctype && DeclarationHasXmlns(input)) {
+    return "a namespace declaration in the XML declaration";
   }
   if (!qtRefused && pullRefused) {
     if (pull.verdict == Verdict::Encoding && qt.otherEncoding)

@@ -126,6 +126,8 @@ TEST(XmlPull, RefusesWhatIsNotWellFormedOrNotAllowed) {
        "XML格式错误（第1行第13列）"},
       {"a declaration not at the start", " <?xml version='1.0'?><a/>", Kind::Malformed,
        "XML格式错误（第1行第4列）"},
+      {"a namespace declared in the XML declaration", "<?xml version='1.0' xmlns='urn:d'?><a/>",
+       Kind::Malformed, "XML格式错误（第1行第21列）"},
       {"a version other than 1.0", "<?xml version='1.1'?><a/>", Kind::Malformed,
        "XML格式错误（第1行第14列）"},
       {"a DOCTYPE", "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", Kind::Doctype,
