@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <algorithm>
 #include <map>
@@ -14,7 +15,7 @@
 
 #include "formats/opc.h"
 #include "formats/package.h"
-#include "platform/safe_xml.h"
+#include "formats/xml_pull.h"
 
 namespace valdoria {
 
@@ -49,10 +50,6 @@ std::string Shown(const std::string& name) {
 
 [[noreturn]] void Refuse(const std::string& why) {
   throw StatementReadError(why);
-}
-
-std::string Utf8(const QString& text) {
-  return text.toStdString();
 }
 
 std::string Lower(std::string text) {
@@ -254,37 +251,34 @@ class ZipArchive {
   std::map<std::string, zip_uint64_t> index_;
 };
 
-QString AttributeByLocalName(QXmlStreamReader& xml, const char* name) {
-  for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-    if (attribute.name() == QLatin1String(name)) return attribute.value().toString();
+// The part's XML read by `read` over a pull reader; refused XML refuses the file.
+template <typename Read>
+void ReadXml(std::string_view xmlText, const std::string& partName, Read read) {
+  XmlPull xml(xmlText);
+  try {
+    read(xml);
+  } catch (const XmlPullError& refused) {
+    Refuse("文件中的“" + Shown(partName) + "”无法读取：" + refused.what());
   }
-  return {};
 }
 
-std::vector<Relationship> ParseRelationships(const std::string& source, const std::string& xmlText,
+std::vector<Relationship> ParseRelationships(const std::string& source, std::string_view xmlText,
                                              const std::string& partName) {
   std::vector<Relationship> out;
-  SafeXmlReader reader(QByteArray::fromStdString(xmlText));
-  try {
+  ReadXml(xmlText, partName, [&](XmlPull& xml) {
     for (;;) {
-      const QXmlStreamReader::TokenType token = reader.Next();
-      if (token == QXmlStreamReader::EndDocument) break;
-      if (token != QXmlStreamReader::StartElement ||
-          reader.xml().name() != QLatin1String("Relationship")) {
-        continue;
-      }
-      QXmlStreamReader& xml = reader.xml();
+      const XmlPull::Token token = xml.Next();
+      if (token == XmlPull::Token::EndDocument) break;
+      if (token != XmlPull::Token::StartElement || xml.name() != "Relationship") continue;
       Relationship rel;
-      rel.id = Utf8(AttributeByLocalName(xml, "Id"));
-      rel.type = Utf8(AttributeByLocalName(xml, "Type"));
-      if (AttributeByLocalName(xml, "TargetMode") != QLatin1String("External")) {
-        rel.target = ResolveTarget(source, Utf8(AttributeByLocalName(xml, "Target")));
+      rel.id = std::string(xml.AttributeValue("Id"));
+      rel.type = std::string(xml.AttributeValue("Type"));
+      if (xml.AttributeValue("TargetMode") != "External") {
+        rel.target = ResolveTarget(source, std::string(xml.AttributeValue("Target")));
       }
       out.push_back(std::move(rel));
     }
-  } catch (const XmlRefused& refused) {
-    Refuse("文件中的“" + Shown(partName) + "”无法读取：" + refused.what());
-  }
+  });
   return out;
 }
 
@@ -324,32 +318,35 @@ void CheckXmlShape(std::string_view xml, const std::string& partName,
       // A start tag: every '=' outside a quoted value is an attribute.
       std::size_t attributes = 0;
       std::size_t namespaces = 0;
-      char quote = 0;
-      bool blank = false;  // the character before was white space outside a value
+      const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
       std::size_t k = at + 1;
-      for (; k < xml.size(); ++k) {
+      while (k < xml.size()) {
         const char c = xml[k];
-        if (quote != 0) {
-          if (c == quote) quote = 0;
-          continue;
-        }
-        const bool white = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-        if (c == '"' || c == '\'') {
-          quote = c;
+        if (white(c)) {
+          // A namespace declaration starts after white space.
+          while (k < xml.size() && white(xml[k])) ++k;
+          if (xml.substr(k, 5) == "xmlns") ++namespaces;
+        } else if (c == '"' || c == '\'') {
+          const std::size_t close = xml.find(c, k + 1);  // the value at once
+          k = close == std::string_view::npos ? xml.size() : close + 1;
         } else if (c == '>') {
           break;
         } else if (c == '=') {
           if (++attributes > limits.attributes) {
             refuse("中有元素带有" + std::to_string(limits.attributes) + "个以上的属性");
           }
-        } else if (blank && !white && xml.substr(k, 5) == "xmlns") {
-          ++namespaces;
+          ++k;
+        } else {
+          ++k;
+          while (k < xml.size() && !white(xml[k]) && xml[k] != '"' && xml[k] != '\'' &&
+                 xml[k] != '>' && xml[k] != '=') {
+            ++k;
+          }
         }
-        blank = white;
       }
       const bool empty = k < xml.size() && k > at && xml[k - 1] == '/';
       if (!empty) {
-        if (declared.size() > static_cast<std::size_t>(SafeXmlReader::kMaxDepth)) {
+        if (declared.size() > static_cast<std::size_t>(XmlPull::kMaxDepth)) {
           refuse("的嵌套层次过深");
         }
         declared.push_back(namespaces);
@@ -363,18 +360,17 @@ void CheckXmlShape(std::string_view xml, const std::string& partName,
   }
 }
 
-bool IsWordNamespace(QStringView uri) {
+bool IsWordNamespace(std::string_view uri) {
   for (const char* ns : kWordNamespaces) {
-    if (uri == QLatin1String(ns)) return true;
+    if (uri == ns) return true;
   }
   return false;
 }
 
 // An ST_OnOff property: absent w:val or anything but "0", "false" and "off" is on.
-bool IsOn(QXmlStreamReader& xml) {
-  const QString value = AttributeByLocalName(xml, "val");
-  return !(value == QLatin1String("0") || value == QLatin1String("false") ||
-           value == QLatin1String("off"));
+bool IsOn(const XmlPull& xml) {
+  const std::string_view value = xml.AttributeValue("val");
+  return !(value == "0" || value == "false" || value == "off");
 }
 
 // The order the findings were first met, each once.
@@ -438,122 +434,122 @@ enum class Tag {
   Unsupported,  // w:altChunk, w:subDoc, w:ruby: shown content the reader does not read
 };
 
-Tag TagOf(QStringView name) {
-  static const std::unordered_map<std::u16string_view, Tag> kTags = {
-      {u"document", Tag::Document},
-      {u"body", Tag::Body},
-      {u"background", Tag::Background},
-      {u"hdr", Tag::Hdr},
-      {u"ftr", Tag::Ftr},
-      {u"p", Tag::P},
-      {u"r", Tag::R},
-      {u"t", Tag::T},
-      {u"tab", Tag::Tab},
-      {u"ptab", Tag::Tab},
-      {u"br", Tag::Br},
-      {u"cr", Tag::Br},
-      {u"noBreakHyphen", Tag::NoBreakHyphen},
-      {u"sym", Tag::Sym},
-      {u"softHyphen", Tag::Ignorable},
-      {u"lastRenderedPageBreak", Tag::Ignorable},
-      {u"commentReference", Tag::Ignorable},
-      {u"annotationRef", Tag::Ignorable},
-      {u"footnoteRef", Tag::Ignorable},
-      {u"endnoteRef", Tag::Ignorable},
-      {u"separator", Tag::Ignorable},
-      {u"continuationSeparator", Tag::Ignorable},
-      {u"bookmarkStart", Tag::Marker},
-      {u"bookmarkEnd", Tag::Marker},
-      {u"proofErr", Tag::Marker},
-      {u"permStart", Tag::Marker},
-      {u"permEnd", Tag::Marker},
-      {u"commentRangeStart", Tag::Marker},
-      {u"commentRangeEnd", Tag::Marker},
-      {u"moveFromRangeStart", Tag::Marker},
-      {u"moveFromRangeEnd", Tag::Marker},
-      {u"moveToRangeStart", Tag::Marker},
-      {u"moveToRangeEnd", Tag::Marker},
-      {u"customXmlInsRangeStart", Tag::Marker},
-      {u"customXmlInsRangeEnd", Tag::Marker},
-      {u"customXmlDelRangeStart", Tag::Marker},
-      {u"customXmlDelRangeEnd", Tag::Marker},
-      {u"customXmlMoveFromRangeStart", Tag::Marker},
-      {u"customXmlMoveFromRangeEnd", Tag::Marker},
-      {u"customXmlMoveToRangeStart", Tag::Marker},
-      {u"customXmlMoveToRangeEnd", Tag::Marker},
-      {u"pPr", Tag::Properties},
-      {u"tblPr", Tag::Properties},
-      {u"tblGrid", Tag::Properties},
-      {u"trPr", Tag::Properties},
-      {u"tcPr", Tag::Properties},
-      {u"tblPrEx", Tag::Properties},
-      {u"sdtPr", Tag::Properties},
-      {u"sdtEndPr", Tag::Properties},
-      {u"customXmlPr", Tag::Properties},
-      {u"smartTagPr", Tag::Properties},
-      {u"rPr", Tag::RPr},
-      {u"sectPr", Tag::SectPr},
-      {u"headerReference", Tag::HeaderReference},
-      {u"footerReference", Tag::FooterReference},
-      {u"tbl", Tag::Tbl},
-      {u"tr", Tag::Tr},
-      {u"tc", Tag::Tc},
-      {u"hyperlink", Tag::Transparent},
-      {u"smartTag", Tag::Transparent},
-      {u"customXml", Tag::Transparent},
-      {u"sdt", Tag::Sdt},
-      {u"sdtContent", Tag::SdtContent},
-      {u"fldSimple", Tag::FldSimple},
-      {u"fldChar", Tag::FldChar},
-      {u"instrText", Tag::InstrText},
-      {u"delInstrText", Tag::InstrText},
-      {u"delText", Tag::DelText},
-      {u"ins", Tag::Revision},
-      {u"del", Tag::Revision},
-      {u"moveFrom", Tag::Revision},
-      {u"moveTo", Tag::Revision},
-      {u"cellIns", Tag::CellRevision},
-      {u"cellDel", Tag::CellRevision},
-      {u"cellMerge", Tag::CellRevision},
-      {u"rPrChange", Tag::PropertyChange},
-      {u"pPrChange", Tag::PropertyChange},
-      {u"sectPrChange", Tag::PropertyChange},
-      {u"tblPrChange", Tag::PropertyChange},
-      {u"tblPrExChange", Tag::PropertyChange},
-      {u"tblGridChange", Tag::PropertyChange},
-      {u"trPrChange", Tag::PropertyChange},
-      {u"tcPrChange", Tag::PropertyChange},
-      {u"numberingChange", Tag::PropertyChange},
-      {u"vanish", Tag::Vanish},
-      {u"specVanish", Tag::Vanish},
-      {u"rtl", Tag::Direction},
-      {u"bidi", Tag::Direction},
-      {u"dir", Tag::Dir},
-      {u"bdo", Tag::Bdo},
-      {u"numId", Tag::NumId},
-      {u"pStyle", Tag::StyleRef},
-      {u"rStyle", Tag::StyleRef},
-      {u"tblStyle", Tag::StyleRef},
-      {u"txbxContent", Tag::TxbxContent},
-      {u"drawing", Tag::Drawing},
-      {u"pict", Tag::Drawing},
-      {u"object", Tag::Drawing},
-      {u"contentPart", Tag::Drawing},
-      {u"footnoteReference", Tag::NoteReference},
-      {u"endnoteReference", Tag::NoteReference},
-      {u"pgNum", Tag::FieldBlock},
-      {u"dayShort", Tag::FieldBlock},
-      {u"dayLong", Tag::FieldBlock},
-      {u"monthShort", Tag::FieldBlock},
-      {u"monthLong", Tag::FieldBlock},
-      {u"yearShort", Tag::FieldBlock},
-      {u"yearLong", Tag::FieldBlock},
-      {u"dataBinding", Tag::DataBinding},
-      {u"altChunk", Tag::Unsupported},
-      {u"subDoc", Tag::Unsupported},
-      {u"ruby", Tag::Unsupported},
+Tag TagOf(std::string_view name) {
+  static const std::unordered_map<std::string_view, Tag> kTags = {
+      {"document", Tag::Document},
+      {"body", Tag::Body},
+      {"background", Tag::Background},
+      {"hdr", Tag::Hdr},
+      {"ftr", Tag::Ftr},
+      {"p", Tag::P},
+      {"r", Tag::R},
+      {"t", Tag::T},
+      {"tab", Tag::Tab},
+      {"ptab", Tag::Tab},
+      {"br", Tag::Br},
+      {"cr", Tag::Br},
+      {"noBreakHyphen", Tag::NoBreakHyphen},
+      {"sym", Tag::Sym},
+      {"softHyphen", Tag::Ignorable},
+      {"lastRenderedPageBreak", Tag::Ignorable},
+      {"commentReference", Tag::Ignorable},
+      {"annotationRef", Tag::Ignorable},
+      {"footnoteRef", Tag::Ignorable},
+      {"endnoteRef", Tag::Ignorable},
+      {"separator", Tag::Ignorable},
+      {"continuationSeparator", Tag::Ignorable},
+      {"bookmarkStart", Tag::Marker},
+      {"bookmarkEnd", Tag::Marker},
+      {"proofErr", Tag::Marker},
+      {"permStart", Tag::Marker},
+      {"permEnd", Tag::Marker},
+      {"commentRangeStart", Tag::Marker},
+      {"commentRangeEnd", Tag::Marker},
+      {"moveFromRangeStart", Tag::Marker},
+      {"moveFromRangeEnd", Tag::Marker},
+      {"moveToRangeStart", Tag::Marker},
+      {"moveToRangeEnd", Tag::Marker},
+      {"customXmlInsRangeStart", Tag::Marker},
+      {"customXmlInsRangeEnd", Tag::Marker},
+      {"customXmlDelRangeStart", Tag::Marker},
+      {"customXmlDelRangeEnd", Tag::Marker},
+      {"customXmlMoveFromRangeStart", Tag::Marker},
+      {"customXmlMoveFromRangeEnd", Tag::Marker},
+      {"customXmlMoveToRangeStart", Tag::Marker},
+      {"customXmlMoveToRangeEnd", Tag::Marker},
+      {"pPr", Tag::Properties},
+      {"tblPr", Tag::Properties},
+      {"tblGrid", Tag::Properties},
+      {"trPr", Tag::Properties},
+      {"tcPr", Tag::Properties},
+      {"tblPrEx", Tag::Properties},
+      {"sdtPr", Tag::Properties},
+      {"sdtEndPr", Tag::Properties},
+      {"customXmlPr", Tag::Properties},
+      {"smartTagPr", Tag::Properties},
+      {"rPr", Tag::RPr},
+      {"sectPr", Tag::SectPr},
+      {"headerReference", Tag::HeaderReference},
+      {"footerReference", Tag::FooterReference},
+      {"tbl", Tag::Tbl},
+      {"tr", Tag::Tr},
+      {"tc", Tag::Tc},
+      {"hyperlink", Tag::Transparent},
+      {"smartTag", Tag::Transparent},
+      {"customXml", Tag::Transparent},
+      {"sdt", Tag::Sdt},
+      {"sdtContent", Tag::SdtContent},
+      {"fldSimple", Tag::FldSimple},
+      {"fldChar", Tag::FldChar},
+      {"instrText", Tag::InstrText},
+      {"delInstrText", Tag::InstrText},
+      {"delText", Tag::DelText},
+      {"ins", Tag::Revision},
+      {"del", Tag::Revision},
+      {"moveFrom", Tag::Revision},
+      {"moveTo", Tag::Revision},
+      {"cellIns", Tag::CellRevision},
+      {"cellDel", Tag::CellRevision},
+      {"cellMerge", Tag::CellRevision},
+      {"rPrChange", Tag::PropertyChange},
+      {"pPrChange", Tag::PropertyChange},
+      {"sectPrChange", Tag::PropertyChange},
+      {"tblPrChange", Tag::PropertyChange},
+      {"tblPrExChange", Tag::PropertyChange},
+      {"tblGridChange", Tag::PropertyChange},
+      {"trPrChange", Tag::PropertyChange},
+      {"tcPrChange", Tag::PropertyChange},
+      {"numberingChange", Tag::PropertyChange},
+      {"vanish", Tag::Vanish},
+      {"specVanish", Tag::Vanish},
+      {"rtl", Tag::Direction},
+      {"bidi", Tag::Direction},
+      {"dir", Tag::Dir},
+      {"bdo", Tag::Bdo},
+      {"numId", Tag::NumId},
+      {"pStyle", Tag::StyleRef},
+      {"rStyle", Tag::StyleRef},
+      {"tblStyle", Tag::StyleRef},
+      {"txbxContent", Tag::TxbxContent},
+      {"drawing", Tag::Drawing},
+      {"pict", Tag::Drawing},
+      {"object", Tag::Drawing},
+      {"contentPart", Tag::Drawing},
+      {"footnoteReference", Tag::NoteReference},
+      {"endnoteReference", Tag::NoteReference},
+      {"pgNum", Tag::FieldBlock},
+      {"dayShort", Tag::FieldBlock},
+      {"dayLong", Tag::FieldBlock},
+      {"monthShort", Tag::FieldBlock},
+      {"monthLong", Tag::FieldBlock},
+      {"yearShort", Tag::FieldBlock},
+      {"yearLong", Tag::FieldBlock},
+      {"dataBinding", Tag::DataBinding},
+      {"altChunk", Tag::Unsupported},
+      {"subDoc", Tag::Unsupported},
+      {"ruby", Tag::Unsupported},
   };
-  const auto found = kTags.find(std::u16string_view(name.utf16(), name.size()));
+  const auto found = kTags.find(name);
   return found == kTags.end() ? Tag::Other : found->second;
 }
 
@@ -601,28 +597,24 @@ class WordPartReader {
       : findings_(findings), mainDocument_(mainDocument) {}
 
   WordText Read(const std::string& xmlText, const std::string& partName) {
-    SafeXmlReader reader(
-        QByteArray::fromRawData(xmlText.data(), static_cast<qsizetype>(xmlText.size())));
-    try {
+    ReadXml(xmlText, partName, [this](XmlPull& xml) {
       for (;;) {
-        const QXmlStreamReader::TokenType token = reader.Next();
-        if (token == QXmlStreamReader::EndDocument) break;
-        if (token == QXmlStreamReader::StartElement) {
-          Start(reader.xml());
-        } else if (token == QXmlStreamReader::EndElement) {
+        const XmlPull::Token token = xml.Next();
+        if (token == XmlPull::Token::EndDocument) break;
+        if (token == XmlPull::Token::StartElement) {
+          Start(xml);
+        } else if (token == XmlPull::Token::EndElement) {
           End();
-        } else if (token == QXmlStreamReader::Characters) {
-          Characters(reader.xml());
+        } else if (token == XmlPull::Token::Characters) {
+          Characters(xml);
         }
       }
-    } catch (const XmlRefused& refused) {
-      Refuse("文件中的“" + Shown(partName) + "”无法读取：" + refused.what());
-    }
+    });
     return std::move(out_);
   }
 
  private:
-  void Start(QXmlStreamReader& xml) {
+  void Start(const XmlPull& xml) {
     const Frame parent = stack_.empty() ? Frame{} : stack_.back();
     Tag tag = Tag::Other;
     bool word = false;
@@ -632,10 +624,10 @@ class WordPartReader {
     if (IsWordNamespace(xml.namespaceUri())) {
       word = true;
       tag = TagOf(xml.name());
-    } else if (xml.namespaceUri() == QLatin1String(kMarkupCompatibility)) {
-      alternatives = xml.name() == QLatin1String("AlternateContent");
-      choice = xml.name() == QLatin1String("Choice");
-      fallback = xml.name() == QLatin1String("Fallback");
+    } else if (xml.namespaceUri() == kMarkupCompatibility) {
+      alternatives = xml.name() == "AlternateContent";
+      choice = xml.name() == "Choice";
+      fallback = xml.name() == "Fallback";
     }
     if (word) Notice(tag, xml, parent);
     if (alternatives) findings_.Add(ReadFinding::AlternateContent);
@@ -670,7 +662,7 @@ class WordPartReader {
 
   // The context of an element met where content is shown.
   Frame Enter(const Frame& parent, Tag tag, bool word, bool alternatives, bool fallback,
-              QXmlStreamReader& xml) {
+              const XmlPull& xml) {
     Frame frame;
     const auto flagged = [&frame](ReadFinding finding) {
       frame.context = Context::Flagged;
@@ -756,7 +748,7 @@ class WordPartReader {
     }
   }
 
-  Frame InRun(Tag tag, QXmlStreamReader& xml) {
+  Frame InRun(Tag tag, const XmlPull& xml) {
     Frame frame;
     frame.context = Context::Ignored;
     const bool shown = !runHidden_ && !InFieldCode();
@@ -781,16 +773,16 @@ class WordPartReader {
         if (shown) AppendSymbol(xml);
         break;
       case Tag::FldChar: {
-        const QString type = AttributeByLocalName(xml, "fldCharType");
-        if (type == QLatin1String("begin")) {
+        const std::string_view type = xml.AttributeValue("fldCharType");
+        if (type == "begin") {
           fields_.push_back(true);
           ++fieldsInCode_;
-        } else if (type == QLatin1String("separate")) {
+        } else if (type == "separate") {
           if (!fields_.empty() && fields_.back()) {
             fields_.back() = false;
             --fieldsInCode_;
           }
-        } else if (type == QLatin1String("end")) {
+        } else if (type == "end") {
           if (!fields_.empty()) {
             if (fields_.back()) --fieldsInCode_;
             fields_.pop_back();
@@ -813,7 +805,7 @@ class WordPartReader {
   }
 
   // Elements that matter wherever they are: each kind the reader cannot read as shown.
-  void Notice(Tag tag, QXmlStreamReader& xml, const Frame& parent) {
+  void Notice(Tag tag, const XmlPull& xml, const Frame& parent) {
     switch (tag) {
       case Tag::Revision:
       case Tag::CellRevision:
@@ -833,18 +825,18 @@ class WordPartReader {
         findings_.Add(ReadFinding::TextDirection);
         break;
       case Tag::Dir:
-        if (AttributeByLocalName(xml, "val") != QLatin1String("ltr")) {
+        if (xml.AttributeValue("val") != "ltr") {
           findings_.Add(ReadFinding::TextDirection);
         }
         break;
       case Tag::NumId:
-        if (AttributeByLocalName(xml, "val") != QLatin1String("0")) {
+        if (xml.AttributeValue("val") != "0") {
           findings_.Add(ReadFinding::Numbering);
         }
         break;
       case Tag::StyleRef:
         if (out_.styles.size() < kMaxStyleNames) {
-          out_.styles.insert(Utf8(AttributeByLocalName(xml, "val")));
+          out_.styles.insert(std::string(xml.AttributeValue("val")));
         }
         break;
       case Tag::TxbxContent:
@@ -875,9 +867,9 @@ class WordPartReader {
             out_.references.size() < kMaxHeaderFooterReferences) {
           HeaderFooterReference reference;
           reference.footer = tag == Tag::FooterReference;
-          reference.type = Utf8(AttributeByLocalName(xml, "type"));
+          reference.type = std::string(xml.AttributeValue("type"));
           if (reference.type.empty()) reference.type = "default";
-          reference.id = Utf8(AttributeByLocalName(xml, "id"));
+          reference.id = std::string(xml.AttributeValue("id"));
           out_.references.push_back(std::move(reference));
         }
         break;
@@ -936,15 +928,11 @@ class WordPartReader {
     }
   }
 
-  void Characters(QXmlStreamReader& xml) {
+  void Characters(const XmlPull& xml) {
     if (stack_.empty()) return;
     const Frame& frame = stack_.back();
     if (frame.context == Context::Text) {
-      if (frame.shown) {
-        // Appended as UTF-8 a piece at a time: no copy of the whole paragraph in UTF-16.
-        const QByteArray piece = xml.text().toUtf8();
-        paragraph_.append(piece.constData(), static_cast<std::size_t>(piece.size()));
-      }
+      if (frame.shown) paragraph_.append(xml.text());
     } else if (xml.isWhitespace()) {
       return;
     } else if (frame.context == Context::Flagged) {
@@ -956,9 +944,11 @@ class WordPartReader {
   }
 
   // w:sym as the character it names (the glyph of a symbol font's code is that font's).
-  void AppendSymbol(QXmlStreamReader& xml) {
+  void AppendSymbol(const XmlPull& xml) {
     bool ok = false;
-    const uint code = AttributeByLocalName(xml, "char").toUInt(&ok, 16);
+    const std::string_view hex = xml.AttributeValue("char");
+    const uint code =
+        QString::fromUtf8(hex.data(), static_cast<qsizetype>(hex.size())).toUInt(&ok, 16);
     if (ok && code > 0 && code < 0x110000 && !(code >= 0xD800 && code < 0xE000)) {
       const char32_t c = code;
       paragraph_ += QString::fromUcs4(&c, 1).toStdString();
@@ -1005,59 +995,50 @@ void CheckStyles(const std::string& xmlText, const std::string& partName,
   std::map<std::string, Style> styles;
   std::vector<std::string> defaults;
   Style documentDefaults;
-  SafeXmlReader reader(
-      QByteArray::fromRawData(xmlText.data(), static_cast<qsizetype>(xmlText.size())));
-  try {
+  ReadXml(xmlText, partName, [&](XmlPull& xml) {
     int styleDepth = 0;
     int defaultsDepth = 0;
     Style* current = nullptr;
     for (;;) {
-      const QXmlStreamReader::TokenType token = reader.Next();
-      if (token == QXmlStreamReader::EndDocument) break;
-      if (token == QXmlStreamReader::EndElement) {
-        const int closed = reader.depth() + 1;
+      const XmlPull::Token token = xml.Next();
+      if (token == XmlPull::Token::EndDocument) break;
+      if (token == XmlPull::Token::EndElement) {
+        const int closed = xml.depth() + 1;
         if (closed == styleDepth || closed == defaultsDepth) {
           styleDepth = defaultsDepth = 0;
           current = nullptr;
         }
         continue;
       }
-      if (token != QXmlStreamReader::StartElement) continue;
-      QXmlStreamReader& xml = reader.xml();
+      if (token != XmlPull::Token::StartElement) continue;
       if (!IsWordNamespace(xml.namespaceUri())) continue;
-      const QStringView name = xml.name();
+      const std::string_view name = xml.name();
       if (current == nullptr) {
-        if (name == QLatin1String("style")) {
-          const std::string id = Utf8(AttributeByLocalName(xml, "styleId"));
+        if (name == "style") {
+          const std::string id(xml.AttributeValue("styleId"));
           if (styles.size() >= 4096 && styles.count(id) == 0) continue;
           current = &styles[id];
-          styleDepth = reader.depth();
-          const QString isDefault = AttributeByLocalName(xml, "default");
-          if (isDefault == QLatin1String("1") || isDefault == QLatin1String("true") ||
-              isDefault == QLatin1String("on")) {
-            defaults.push_back(id);
-          }
-        } else if (name == QLatin1String("docDefaults")) {
+          styleDepth = xml.depth();
+          const std::string_view isDefault = xml.AttributeValue("default");
+          if (isDefault == "1" || isDefault == "true" || isDefault == "on") defaults.push_back(id);
+        } else if (name == "docDefaults") {
           current = &documentDefaults;
-          defaultsDepth = reader.depth();
+          defaultsDepth = xml.depth();
         }
         continue;
       }
       const Tag tag = TagOf(name);
-      if (name == QLatin1String("basedOn")) {
-        current->basedOn = Utf8(AttributeByLocalName(xml, "val"));
+      if (name == "basedOn") {
+        current->basedOn = std::string(xml.AttributeValue("val"));
       } else if (tag == Tag::Vanish) {
         current->hidden = current->hidden || IsOn(xml);
       } else if (tag == Tag::NumId) {
-        current->numbered =
-            current->numbered || AttributeByLocalName(xml, "val") != QLatin1String("0");
+        current->numbered = current->numbered || xml.AttributeValue("val") != "0";
       } else if (tag == Tag::Direction) {
         current->rightToLeft = current->rightToLeft || IsOn(xml);
       }
     }
-  } catch (const XmlRefused& refused) {
-    Refuse("文件中的“" + Shown(partName) + "”无法读取：" + refused.what());
-  }
+  });
   const auto add = [&findings](const Style& style) {
     if (style.hidden) findings.Add(ReadFinding::HiddenText);
     if (style.numbered) findings.Add(ReadFinding::Numbering);

@@ -4,8 +4,9 @@
 // limit, and each part it needs decompressed as a stream up to a limit of its own (the sizes
 // an archive declares are never trusted, so a zip bomb stops at the limit). Entry names with
 // ".." or an absolute path, or two entries whose names differ only in letter case, refuse the
-// whole file. XML is read without DOCTYPE or entities, and each part is scanned before it is
-// parsed: an element with too many attributes or namespace declarations refuses the file.
+// whole file. XML is read in UTF-8 only, without DOCTYPE or entities (formats/xml_pull.h), and
+// each part is scanned before it is parsed: an element with too many attributes or namespace
+// declarations refuses the file.
 //
 // The text is read as a word processor shows it. What the reader cannot read as shown (hidden
 // text, tracked changes, text boxes and drawings, symbols, alternative content, fields,
