@@ -44,15 +44,15 @@ std::size_t ExponentLength(std::string_view text, std::string_view letters) {
   return pos > first ? pos : 0;
 }
 
-bool ReadPlainDecimal(std::string_view number, double& value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  bool negative = false;
-  if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
-    negative = number.front() == '-';
-    number.remove_prefix(1);
-  }
+namespace {
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// ReadPlainDecimal for a text of any number of digits: below 2^49 they stay exact however
+// many leading zeros there are.
+bool ReadLongPlainDecimal(std::string_view number, bool negative, double& value) {
   std::uint64_t digits = 0;
   int decimals = -1;  // digits after the point; −1 before the point
   bool any = false;
@@ -69,10 +69,40 @@ bool ReadPlainDecimal(std::string_view number, double& value) {
     }
   }
   if (!any || decimals > 22) return false;
+  double magnitude = static_cast<double>(digits);
+  if (decimals > 0) magnitude /= kExactPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
+bool ReadPlainDecimal(std::string_view number, double& value) {
+  const char* p = number.data();
+  const char* const end = p + number.size();
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  const char* const start = p;
+  std::uint64_t digits = 0;
+  while (p < end && IsDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  const auto whole = p - start;
+  std::ptrdiff_t decimals = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    while (p < end && IsDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    decimals = p - fraction;
+  }
+  if (p != end || whole + decimals == 0) return false;
+  // More than 15 digits may not be exact (or may not fit): counted with care.
+  if (whole + decimals > 15)
+    return ReadLongPlainDecimal(std::string_view(start, end), negative, value);
   // Both the digits and 10^decimals are exact doubles: one correctly rounded division gives
   // the correctly rounded value, the one from_chars gives.
   double magnitude = static_cast<double>(digits);
-  if (decimals > 0) magnitude /= kPowers[decimals];
+  if (decimals > 0) magnitude /= kExactPowersOfTen[decimals];
   value = negative ? -magnitude : magnitude;
   return true;
 }
