@@ -1,5 +1,6 @@
 #include "calc/calc_value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -70,32 +71,45 @@ std::optional<double> StrictNumber(std::string_view text) {
 
 namespace {
 
-// A value that is, to a few parts in 10¹⁶, a decimal of at most 15 digits with few decimals is
-// that decimal: it lies well within half a unit of its 15th digit. nullopt: not such a value.
-std::optional<std::string> ShortDecimalForm(double value) {
-  static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-  const double magnitude = std::fabs(value);
-  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return std::nullopt;
-  for (int decimals = 0; decimals <= 8; ++decimals) {
-    const double scaled = magnitude * kPowers[decimals];
-    if (!(scaled < 1e15)) return std::nullopt;
-    const double units = std::round(scaled);
-    if (std::fabs(scaled - units) > 3e-16 * scaled) continue;
-    std::string text = ScaledUnitsText(static_cast<unsigned long long>(units), decimals, value < 0);
-    if (decimals > 0) {
-      text.erase(text.find_last_not_of('0') + 1);
-      if (text.back() == '.') text.pop_back();
-    }
-    return text;
+// The fixed form of a magnitude from 1E-4 up to below 1E+15, written straight from its
+// 15-digit form; false for any other value.
+bool FixedTextForm(double value, std::string& text) {
+  unsigned long long units = 0;
+  int e = 0;
+  if (!FifteenDigitsOf(std::fabs(value), units, e) || e > 14) return false;
+  // The trailing zeros go first, so that only the significant digits are written.
+  static constexpr unsigned long long kSteps[] = {100000000, 10000, 100, 10};
+  for (const unsigned long long step : kSteps) {
+    if (units % step == 0) units /= step;
   }
-  return std::nullopt;
+  char digits[24];
+  char* const end = std::to_chars(digits, digits + sizeof digits, units).ptr;
+  const auto count = static_cast<int>(end - digits);
+  char out[40];
+  char* o = out;
+  if (value < 0) *o++ = '-';
+  if (e < 0) {
+    *o++ = '0';
+    *o++ = '.';
+    for (int k = -e - 1; k > 0; --k) *o++ = '0';
+    o = std::copy(digits, end, o);
+  } else if (e + 1 >= count) {
+    o = std::copy(digits, end, o);
+    for (int k = e + 1 - count; k > 0; --k) *o++ = '0';
+  } else {
+    o = std::copy(digits, digits + e + 1, o);
+    *o++ = '.';
+    o = std::copy(digits + e + 1, end, o);
+  }
+  text.assign(out, o);
+  return true;
 }
 
 }  // namespace
 
 std::string NumberTextForm(double value) {
   if (value == 0 || !std::isfinite(value)) return value == 0 ? "0" : "";
-  if (std::optional<std::string> quick = ShortDecimalForm(value)) return std::move(*quick);
+  if (std::string text; FixedTextForm(value, text)) return text;
   SignificantDigits sig = FifteenDigits(std::fabs(value));
   std::string& digits = sig.digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();

@@ -1,6 +1,7 @@
 #include "calc/decimal_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -226,6 +227,88 @@ SignificantDigits FifteenDigits(double magnitude) {
     result.digits = "179769313486231";
   }
   return result;
+}
+
+namespace {
+
+// a × b in full: the high and the low 64 bits.
+struct Wide {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+Wide Multiply(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
+  const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+  const std::uint64_t lowLow = aLow * bLow;
+  const std::uint64_t highLow = aHigh * bLow;
+  const std::uint64_t lowHigh = aLow * bHigh;
+  const std::uint64_t middle = (lowLow >> 32) + (highLow & 0xFFFFFFFFu) + (lowHigh & 0xFFFFFFFFu);
+  return {aHigh * bHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32),
+          (middle << 32) | (lowLow & 0xFFFFFFFFu)};
+}
+
+// ⌊product ÷ 2^shift⌋ rounded to nearest, half to even (shift 1–127, the quotient below 2^64).
+std::uint64_t ShiftRounded(Wide product, int shift) {
+  const auto bit = [&](int n) {
+    return n >= 64 ? (product.high >> (n - 64)) & 1 : (product.low >> n) & 1;
+  };
+  const auto anyBelow = [&](int n) {  // any of the bits below bit n
+    if (n <= 64) return n > 0 && (product.low & (~std::uint64_t{0} >> (64 - n))) != 0;
+    return product.low != 0 || (product.high & (~std::uint64_t{0} >> (128 - n))) != 0;
+  };
+  const std::uint64_t quotient = shift >= 64
+                                     ? product.high >> (shift - 64)
+                                     : (product.high << (64 - shift)) | (product.low >> shift);
+  const bool up = bit(shift - 1) != 0 && (anyBelow(shift - 1) || (quotient & 1) != 0);
+  return quotient + (up ? 1 : 0);
+}
+
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+
+}  // namespace
+
+bool FifteenDigitsOf(double magnitude, unsigned long long& digits, int& exponent) {
+  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+  // magnitude = mantissa × 2^power exactly (a normal double here).
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int power = static_cast<int>(bits >> 52) - 1075;
+  // The decimal exponent of the first digit: ⌊log10 2^(power + 52)⌋ is it or one below it.
+  int e = ((power + 52) * 78913) >> 18;
+  for (;;) {
+    // magnitude × 10^(14 − e) = mantissa × 10^(14 − e) ÷ 2^−power, 14 − e from 0 to 19.
+    const std::uint64_t scaled = ShiftRounded(Multiply(mantissa, kPowersOfTen[14 - e]), -power);
+    if (scaled < kPowersOfTen[15]) {
+      digits = scaled;
+      exponent = e;
+      return true;
+    }
+    if (e == 14) {  // rounded up to 10^15 from just below it
+      digits = kPowersOfTen[14];
+      exponent = 15;
+      return true;
+    }
+    ++e;  // the first digit stands one place higher
+  }
 }
 
 std::string ScaledUnitsText(unsigned long long units, int decimals, bool negative) {

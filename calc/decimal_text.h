@@ -39,6 +39,11 @@ struct SignificantDigits {
 };
 SignificantDigits FifteenDigits(double magnitude);
 
+// The same 15-significant-digit form as a number, for a magnitude from 1E-4 up to below 1E+15:
+// digits in [10^14, 10^15) with value ≈ digits × 10^(exponent − 14), rounded exactly (half to
+// even, as printf and std::to_chars round). False outside that range.
+bool FifteenDigitsOf(double magnitude, unsigned long long& digits, int& exponent);
+
 // units ÷ 10^decimals written out: "-" when negative, at least one digit before the point,
 // exactly `decimals` digits after it (none and no point for 0). 12345, 3 → "12.345".
 std::string ScaledUnitsText(unsigned long long units, int decimals, bool negative);
