@@ -109,41 +109,49 @@ bool ReadPlainDecimal(std::string_view number, double& value) {
 }
 
 bool ShortestFixedText(std::string_view number, std::string& text) {
-  const bool negative = !number.empty() && number.front() == '-';
-  const std::string_view body = number.substr(negative ? 1 : 0);
-  const std::size_t point = body.find('.');
-  if (point == std::string_view::npos || point == 0 || point + 1 == body.size()) return false;
-  std::string_view whole = body.substr(0, point);
-  std::string_view fraction = body.substr(point + 1);
-  for (const std::string_view part : {whole, fraction}) {
-    if (!std::all_of(part.begin(), part.end(), IsDigit)) return false;
-  }
-  if (whole.size() > 1 && whole.front() == '0') return false;
-  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  const char* p = number.data();
+  const char* const end = p + number.size();
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  const char* const whole = p;
+  while (p < end && IsDigit(*p)) ++p;
+  const auto wholeLength = static_cast<std::size_t>(p - whole);
+  if (wholeLength == 0 || p == end || *p != '.') return false;
+  if (wholeLength > 1 && *whole == '0') return false;
+  const char* const fraction = ++p;
+  while (p < end && IsDigit(*p)) ++p;
+  if (p != end || p == fraction) return false;
+  const char* fractionEnd = end;
+  while (fractionEnd > fraction && fractionEnd[-1] == '0') --fractionEnd;
+  const auto fractionLength = static_cast<std::size_t>(fractionEnd - fraction);
   // The significant digits and the decimal exponent of the first of them.
   int exponent = 0;
   std::size_t significant = 0;
-  if (whole != "0") {
-    if (whole.size() > 15) return false;
-    exponent = static_cast<int>(whole.size()) - 1;
-    const std::size_t last = whole.find_last_not_of('0');
-    significant = fraction.empty() ? last + 1 : whole.size() + fraction.size();
+  if (wholeLength > 1 || *whole != '0') {
+    if (wholeLength > 15) return false;
+    exponent = static_cast<int>(wholeLength) - 1;
+    if (fractionLength > 0) {
+      significant = wholeLength + fractionLength;
+    } else {
+      significant = wholeLength;
+      while (whole[significant - 1] == '0') --significant;
+    }
   } else {
-    const std::size_t first = fraction.find_first_not_of('0');
-    if (first == std::string_view::npos || first > 20) return false;  // zero, or far below 1
-    exponent = -static_cast<int>(first) - 1;
-    significant = fraction.size() - first;
+    const char* first = fraction;
+    while (first < fractionEnd && *first == '0') ++first;
+    if (first == fractionEnd || first - fraction > 20) return false;  // zero, or far below 1
+    exponent = -static_cast<int>(first - fraction) - 1;
+    significant = static_cast<std::size_t>(fractionEnd - first);
   }
   if (significant > 15) return false;
   // to_chars takes the exponent form when it is shorter: d[.ddd]e±XX.
-  const std::size_t fixedLength = whole.size() + (fraction.empty() ? 0 : 1 + fraction.size());
+  const std::size_t fixedLength = wholeLength + (fractionLength > 0 ? 1 + fractionLength : 0);
   const std::size_t exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
   const std::size_t exponentLength = significant + (significant > 1 ? 1 : 0) + 2 + exponentDigits;
   if (fixedLength > exponentLength) return false;
-  text.clear();
-  if (negative) text.push_back('-');
-  text.append(whole);
-  if (!fraction.empty()) text.append(".").append(fraction);
+  // The number itself, without the fraction's trailing zeros (and its point when none remain).
+  const char* const last = fractionLength > 0 ? fractionEnd : whole + wholeLength;
+  text.assign(number.data(), static_cast<std::size_t>(last - number.data()));
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "cli/language.h"
@@ -51,14 +52,18 @@ constexpr std::string_view kOptionNames[] = {"medium",
                                              "set-pressure"};
 static_assert(std::size(kOptionNames) == kOptionCount);
 
-// For each length, the options of a name that long, so that a look-up compares one or two.
+// For each length and first letter (its low five bits), the option of a name that long
+// starting so, −1 for none: no two names share both, so that a look-up compares one name.
 constexpr std::size_t kLongestName = 24;
-constexpr auto kOptionsOfLength = [] {
-  std::array<OptionSet, kLongestName + 1> byLength{};
+constexpr auto kOptionByLengthAndLetter = [] {
+  std::array<std::array<signed char, 32>, kLongestName + 1> table{};
+  for (auto& row : table) row.fill(-1);
   for (std::size_t i = 0; i < std::size(kOptionNames); ++i) {
-    byLength[kOptionNames[i].size()] |= OptionSet{1} << i;
+    signed char& entry = table[kOptionNames[i].size()][kOptionNames[i][0] & 31];
+    if (entry >= 0) throw "two option names of one length start with one letter";
+    entry = static_cast<signed char>(i);
   }
-  return byLength;
+  return table;
 }();
 
 }  // namespace
@@ -68,12 +73,13 @@ std::string_view OptionName(Option option) {
 }
 
 int OptionOf(std::string_view name) {
-  if (name.size() > kLongestName) return -1;
-  for (OptionSet set = kOptionsOfLength[name.size()]; set != 0; set &= set - 1) {
-    const int i = std::countr_zero(set);
-    if (kOptionNames[static_cast<std::size_t>(i)] == name) return i;
-  }
-  return -1;
+  if (name.empty() || name.size() > kLongestName) return -1;
+  const int i = kOptionByLengthAndLetter[name.size()][name[0] & 31];
+  if (i < 0) return -1;
+  return std::memcmp(name.data(), kOptionNames[static_cast<std::size_t>(i)].data(), name.size()) ==
+                 0
+             ? i
+             : -1;
 }
 
 bool OptionMap::Given(std::string_view name) const {

@@ -79,6 +79,10 @@ class OptionMap {
     texts_[Index(option)] = std::move(text);
     given_ |= Bit(option);
   }
+  void Assign(Option option, std::string_view text) {
+    texts_[Index(option)] = std::string(text);
+    given_ |= Bit(option);
+  }
   void Clear(Option option) {
     texts_[Index(option)].clear();
     given_ &= ~Bit(option);
