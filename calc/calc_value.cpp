@@ -72,11 +72,11 @@ std::optional<double> StrictNumber(std::string_view text) {
 namespace {
 
 // The fixed form of a magnitude from 1E-4 up to below 1E+15, written straight from its
-// 15-digit form; false for any other value.
-bool FixedTextForm(double value, std::string& text) {
+// 15-digit form to `out` (room for 40 bytes); nullptr for any other value.
+char* FixedTextForm(double value, char* out) {
   unsigned long long units = 0;
   int e = 0;
-  if (!FifteenDigitsOf(std::fabs(value), units, e) || e > 14) return false;
+  if (!FifteenDigitsOf(std::fabs(value), units, e) || e > 14) return nullptr;
   // The trailing zeros go first, so that only the significant digits are written.
   static constexpr unsigned long long kSteps[] = {100000000, 10000, 100, 10};
   for (const unsigned long long step : kSteps) {
@@ -85,7 +85,6 @@ bool FixedTextForm(double value, std::string& text) {
   char digits[24];
   char* const end = std::to_chars(digits, digits + sizeof digits, units).ptr;
   const auto count = static_cast<int>(end - digits);
-  char out[40];
   char* o = out;
   if (value < 0) *o++ = '-';
   if (e < 0) {
@@ -101,15 +100,11 @@ bool FixedTextForm(double value, std::string& text) {
     *o++ = '.';
     o = std::copy(digits + e + 1, end, o);
   }
-  text.assign(out, o);
-  return true;
+  return o;
 }
 
-}  // namespace
-
-std::string NumberTextForm(double value) {
-  if (value == 0 || !std::isfinite(value)) return value == 0 ? "0" : "";
-  if (std::string text; FixedTextForm(value, text)) return text;
+// NumberTextForm of a value that has no fixed form of at most 15 digits.
+std::string SlowTextForm(double value) {
   SignificantDigits sig = FifteenDigits(std::fabs(value));
   std::string& digits = sig.digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
@@ -132,6 +127,25 @@ std::string NumberTextForm(double value) {
     text.append(digits, 0, whole).append(".").append(digits, whole);
   }
   return text;
+}
+
+}  // namespace
+
+char* WriteNumberTextForm(double value, char* out) {
+  static_assert(kNumberTextFormRoom >= 32, "FixedTextForm writes at most 21 bytes");
+  if (value == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  if (!std::isfinite(value)) return out;
+  if (char* end = FixedTextForm(value, out)) return end;
+  const std::string text = SlowTextForm(value);  // at most 22 bytes: "-1.23456789012345E-308"
+  return std::copy(text.begin(), text.end(), out);
+}
+
+std::string NumberTextForm(double value) {
+  char text[kNumberTextFormRoom];
+  return std::string(text, WriteNumberTextForm(value, text));
 }
 
 std::optional<double> CalcValue::TryNumeric() const {

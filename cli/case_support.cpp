@@ -122,12 +122,41 @@ void RejectUnknown(const OptionMap& options, OptionSet allowed) {
   }
 }
 
+void VariableTexts::Add(std::string_view name, const CalcValue& value) {
+  switch (value.kind()) {
+    case CalcValue::Kind::Number:
+      AddNumber(name, *value.TryNumeric());
+      return;
+    case CalcValue::Kind::Empty:
+      entries_.push_back({name, true, true, texts_.size(), 0});
+      return;
+    case CalcValue::Kind::Integer: {
+      const std::string text = value.TextForm();
+      entries_.push_back({name, false, true, texts_.size(), text.size()});
+      texts_.append(text);
+      return;
+    }
+    case CalcValue::Kind::Text: {
+      const std::string text = value.TextForm();
+      entries_.push_back({name, false, false, texts_.size(), text.size()});
+      texts_.append(text);
+      return;
+    }
+  }
+}
+
+void VariableTexts::AddNumber(std::string_view name, double value) {
+  char text[kNumberTextFormRoom];
+  const char* const end = WriteNumberTextForm(value, text);
+  const auto length = static_cast<std::size_t>(end - text);
+  entries_.push_back({name, false, true, texts_.size(), length});
+  texts_.append(text, length);
+}
+
 VariableTexts Variables(const std::vector<std::pair<std::string_view, const CalcValue*>>& named) {
   VariableTexts out;
-  out.reserve(named.size() + 1);
-  for (const auto& [name, value] : named) {
-    out.emplace_back(name, value->IsEmpty() ? std::nullopt : std::optional(value->TextForm()));
-  }
+  out.Reserve(named.size() + 1);  // and Xz
+  for (const auto& [name, value] : named) out.Add(name, *value);
   return out;
 }
 

@@ -78,7 +78,7 @@ CaseOutcome RunGasCase(const OptionMap& options) {
   const GasComputation done = ComputeGasCase(c, vars);
   if (done.stopped) return Stopped(*done.stopped);
   VariableTexts variables = Variables(NamedVariables(vars));
-  variables.emplace_back("Xz", NumberTextForm(vars.Xz));
+  variables.AddNumber("Xz", vars.Xz);
   CaseOutcome outcome =
       Outcome(done.shown, std::move(variables), done.valve, done.notes, done.valveCount);
   RecordSubstance(c.substance, kGasInputBoxes, c, outcome);  // media library

@@ -1,6 +1,8 @@
 // The command line's JSON and plain-text output, written directly: the objects are flat and
 // their shape fixed, so no document tree is built per case.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -11,33 +13,38 @@ namespace valdoria::cli {
 
 namespace {
 
-// Length of the valid UTF-8 sequence at text[i], 0 when it is not one.
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
+// Length of the well-formed UTF-8 sequence (RFC 3629: no overlong form, no surrogate, nothing
+// beyond U+10FFFF) at p, 0 when it is not one.
+std::size_t Utf8Length(const char* p, const char* end) {
+  const auto byte = [&](std::size_t k) {
+    return p + k < end ? static_cast<unsigned char>(p[k]) : 0u;
+  };
+  const auto in = [](unsigned c, unsigned low, unsigned high) { return c - low <= high - low; };
+  const unsigned lead = byte(0);
+  if (in(lead, 0xE0, 0xEF)) {
+    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+    return in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) ? 3 : 0;
   }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
+  if (in(lead, 0xC2, 0xDF)) return in(byte(1), 0x80, 0xBF) ? 2 : 0;
+  if (in(lead, 0xF0, 0xF4)) {
+    const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+    return in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) && in(byte(3), 0x80, 0xBF) ? 4 : 0;
   }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (overlong || surrogate || code > 0x10FFFF) return 0;
-  return length;
+  return 0;
+}
+
+// The high bit of each of the eight bytes of `word` that is not plain: a quote, a backslash,
+// a control character or a byte beyond ASCII. The lowest mark is exact (a borrow can only
+// mark a byte above a marked one).
+std::uint64_t NotPlain(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const auto zero = [](std::uint64_t v) { return (v - kOnes) & ~v; };
+  return (word | zero(word ^ (kOnes * '"')) | zero(word ^ (kOnes * '\\')) |
+          ((word - kOnes * 0x20) & ~word)) &
+         kHigh;
 }
 
 // Bytes that go over as they are: printable ASCII but the quote and the backslash.
@@ -95,62 +102,115 @@ class JsonWriter {
     used_ = 0;
   }
 
-  static constexpr std::size_t kSize = 4096;
+  static constexpr std::size_t kSize = 8192;
   std::string& out_;
   char buffer_[kSize];
   std::size_t used_ = 0;
 };
 
-void JsonWriter::String(std::string_view text) {
+// The escape of a byte below 0x80 that is not plain; returns past it.
+char* Escape(unsigned char ch, char* o) {
   static constexpr char kHex[] = "0123456789abcdef";
-  Put('"');
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  for (const char* p = begin; p < end;) {
-    // Plain characters go over in one piece.
-    const char* plain = p;
-    while (plain < end && kPlain[static_cast<unsigned char>(*plain)]) ++plain;
-    if (plain > p) {
-      Put(std::string_view(p, static_cast<std::size_t>(plain - p)));
-      p = plain;
-      continue;
-    }
-    const unsigned char ch = static_cast<unsigned char>(*p);
-    if (ch < 0x80) {
-      switch (ch) {
-        case '"':
-          Put("\\\"");
-          break;
-        case '\\':
-          Put("\\\\");
-          break;
-        case '\n':
-          Put("\\n");
-          break;
-        case '\t':
-          Put("\\t");
-          break;
-        case '\r':
-          Put("\\r");
-          break;
-        default:
-          Put("\\u00");
-          Put(kHex[ch >> 4]);
-          Put(kHex[ch & 0xF]);
+  *o++ = '\\';
+  switch (ch) {
+    case '"':
+      *o++ = '"';
+      break;
+    case '\\':
+      *o++ = '\\';
+      break;
+    case '\n':
+      *o++ = 'n';
+      break;
+    case '\t':
+      *o++ = 't';
+      break;
+    case '\r':
+      *o++ = 'r';
+      break;
+    default:
+      *o++ = 'u';
+      *o++ = '0';
+      *o++ = '0';
+      *o++ = kHex[ch >> 4];
+      *o++ = kHex[ch & 0xF];
+  }
+  return o;
+}
+
+// Writes text as a JSON string to o, which has room for six bytes for each byte of it and
+// the quotes; returns past it.
+char* WriteString(std::string_view text, char* o) {
+  *o++ = '"';
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    // Plain characters go over eight at a time, up to the first that is not plain.
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      std::memcpy(o, p, sizeof word);
+      const std::uint64_t marks = NotPlain(word);
+      if (marks == 0) {
+        p += 8;
+        o += 8;
+        continue;
       }
-      ++p;
-      continue;
+      if constexpr (std::endian::native == std::endian::little) {
+        const auto plain = static_cast<std::size_t>(std::countr_zero(marks) / 8);
+        p += plain;
+        o += plain;
+      }
+      break;
     }
-    const std::size_t length = Utf8Length(text, static_cast<std::size_t>(p - begin));
-    if (length == 0) {
-      Put("\xEF\xBF\xBD");  // U+FFFD for a byte that is not UTF-8
+    if (p == end) break;
+    const auto ch = static_cast<unsigned char>(*p);
+    if (kPlain[ch]) {
+      *o++ = static_cast<char>(ch);
+      ++p;
+    } else if (ch < 0x80) {
+      o = Escape(ch, o);
       ++p;
     } else {
-      Put(std::string_view(p, length));
-      p += length;
+      // A run of characters beyond ASCII (Chinese text), each checked.
+      do {
+        // The usual one: three bytes, led by E1–EC or EE–EF (no overlong form, no surrogate).
+        const auto lead = static_cast<unsigned char>(*p);
+        if (end - p >= 3 && lead - 0xE1u <= 0xEFu - 0xE1u && lead != 0xED &&
+            (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80 &&
+            (static_cast<unsigned char>(p[2]) & 0xC0) == 0x80) {
+          o = std::copy_n(p, 3, o);
+          p += 3;
+          continue;
+        }
+        const std::size_t length = Utf8Length(p, end);
+        if (length == 0) {
+          o = std::copy_n("\xEF\xBF\xBD", 3, o);  // U+FFFD for a byte that is not UTF-8
+          ++p;
+        } else {
+          o = std::copy_n(p, length, o);
+          p += length;
+        }
+      } while (p < end && static_cast<unsigned char>(*p) >= 0x80);
     }
   }
-  Put('"');
+  *o++ = '"';
+  return o;
+}
+
+void JsonWriter::String(std::string_view text) {
+  // Every byte takes at most six in the output (\u00XX): the text goes straight into the
+  // buffer when that fits, else through a buffer of its own.
+  const std::size_t most = 6 * text.size() + 2;
+  if (most <= kSize) {
+    if (most > kSize - used_) Flush();
+    used_ = static_cast<std::size_t>(WriteString(text, buffer_ + used_) - buffer_);
+    return;
+  }
+  Flush();
+  std::string written(most, '\0');
+  written.resize(static_cast<std::size_t>(WriteString(text, written.data()) - written.data()));
+  out_.append(written);
 }
 
 void PutLine(JsonWriter& out, long line) {
@@ -198,14 +258,18 @@ void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
   out.String(outcome.dt);
   out.Put(",\"variables\":{");
   bool first = true;
-  for (const auto& [name, value] : outcome.variables) {
+  for (const VariableTexts::Entry& entry : outcome.variables.entries()) {
     if (!first) out.Put(',');
     first = false;
-    out.Key(name);
-    if (value) {
-      out.String(*value);
-    } else {
+    out.Key(entry.name);
+    if (entry.empty) {
       out.Put("null");
+    } else if (entry.plain) {  // digits, a sign, a point, "E": nothing to escape
+      out.Put('"');
+      out.Put(outcome.variables.Text(entry));
+      out.Put('"');
+    } else {
+      out.String(outcome.variables.Text(entry));
     }
   }
   out.Put('}');
