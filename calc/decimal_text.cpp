@@ -239,37 +239,40 @@ SignificantDigits FifteenDigits(double magnitude) {
 
 namespace {
 
-// a × b in full: the high and the low 64 bits.
-struct Wide {
-  std::uint64_t high;
-  std::uint64_t low;
-};
-Wide Multiply(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
-  const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+// mantissa × 10^k ÷ 2^shift rounded to nearest, half to even: mantissa below 2^53, 10^k below
+// 2^64, shift 1–127, the quotient below 2^64.
+#if defined(__SIZEOF_INT128__)
+__extension__ using Unsigned128 = unsigned __int128;
+
+std::uint64_t ScaledRounded(std::uint64_t mantissa, std::uint64_t power, int shift) {
+  const Unsigned128 product = Unsigned128{mantissa} * power;
+  const auto quotient = static_cast<std::uint64_t>(product >> shift);
+  const Unsigned128 rest = product & ((Unsigned128{1} << shift) - 1);
+  const Unsigned128 half = Unsigned128{1} << (shift - 1);
+  return quotient + (rest > half || (rest == half && (quotient & 1) != 0) ? 1 : 0);
+}
+#else
+std::uint64_t ScaledRounded(std::uint64_t mantissa, std::uint64_t power, int shift) {
+  // The product in full, high and low 64 bits, from 32-bit halves.
+  const std::uint64_t aLow = mantissa & 0xFFFFFFFFu, aHigh = mantissa >> 32;
+  const std::uint64_t bLow = power & 0xFFFFFFFFu, bHigh = power >> 32;
   const std::uint64_t lowLow = aLow * bLow;
   const std::uint64_t highLow = aHigh * bLow;
   const std::uint64_t lowHigh = aLow * bHigh;
   const std::uint64_t middle = (lowLow >> 32) + (highLow & 0xFFFFFFFFu) + (lowHigh & 0xFFFFFFFFu);
-  return {aHigh * bHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32),
-          (middle << 32) | (lowLow & 0xFFFFFFFFu)};
-}
-
-// ⌊product ÷ 2^shift⌋ rounded to nearest, half to even (shift 1–127, the quotient below 2^64).
-std::uint64_t ShiftRounded(Wide product, int shift) {
-  const auto bit = [&](int n) {
-    return n >= 64 ? (product.high >> (n - 64)) & 1 : (product.low >> n) & 1;
-  };
+  const std::uint64_t high = aHigh * bHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32);
+  const std::uint64_t low = (middle << 32) | (lowLow & 0xFFFFFFFFu);
+  const auto bit = [&](int n) { return n >= 64 ? (high >> (n - 64)) & 1 : (low >> n) & 1; };
   const auto anyBelow = [&](int n) {  // any of the bits below bit n
-    if (n <= 64) return n > 0 && (product.low & (~std::uint64_t{0} >> (64 - n))) != 0;
-    return product.low != 0 || (product.high & (~std::uint64_t{0} >> (128 - n))) != 0;
+    if (n <= 64) return n > 0 && (low & (~std::uint64_t{0} >> (64 - n))) != 0;
+    return low != 0 || (high & (~std::uint64_t{0} >> (128 - n))) != 0;
   };
-  const std::uint64_t quotient = shift >= 64
-                                     ? product.high >> (shift - 64)
-                                     : (product.high << (64 - shift)) | (product.low >> shift);
+  const std::uint64_t quotient =
+      shift >= 64 ? high >> (shift - 64) : (high << (64 - shift)) | (low >> shift);
   const bool up = bit(shift - 1) != 0 && (anyBelow(shift - 1) || (quotient & 1) != 0);
   return quotient + (up ? 1 : 0);
 }
+#endif
 
 constexpr std::uint64_t kPowersOfTen[] = {1,
                                           10,
@@ -304,7 +307,7 @@ bool FifteenDigitsOf(double magnitude, unsigned long long& digits, int& exponent
   int e = ((power + 52) * 78913) >> 18;
   for (;;) {
     // magnitude × 10^(14 − e) = mantissa × 10^(14 − e) ÷ 2^−power, 14 − e from 0 to 19.
-    const std::uint64_t scaled = ShiftRounded(Multiply(mantissa, kPowersOfTen[14 - e]), -power);
+    const std::uint64_t scaled = ScaledRounded(mantissa, kPowersOfTen[14 - e], -power);
     if (scaled < kPowersOfTen[15]) {
       digits = scaled;
       exponent = e;

@@ -74,13 +74,8 @@ class JsonWriter {
         return;
       }
     }
-    // Most pieces are a few bytes: copied in place rather than through a call.
-    if (bytes.size() <= 16) {
-      for (const char ch : bytes) buffer_[used_++] = ch;
-    } else {
-      std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
-      used_ += bytes.size();
-    }
+    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
   }
   // A key of the program's own (valid UTF-8, nothing to escape) and its colon.
   void Key(std::string_view key) {
