@@ -62,6 +62,7 @@ CalcError::CalcError(CalcErrorKind kind, std::string input, std::string message)
 std::optional<double> StrictNumber(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (double value = 0; ReadPlainDecimal(text, value)) return value;  // the usual text
   std::size_t pos = MantissaLength(text);
   if (pos == 0) return std::nullopt;
   pos += ExponentLength(text.substr(pos), "Ee");
