@@ -54,28 +54,24 @@ constexpr std::array<bool, 256> kPlain = [] {
   return plain;
 }();
 
-// Collects one object in a buffer of its own and appends it to the output in one piece.
+// Writes one object straight into the output, which is first made long enough for the most
+// the object can take (Room below), so that no piece is checked for room; the rest is cut off
+// at the end.
 class JsonWriter {
  public:
-  explicit JsonWriter(std::string& out) : out_(out) {}
-  ~JsonWriter() { Flush(); }
+  JsonWriter(std::string& out, std::size_t most) : out_(out) {
+    const std::size_t start = out_.size();
+    out_.resize(start + most);
+    o_ = out_.data() + start;
+  }
+  ~JsonWriter() { out_.resize(static_cast<std::size_t>(o_ - out_.data())); }
   JsonWriter(const JsonWriter&) = delete;
   JsonWriter& operator=(const JsonWriter&) = delete;
 
-  void Put(char ch) {
-    if (used_ == kSize) Flush();
-    buffer_[used_++] = ch;
-  }
+  void Put(char ch) { *o_++ = ch; }
   void Put(std::string_view bytes) {
-    if (bytes.size() > kSize - used_) {
-      Flush();
-      if (bytes.size() > kSize) {
-        out_.append(bytes);
-        return;
-      }
-    }
-    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
+    std::memcpy(o_, bytes.data(), bytes.size());
+    o_ += bytes.size();
   }
   // A key of the program's own (valid UTF-8, nothing to escape) and its colon.
   void Key(std::string_view key) {
@@ -83,24 +79,19 @@ class JsonWriter {
     Put(key);
     Put("\":");
   }
-  void Integer(long value) {
-    char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    (void)ec;
-    Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-  }
+  void Integer(long value) { o_ = std::to_chars(o_, o_ + kIntegerRoom, value).ptr; }
   void String(std::string_view text);
 
- private:
-  void Flush() {
-    out_.append(buffer_, used_);
-    used_ = 0;
-  }
+  // Room for the pieces: a string of `length` bytes (each may take six: \u00XX), a key, an
+  // integer, and everything the objects write of their own.
+  static std::size_t StringRoom(std::size_t length) { return 6 * length + 2; }
+  static std::size_t KeyRoom(std::string_view key) { return key.size() + 4; }
+  static constexpr std::size_t kIntegerRoom = 24;
+  static constexpr std::size_t kFixedRoom = 512;
 
-  static constexpr std::size_t kSize = 8192;
+ private:
   std::string& out_;
-  char buffer_[kSize];
-  std::size_t used_ = 0;
+  char* o_;
 };
 
 // The escape of a byte below 0x80 that is not plain; returns past it.
@@ -194,18 +185,33 @@ char* WriteString(std::string_view text, char* o) {
 }
 
 void JsonWriter::String(std::string_view text) {
-  // Every byte takes at most six in the output (\u00XX): the text goes straight into the
-  // buffer when that fits, else through a buffer of its own.
-  const std::size_t most = 6 * text.size() + 2;
-  if (most <= kSize) {
-    if (most > kSize - used_) Flush();
-    used_ = static_cast<std::size_t>(WriteString(text, buffer_ + used_) - buffer_);
-    return;
+  o_ = WriteString(text, o_);
+}
+
+// The most the --json object of an outcome can take.
+std::size_t Room(const CaseOutcome& outcome) {
+  using W = JsonWriter;
+  if (!outcome.computed) return W::kFixedRoom + W::StringRoom(outcome.error.size());
+  std::size_t room = W::kFixedRoom + W::StringRoom(outcome.ws.size()) +
+                     W::StringRoom(outcome.a.size()) + W::StringRoom(outcome.dt.size());
+  for (const VariableTexts::Entry& entry : outcome.variables.entries()) {
+    room += W::KeyRoom(entry.name) + (entry.empty ? 4 : W::StringRoom(entry.length));  // null
   }
-  Flush();
-  std::string written(most, '\0');
-  written.resize(static_cast<std::size_t>(WriteString(text, written.data()) - written.data()));
-  out_.append(written);
+  for (const auto& [key, text] : outcome.conditions) {
+    room += W::KeyRoom(key) + W::StringRoom(text.size());
+  }
+  for (const ReviewNote& note : outcome.notes) {
+    room += 32 + W::StringRoom(note.code.size()) + W::StringRoom(note.input.size()) +
+            W::StringRoom(note.text.size());
+  }
+  room += W::StringRoom(outcome.substance.size());
+  for (const auto& [key, text] : outcome.substanceFilled) {
+    room += W::KeyRoom(key) + W::StringRoom(text.size());
+  }
+  for (const std::string& failure : outcome.reportFailures) {
+    room += 1 + W::StringRoom(failure.size());
+  }
+  return room;
 }
 
 void PutLine(JsonWriter& out, long line) {
@@ -233,12 +239,12 @@ std::string HumanText(const CaseOutcome& outcome) {
 }
 
 void AppendErrorJson(std::string& out, long line, std::string_view message) {
-  JsonWriter writer(out);
+  JsonWriter writer(out, JsonWriter::kFixedRoom + JsonWriter::StringRoom(message.size()));
   PutError(writer, line, message);
 }
 
 void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
-  JsonWriter out(text);
+  JsonWriter out(text, Room(outcome));
   if (!outcome.computed) {
     PutError(out, line, outcome.error);
     return;
