@@ -54,17 +54,17 @@ constexpr std::array<bool, 256> kPlain = [] {
   return plain;
 }();
 
-// Writes one object straight into the output, which is first made long enough for the most
-// the object can take (Room below), so that no piece is checked for room; the rest is cut off
-// at the end.
+// Writes one object into a buffer of the thread's own, long enough for the most the object
+// can take (Room below), so that no piece is checked for room, and appends it to the output
+// in one piece.
 class JsonWriter {
  public:
   JsonWriter(std::string& out, std::size_t most) : out_(out) {
-    const std::size_t start = out_.size();
-    out_.resize(start + most);
-    o_ = out_.data() + start;
+    thread_local std::string buffer;
+    if (buffer.size() < most) buffer.resize(std::max(most, 2 * buffer.size()));
+    start_ = o_ = buffer.data();
   }
-  ~JsonWriter() { out_.resize(static_cast<std::size_t>(o_ - out_.data())); }
+  ~JsonWriter() { out_.append(start_, static_cast<std::size_t>(o_ - start_)); }
   JsonWriter(const JsonWriter&) = delete;
   JsonWriter& operator=(const JsonWriter&) = delete;
 
@@ -91,6 +91,7 @@ class JsonWriter {
 
  private:
   std::string& out_;
+  char* start_;
   char* o_;
 };
 
