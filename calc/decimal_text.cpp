@@ -324,30 +324,28 @@ bool FifteenDigitsOf(double magnitude, unsigned long long& digits, int& exponent
 
 std::string ScaledUnitsText(unsigned long long units, int decimals, bool negative) {
   char digits[24];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units);
-  (void)ec;
-  // Put together in place, so that the usual short text is one string without an allocation.
-  char text[64];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, units).ptr;
+  const auto length = static_cast<int>(end - digits);
+  if (decimals > 40) {  // more zeros than the buffer below holds; the digits (at most 20) follow
+    std::string text = negative ? "-0." : "0.";
+    text.append(static_cast<std::size_t>(decimals - length), '0');
+    return text.append(digits, static_cast<std::size_t>(length));
+  }
+  // Put together in place, so that the usual short text is one string without an allocation;
+  // a few bytes each, copied one by one rather than through calls.
+  char text[72];
   char* out = text;
   if (negative) *out++ = '-';
-  const auto length = static_cast<int>(end - digits);
-  if (decimals > 40) {  // more zeros than the buffer holds; the digits (at most 20) all follow
-    std::string long_ = negative ? "-0." : "0.";
-    long_.append(static_cast<std::size_t>(decimals - length), '0');
-    return long_.append(digits, end);
-  }
+  const char* digit = digits;
   if (length <= decimals) {
     *out++ = '0';
     *out++ = '.';
     for (int k = length; k < decimals; ++k) *out++ = '0';
-    out = std::copy(digits, end, out);
   } else {
-    out = std::copy(digits, end - decimals, out);
-    if (decimals > 0) {
-      *out++ = '.';
-      out = std::copy(end - decimals, end, out);
-    }
+    for (const char* const whole = end - decimals; digit < whole;) *out++ = *digit++;
+    if (decimals > 0) *out++ = '.';
   }
+  while (digit < end) *out++ = *digit++;
   return std::string(text, out);
 }
 

@@ -12,6 +12,10 @@ namespace valdoria {
 namespace {
 
 int DecimalsOf(std::string_view pattern) {
+  // The patterns the calculations use.
+  if (pattern == "##0.000") return 3;
+  if (pattern == "##0.00") return 2;
+  if (pattern == "##0.0") return 1;
   std::size_t point = pattern.find('.');
   if (point == std::string_view::npos) return 0;
   int decimals = 0;
