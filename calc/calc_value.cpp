@@ -84,22 +84,24 @@ char* FixedTextForm(double value, char* out) {
     if (units % step == 0) units /= step;
   }
   char digits[24];
-  char* const end = std::to_chars(digits, digits + sizeof digits, units).ptr;
+  const char* const end = std::to_chars(digits, digits + sizeof digits, units).ptr;
   const auto count = static_cast<int>(end - digits);
+  // A few bytes each, copied one by one rather than through calls.
+  const char* digit = digits;
   char* o = out;
   if (value < 0) *o++ = '-';
   if (e < 0) {
     *o++ = '0';
     *o++ = '.';
     for (int k = -e - 1; k > 0; --k) *o++ = '0';
-    o = std::copy(digits, end, o);
+    while (digit < end) *o++ = *digit++;
   } else if (e + 1 >= count) {
-    o = std::copy(digits, end, o);
+    while (digit < end) *o++ = *digit++;
     for (int k = e + 1 - count; k > 0; --k) *o++ = '0';
   } else {
-    o = std::copy(digits, digits + e + 1, o);
+    for (const char* const whole = digits + e + 1; digit < whole;) *o++ = *digit++;
     *o++ = '.';
-    o = std::copy(digits + e + 1, end, o);
+    while (digit < end) *o++ = *digit++;
   }
   return o;
 }
