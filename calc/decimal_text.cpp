@@ -109,6 +109,13 @@ bool ReadPlainDecimal(std::string_view number, double& value) {
 }
 
 bool ShortestFixedText(std::string_view number, std::string& text) {
+  const std::size_t length = ShortestFixedLength(number);
+  if (length == 0) return false;
+  text.assign(number.data(), length);
+  return true;
+}
+
+std::size_t ShortestFixedLength(std::string_view number) {
   const char* p = number.data();
   const char* const end = p + number.size();
   const bool negative = p < end && *p == '-';
@@ -116,11 +123,11 @@ bool ShortestFixedText(std::string_view number, std::string& text) {
   const char* const whole = p;
   while (p < end && IsDigit(*p)) ++p;
   const auto wholeLength = static_cast<std::size_t>(p - whole);
-  if (wholeLength == 0 || p == end || *p != '.') return false;
-  if (wholeLength > 1 && *whole == '0') return false;
+  if (wholeLength == 0 || p == end || *p != '.') return 0;
+  if (wholeLength > 1 && *whole == '0') return 0;
   const char* const fraction = ++p;
   while (p < end && IsDigit(*p)) ++p;
-  if (p != end || p == fraction) return false;
+  if (p != end || p == fraction) return 0;
   const char* fractionEnd = end;
   while (fractionEnd > fraction && fractionEnd[-1] == '0') --fractionEnd;
   const auto fractionLength = static_cast<std::size_t>(fractionEnd - fraction);
@@ -128,7 +135,7 @@ bool ShortestFixedText(std::string_view number, std::string& text) {
   int exponent = 0;
   std::size_t significant = 0;
   if (wholeLength > 1 || *whole != '0') {
-    if (wholeLength > 15) return false;
+    if (wholeLength > 15) return 0;
     exponent = static_cast<int>(wholeLength) - 1;
     if (fractionLength > 0) {
       significant = wholeLength + fractionLength;
@@ -139,20 +146,19 @@ bool ShortestFixedText(std::string_view number, std::string& text) {
   } else {
     const char* first = fraction;
     while (first < fractionEnd && *first == '0') ++first;
-    if (first == fractionEnd || first - fraction > 20) return false;  // zero, or far below 1
+    if (first == fractionEnd || first - fraction > 20) return 0;  // zero, or far below 1
     exponent = -static_cast<int>(first - fraction) - 1;
     significant = static_cast<std::size_t>(fractionEnd - first);
   }
-  if (significant > 15) return false;
+  if (significant > 15) return 0;
   // to_chars takes the exponent form when it is shorter: d[.ddd]e±XX.
   const std::size_t fixedLength = wholeLength + (fractionLength > 0 ? 1 + fractionLength : 0);
   const std::size_t exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
   const std::size_t exponentLength = significant + (significant > 1 ? 1 : 0) + 2 + exponentDigits;
-  if (fixedLength > exponentLength) return false;
+  if (fixedLength > exponentLength) return 0;
   // The number itself, without the fraction's trailing zeros (and its point when none remain).
   const char* const last = fractionLength > 0 ? fractionEnd : whole + wholeLength;
-  text.assign(number.data(), static_cast<std::size_t>(last - number.data()));
-  return true;
+  return static_cast<std::size_t>(last - number.data());
 }
 
 double DecimalToDouble(std::string_view number) {

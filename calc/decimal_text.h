@@ -28,6 +28,8 @@ bool ReadPlainDecimal(std::string_view number, double& value);
 // is not longer than the exponent form): the number itself without the fraction's trailing
 // zeros, and without the point when none remain. False otherwise.
 bool ShortestFixedText(std::string_view number, std::string& text);
+// The same text is always the start of `number`: its length, 0 where ShortestFixedText is false.
+std::size_t ShortestFixedLength(std::string_view number);
 
 // The 15-significant-digit decimal form of a finite, non-zero magnitude: exactly 15 digits
 // (first one non-zero) and the exponent of the first digit, value = 0.d1d2… × 10^(exponent + 1).

@@ -294,9 +294,9 @@ class FastScanner {
       }
     } else if (fraction) {
       // The usual number is its own shortest text (and finite): its double is not needed.
-      if (ShortestFixedText(written, number_)) {
+      if (const std::size_t length = ShortestFixedLength(written); length > 0) {
         covered = true;
-        return reader.TextView(number_);
+        return reader.TextView(written.substr(0, length));
       }
     }
     double value = 0;
@@ -309,7 +309,6 @@ class FastScanner {
 
   const char* p_;
   const char* end_;
-  std::string number_;  // a number's text
 };
 
 // Why the parser stopped at byte `stoppedAt` (counted from 1): a byte that is not part of a
