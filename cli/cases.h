@@ -81,7 +81,7 @@ class OptionMap {
     given_ |= Bit(option);
   }
   void Assign(Option option, std::string_view text) {
-    texts_[Index(option)] = std::string(text);
+    texts_[Index(option)].assign(text.data(), text.size());
     given_ |= Bit(option);
   }
   void Clear(Option option) {
