@@ -282,7 +282,9 @@ int RunBatch(ByteSource& in, ByteSink& out, const BatchSettings& settings) {
   std::vector<std::unique_ptr<Block>> spare;
   std::deque<std::unique_ptr<Block>> inFlight;
   std::unique_ptr<Block> current = std::make_unique<Block>();
-  const std::size_t maxInFlight = settings.jobs > 1 ? 2 * std::size_t{settings.jobs} + 2 : 1;
+  // Four blocks a job in flight: a block that takes long (steam cases) does not leave the
+  // others without work while its answers hold up the ones after it.
+  const std::size_t maxInFlight = settings.jobs > 1 ? 4 * std::size_t{settings.jobs} + 4 : 1;
   // Declared last, so that its threads end before the blocks they may hold go. The calling
   // thread is one of the jobs.
   Pool pool(settings.jobs > 1 ? settings.jobs - 1 : 0, settings);
