@@ -84,6 +84,8 @@ class CalcValue {
   double Numeric(const Blame& blame) const;
   // "" for Empty; digits for an Integer; NumberTextForm for a Number; the text itself.
   std::string TextForm() const;
+  // A Text's text without a copy; nullptr for the other kinds.
+  const std::string* IfText() const { return std::get_if<std::string>(&storage_); }
 
   bool operator==(const CalcValue&) const = default;
 

@@ -137,8 +137,12 @@ void VariableTexts::Add(std::string_view name, const CalcValue& value) {
       return;
     }
     case CalcValue::Kind::Text: {
-      const std::string text = value.TextForm();
-      entries_.push_back({name, false, false, texts_.size(), text.size()});
+      const std::string& text = *value.IfText();
+      // Printable ASCII without a quote or a backslash (the usual box text) goes over as it is.
+      const bool plain = std::all_of(text.begin(), text.end(), [](char ch) {
+        return ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\';
+      });
+      entries_.push_back({name, false, plain, texts_.size(), text.size()});
       texts_.append(text);
       return;
     }

@@ -118,7 +118,8 @@ class VariableTexts {
   struct Entry {
     std::string_view name;
     bool empty;      // the variable is Empty: no text
-    bool plain;      // the text is a Number's or an Integer's: ASCII with nothing to escape
+    bool plain;      // the text is printable ASCII without a quote or a backslash: nothing to
+                     // escape (a Number's and an Integer's always are)
     std::size_t at;  // the text in texts_
     std::size_t length;
   };
