@@ -54,45 +54,86 @@ constexpr std::array<bool, 256> kPlain = [] {
   return plain;
 }();
 
-// Writes one object into a buffer of the thread's own, long enough for the most the object
-// can take (Room below), so that no piece is checked for room, and appends it to the output
-// in one piece.
-class JsonWriter {
+// Room for the pieces of an object: a string of `length` bytes (each may take six: \u00XX), a
+// key, an integer, and everything the objects write of their own.
+std::size_t StringRoom(std::size_t length) {
+  return 6 * length + 2;
+}
+std::size_t KeyRoom(std::string_view key) {
+  return key.size() + 4;
+}
+constexpr std::size_t kIntegerRoom = 24;
+constexpr std::size_t kFixedRoom = 512;
+
+char* WriteString(std::string_view text, char* o);
+char* WriteStringBody(std::string_view text, char* o);
+
+// Writes one object into a buffer the thread keeps, which has room for the most the object can
+// take (Room below), so that no piece is checked for room, and appends it to the output in one
+// piece. For objects of up to kKeptRoom; larger ones go through AppendingWriter.
+class RoomyWriter {
  public:
-  JsonWriter(std::string& out, std::size_t most) : out_(out) {
-    thread_local std::string buffer;
-    if (buffer.size() < most) buffer.resize(std::max(most, 2 * buffer.size()));
-    start_ = o_ = buffer.data();
+  static constexpr std::size_t kKeptRoom = std::size_t{1} << 16;
+
+  explicit RoomyWriter(std::string& out) : out_(out) {
+    thread_local std::string kept(kKeptRoom, '\0');
+    start_ = o_ = kept.data();
   }
-  ~JsonWriter() { out_.append(start_, static_cast<std::size_t>(o_ - start_)); }
-  JsonWriter(const JsonWriter&) = delete;
-  JsonWriter& operator=(const JsonWriter&) = delete;
+  ~RoomyWriter() { out_.append(start_, static_cast<std::size_t>(o_ - start_)); }
+  RoomyWriter(const RoomyWriter&) = delete;
+  RoomyWriter& operator=(const RoomyWriter&) = delete;
 
   void Put(char ch) { *o_++ = ch; }
   void Put(std::string_view bytes) {
     std::memcpy(o_, bytes.data(), bytes.size());
     o_ += bytes.size();
   }
-  // A key of the program's own (valid UTF-8, nothing to escape) and its colon.
-  void Key(std::string_view key) {
-    Put('"');
-    Put(key);
-    Put("\":");
-  }
   void Integer(long value) { o_ = std::to_chars(o_, o_ + kIntegerRoom, value).ptr; }
-  void String(std::string_view text);
-
-  // Room for the pieces: a string of `length` bytes (each may take six: \u00XX), a key, an
-  // integer, and everything the objects write of their own.
-  static std::size_t StringRoom(std::size_t length) { return 6 * length + 2; }
-  static std::size_t KeyRoom(std::string_view key) { return key.size() + 4; }
-  static constexpr std::size_t kIntegerRoom = 24;
-  static constexpr std::size_t kFixedRoom = 512;
+  void String(std::string_view text) { o_ = WriteString(text, o_); }
 
  private:
   std::string& out_;
   char* start_;
   char* o_;
+};
+
+// Appends an object to the output piece by piece, a long string in slices through a buffer
+// of its own: the large object (a line of long texts) takes no more memory than it is long.
+class AppendingWriter {
+ public:
+  explicit AppendingWriter(std::string& out) : out_(out) {}
+
+  void Put(char ch) { out_.push_back(ch); }
+  void Put(std::string_view bytes) { out_.append(bytes); }
+  void Integer(long value) {
+    char digits[kIntegerRoom];
+    out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  }
+  void String(std::string_view text) {
+    static constexpr std::size_t kSlice = 4096;
+    char buffer[6 * kSlice];
+    out_.push_back('"');
+    while (!text.empty()) {
+      std::size_t cut = std::min(text.size(), kSlice);
+      // Not inside a UTF-8 sequence: before a byte that continues none, or one that four
+      // continuing bytes end (a sequence has at most three after its first byte).
+      const auto continues = [&](std::size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+      };
+      for (std::size_t back = 0; cut < text.size() && back < 3 && continues(cut - back); ++back) {
+        if (!continues(cut - back - 1)) {
+          cut -= back + 1;
+          break;
+        }
+      }
+      out_.append(buffer, WriteStringBody(text.substr(0, cut), buffer));
+      text.remove_prefix(cut);
+    }
+    out_.push_back('"');
+  }
+
+ private:
+  std::string& out_;
 };
 
 // The escape of a byte below 0x80 that is not plain; returns past it.
@@ -129,6 +170,13 @@ char* Escape(unsigned char ch, char* o) {
 // the quotes; returns past it.
 char* WriteString(std::string_view text, char* o) {
   *o++ = '"';
+  o = WriteStringBody(text, o);
+  *o++ = '"';
+  return o;
+}
+
+// The same without the quotes.
+char* WriteStringBody(std::string_view text, char* o) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end) {
@@ -181,48 +229,44 @@ char* WriteString(std::string_view text, char* o) {
       } while (p < end && static_cast<unsigned char>(*p) >= 0x80);
     }
   }
-  *o++ = '"';
   return o;
-}
-
-void JsonWriter::String(std::string_view text) {
-  o_ = WriteString(text, o_);
 }
 
 // The most the --json object of an outcome can take.
 std::size_t Room(const CaseOutcome& outcome) {
-  using W = JsonWriter;
-  if (!outcome.computed) return W::kFixedRoom + W::StringRoom(outcome.error.size());
-  std::size_t room = W::kFixedRoom + W::StringRoom(outcome.ws.size()) +
-                     W::StringRoom(outcome.a.size()) + W::StringRoom(outcome.dt.size());
+  if (!outcome.computed) return kFixedRoom + StringRoom(outcome.error.size());
+  std::size_t room = kFixedRoom + StringRoom(outcome.ws.size()) + StringRoom(outcome.a.size()) +
+                     StringRoom(outcome.dt.size());
   for (const VariableTexts::Entry& entry : outcome.variables.entries()) {
-    room += W::KeyRoom(entry.name) + (entry.empty ? 4 : W::StringRoom(entry.length));  // null
+    room += KeyRoom(entry.name) + (entry.empty ? 4 : StringRoom(entry.length));  // null
   }
   for (const auto& [key, text] : outcome.conditions) {
-    room += W::KeyRoom(key) + W::StringRoom(text.size());
+    room += KeyRoom(key) + StringRoom(text.size());
   }
   for (const ReviewNote& note : outcome.notes) {
-    room += 32 + W::StringRoom(note.code.size()) + W::StringRoom(note.input.size()) +
-            W::StringRoom(note.text.size());
+    room += 32 + StringRoom(note.code.size()) + StringRoom(note.input.size()) +
+            StringRoom(note.text.size());
   }
-  room += W::StringRoom(outcome.substance.size());
+  room += StringRoom(outcome.substance.size());
   for (const auto& [key, text] : outcome.substanceFilled) {
-    room += W::KeyRoom(key) + W::StringRoom(text.size());
+    room += KeyRoom(key) + StringRoom(text.size());
   }
   for (const std::string& failure : outcome.reportFailures) {
-    room += 1 + W::StringRoom(failure.size());
+    room += 1 + StringRoom(failure.size());
   }
   return room;
 }
 
-void PutLine(JsonWriter& out, long line) {
+template <class Writer>
+void PutLine(Writer& out, long line) {
   if (line <= 0) return;
   out.Put("\"line\":");
   out.Integer(line);
   out.Put(',');
 }
 
-void PutError(JsonWriter& out, long line, std::string_view message) {
+template <class Writer>
+void PutError(Writer& out, long line, std::string_view message) {
   out.Put('{');
   PutLine(out, line);
   out.Put("\"error\":");
@@ -230,22 +274,16 @@ void PutError(JsonWriter& out, long line, std::string_view message) {
   out.Put('}');
 }
 
-}  // namespace
-
-std::string HumanText(const CaseOutcome& outcome) {
-  std::string text = "安全泄放量Ws = " + outcome.ws + " kg/h\n最小排放面积A = " + outcome.a +
-                     " mm²\n安全喉径dt = " + outcome.dt + " mm\n";
-  for (const ReviewNote& note : outcome.notes) text += "校核提示：" + note.text + "\n";
-  return text;
+// A key of the program's own (valid UTF-8, nothing to escape) and its colon.
+template <class Writer>
+void PutKey(Writer& out, std::string_view key) {
+  out.Put('"');
+  out.Put(key);
+  out.Put("\":");
 }
 
-void AppendErrorJson(std::string& out, long line, std::string_view message) {
-  JsonWriter writer(out, JsonWriter::kFixedRoom + JsonWriter::StringRoom(message.size()));
-  PutError(writer, line, message);
-}
-
-void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
-  JsonWriter out(text, Room(outcome));
+template <class Writer>
+void PutOutcome(Writer& out, const CaseOutcome& outcome, long line) {
   if (!outcome.computed) {
     PutError(out, line, outcome.error);
     return;
@@ -263,7 +301,7 @@ void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
   for (const VariableTexts::Entry& entry : outcome.variables.entries()) {
     if (!first) out.Put(',');
     first = false;
-    out.Key(entry.name);
+    PutKey(out, entry.name);
     if (entry.empty) {
       out.Put("null");
     } else if (entry.plain) {  // digits, a sign, a point, "E": nothing to escape
@@ -279,7 +317,7 @@ void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
     out.Put(",\"conditions\":{");
     for (std::size_t i = 0; i < outcome.conditions.size(); ++i) {
       if (i > 0) out.Put(',');
-      out.Key(outcome.conditions[i].first);
+      PutKey(out, outcome.conditions[i].first);
       out.String(outcome.conditions[i].second);
     }
     out.Put('}');
@@ -322,7 +360,7 @@ void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
     out.Put(",\"filled\":{");
     for (std::size_t i = 0; i < outcome.substanceFilled.size(); ++i) {
       if (i > 0) out.Put(',');
-      out.Key(outcome.substanceFilled[i].first);
+      PutKey(out, outcome.substanceFilled[i].first);
       out.String(outcome.substanceFilled[i].second);
     }
     out.Put("}}");
@@ -336,6 +374,35 @@ void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
     out.Put(']');
   }
   out.Put('}');
+}
+
+}  // namespace
+
+std::string HumanText(const CaseOutcome& outcome) {
+  std::string text = "安全泄放量Ws = " + outcome.ws + " kg/h\n最小排放面积A = " + outcome.a +
+                     " mm²\n安全喉径dt = " + outcome.dt + " mm\n";
+  for (const ReviewNote& note : outcome.notes) text += "校核提示：" + note.text + "\n";
+  return text;
+}
+
+void AppendErrorJson(std::string& out, long line, std::string_view message) {
+  if (kFixedRoom + StringRoom(message.size()) <= RoomyWriter::kKeptRoom) {
+    RoomyWriter writer(out);
+    PutError(writer, line, message);
+  } else {
+    AppendingWriter writer(out);
+    PutError(writer, line, message);
+  }
+}
+
+void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
+  if (Room(outcome) <= RoomyWriter::kKeptRoom) {
+    RoomyWriter out(text);
+    PutOutcome(out, outcome, line);
+  } else {
+    AppendingWriter out(text);
+    PutOutcome(out, outcome, line);
+  }
 }
 
 }  // namespace valdoria::cli
