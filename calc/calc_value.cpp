@@ -1,5 +1,6 @@
 #include "calc/calc_value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -61,6 +62,7 @@ CalcError::CalcError(CalcErrorKind kind, std::string input, std::string message)
 std::optional<double> StrictNumber(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (double value = 0; ReadPlainDecimal(text, value)) return value;  // the usual text
   std::size_t pos = MantissaLength(text);
   if (pos == 0) return std::nullopt;
   pos += ExponentLength(text.substr(pos), "Ee");
@@ -70,32 +72,42 @@ std::optional<double> StrictNumber(std::string_view text) {
 
 namespace {
 
-// A value that is, to a few parts in 10¹⁶, a decimal of at most 15 digits with few decimals is
-// that decimal: it lies well within half a unit of its 15th digit. nullopt: not such a value.
-std::optional<std::string> ShortDecimalForm(double value) {
-  static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-  const double magnitude = std::fabs(value);
-  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return std::nullopt;
-  for (int decimals = 0; decimals <= 8; ++decimals) {
-    const double scaled = magnitude * kPowers[decimals];
-    if (!(scaled < 1e15)) return std::nullopt;
-    const double units = std::round(scaled);
-    if (std::fabs(scaled - units) > 3e-16 * scaled) continue;
-    std::string text = ScaledUnitsText(static_cast<unsigned long long>(units), decimals, value < 0);
-    if (decimals > 0) {
-      text.erase(text.find_last_not_of('0') + 1);
-      if (text.back() == '.') text.pop_back();
-    }
-    return text;
+// The fixed form of a magnitude from 1E-4 up to below 1E+15, written straight from its
+// 15-digit form to `out` (room for 40 bytes); nullptr for any other value.
+char* FixedTextForm(double value, char* out) {
+  unsigned long long units = 0;
+  int e = 0;
+  if (!FifteenDigitsOf(std::fabs(value), units, e) || e > 14) return nullptr;
+  // The trailing zeros go first, so that only the significant digits are written.
+  static constexpr unsigned long long kSteps[] = {100000000, 10000, 100, 10};
+  for (const unsigned long long step : kSteps) {
+    if (units % step == 0) units /= step;
   }
-  return std::nullopt;
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, units).ptr;
+  const auto count = static_cast<int>(end - digits);
+  // A few bytes each, copied one by one rather than through calls.
+  const char* digit = digits;
+  char* o = out;
+  if (value < 0) *o++ = '-';
+  if (e < 0) {
+    *o++ = '0';
+    *o++ = '.';
+    for (int k = -e - 1; k > 0; --k) *o++ = '0';
+    while (digit < end) *o++ = *digit++;
+  } else if (e + 1 >= count) {
+    while (digit < end) *o++ = *digit++;
+    for (int k = e + 1 - count; k > 0; --k) *o++ = '0';
+  } else {
+    for (const char* const whole = digits + e + 1; digit < whole;) *o++ = *digit++;
+    *o++ = '.';
+    while (digit < end) *o++ = *digit++;
+  }
+  return o;
 }
 
-}  // namespace
-
-std::string NumberTextForm(double value) {
-  if (value == 0 || !std::isfinite(value)) return value == 0 ? "0" : "";
-  if (std::optional<std::string> quick = ShortDecimalForm(value)) return std::move(*quick);
+// NumberTextForm of a value that has no fixed form of at most 15 digits.
+std::string SlowTextForm(double value) {
   SignificantDigits sig = FifteenDigits(std::fabs(value));
   std::string& digits = sig.digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
@@ -118,6 +130,25 @@ std::string NumberTextForm(double value) {
     text.append(digits, 0, whole).append(".").append(digits, whole);
   }
   return text;
+}
+
+}  // namespace
+
+char* WriteNumberTextForm(double value, char* out) {
+  static_assert(kNumberTextFormRoom >= 32, "FixedTextForm writes at most 21 bytes");
+  if (value == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  if (!std::isfinite(value)) return out;
+  if (char* end = FixedTextForm(value, out)) return end;
+  const std::string text = SlowTextForm(value);  // at most 22 bytes: "-1.23456789012345E-308"
+  return std::copy(text.begin(), text.end(), out);
+}
+
+std::string NumberTextForm(double value) {
+  char text[kNumberTextFormRoom];
+  return std::string(text, WriteNumberTextForm(value, text));
 }
 
 std::optional<double> CalcValue::TryNumeric() const {

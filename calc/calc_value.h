@@ -62,6 +62,9 @@ std::optional<double> StrictNumber(std::string_view text);
 // Text form of a Number: 15 significant digits, trailing zeros dropped, "0" before the point
 // below 1; exponent form ("1E+16", "1.5E-07") from 1E+15 up and below 1E-4.
 std::string NumberTextForm(double value);
+// The same text written to `out`, which has room for kNumberTextFormRoom bytes; returns its end.
+inline constexpr std::size_t kNumberTextFormRoom = 32;
+char* WriteNumberTextForm(double value, char* out);
 
 class CalcValue {
  public:
@@ -81,6 +84,8 @@ class CalcValue {
   double Numeric(const Blame& blame) const;
   // "" for Empty; digits for an Integer; NumberTextForm for a Number; the text itself.
   std::string TextForm() const;
+  // A Text's text without a copy; nullptr for the other kinds.
+  const std::string* IfText() const { return std::get_if<std::string>(&storage_); }
 
   bool operator==(const CalcValue&) const = default;
 

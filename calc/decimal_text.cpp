@@ -1,6 +1,7 @@
 #include "calc/decimal_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -44,15 +45,15 @@ std::size_t ExponentLength(std::string_view text, std::string_view letters) {
   return pos > first ? pos : 0;
 }
 
-bool ReadPlainDecimal(std::string_view number, double& value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  bool negative = false;
-  if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
-    negative = number.front() == '-';
-    number.remove_prefix(1);
-  }
+namespace {
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// ReadPlainDecimal for a text of any number of digits: below 2^49 they stay exact however
+// many leading zeros there are.
+bool ReadLongPlainDecimal(std::string_view number, bool negative, double& value) {
   std::uint64_t digits = 0;
   int decimals = -1;  // digits after the point; −1 before the point
   bool any = false;
@@ -69,51 +70,95 @@ bool ReadPlainDecimal(std::string_view number, double& value) {
     }
   }
   if (!any || decimals > 22) return false;
+  double magnitude = static_cast<double>(digits);
+  if (decimals > 0) magnitude /= kExactPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
+bool ReadPlainDecimal(std::string_view number, double& value) {
+  const char* p = number.data();
+  const char* const end = p + number.size();
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  const char* const start = p;
+  std::uint64_t digits = 0;
+  while (p < end && IsDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  const auto whole = p - start;
+  std::ptrdiff_t decimals = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    while (p < end && IsDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    decimals = p - fraction;
+  }
+  if (p != end || whole + decimals == 0) return false;
+  // More than 15 digits may not be exact (or may not fit): counted with care.
+  if (whole + decimals > 15)
+    return ReadLongPlainDecimal(std::string_view(start, end), negative, value);
   // Both the digits and 10^decimals are exact doubles: one correctly rounded division gives
   // the correctly rounded value, the one from_chars gives.
   double magnitude = static_cast<double>(digits);
-  if (decimals > 0) magnitude /= kPowers[decimals];
+  if (decimals > 0) magnitude /= kExactPowersOfTen[decimals];
   value = negative ? -magnitude : magnitude;
   return true;
 }
 
 bool ShortestFixedText(std::string_view number, std::string& text) {
-  const bool negative = !number.empty() && number.front() == '-';
-  const std::string_view body = number.substr(negative ? 1 : 0);
-  const std::size_t point = body.find('.');
-  if (point == std::string_view::npos || point == 0 || point + 1 == body.size()) return false;
-  std::string_view whole = body.substr(0, point);
-  std::string_view fraction = body.substr(point + 1);
-  for (const std::string_view part : {whole, fraction}) {
-    if (!std::all_of(part.begin(), part.end(), IsDigit)) return false;
-  }
-  if (whole.size() > 1 && whole.front() == '0') return false;
-  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  const std::size_t length = ShortestFixedLength(number);
+  if (length == 0) return false;
+  text.assign(number.data(), length);
+  return true;
+}
+
+std::size_t ShortestFixedLength(std::string_view number) {
+  const char* p = number.data();
+  const char* const end = p + number.size();
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  const char* const whole = p;
+  while (p < end && IsDigit(*p)) ++p;
+  const auto wholeLength = static_cast<std::size_t>(p - whole);
+  if (wholeLength == 0 || p == end || *p != '.') return 0;
+  if (wholeLength > 1 && *whole == '0') return 0;
+  const char* const fraction = ++p;
+  while (p < end && IsDigit(*p)) ++p;
+  if (p != end || p == fraction) return 0;
+  const char* fractionEnd = end;
+  while (fractionEnd > fraction && fractionEnd[-1] == '0') --fractionEnd;
+  const auto fractionLength = static_cast<std::size_t>(fractionEnd - fraction);
   // The significant digits and the decimal exponent of the first of them.
   int exponent = 0;
   std::size_t significant = 0;
-  if (whole != "0") {
-    if (whole.size() > 15) return false;
-    exponent = static_cast<int>(whole.size()) - 1;
-    const std::size_t last = whole.find_last_not_of('0');
-    significant = fraction.empty() ? last + 1 : whole.size() + fraction.size();
+  if (wholeLength > 1 || *whole != '0') {
+    if (wholeLength > 15) return 0;
+    exponent = static_cast<int>(wholeLength) - 1;
+    if (fractionLength > 0) {
+      significant = wholeLength + fractionLength;
+    } else {
+      significant = wholeLength;
+      while (whole[significant - 1] == '0') --significant;
+    }
   } else {
-    const std::size_t first = fraction.find_first_not_of('0');
-    if (first == std::string_view::npos || first > 20) return false;  // zero, or far below 1
-    exponent = -static_cast<int>(first) - 1;
-    significant = fraction.size() - first;
+    const char* first = fraction;
+    while (first < fractionEnd && *first == '0') ++first;
+    if (first == fractionEnd || first - fraction > 20) return 0;  // zero, or far below 1
+    exponent = -static_cast<int>(first - fraction) - 1;
+    significant = static_cast<std::size_t>(fractionEnd - first);
   }
-  if (significant > 15) return false;
+  if (significant > 15) return 0;
   // to_chars takes the exponent form when it is shorter: d[.ddd]e±XX.
-  const std::size_t fixedLength = whole.size() + (fraction.empty() ? 0 : 1 + fraction.size());
+  const std::size_t fixedLength = wholeLength + (fractionLength > 0 ? 1 + fractionLength : 0);
   const std::size_t exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
   const std::size_t exponentLength = significant + (significant > 1 ? 1 : 0) + 2 + exponentDigits;
-  if (fixedLength > exponentLength) return false;
-  text.clear();
-  if (negative) text.push_back('-');
-  text.append(whole);
-  if (!fraction.empty()) text.append(".").append(fraction);
-  return true;
+  if (fixedLength > exponentLength) return 0;
+  // The number itself, without the fraction's trailing zeros (and its point when none remain).
+  const char* const last = fractionLength > 0 ? fractionEnd : whole + wholeLength;
+  return static_cast<std::size_t>(last - number.data());
 }
 
 double DecimalToDouble(std::string_view number) {
@@ -198,32 +243,115 @@ SignificantDigits FifteenDigits(double magnitude) {
   return result;
 }
 
+namespace {
+
+// mantissa × 10^k ÷ 2^shift rounded to nearest, half to even: mantissa below 2^53, 10^k below
+// 2^64, shift 1–127, the quotient below 2^64.
+#if defined(__SIZEOF_INT128__)
+__extension__ using Unsigned128 = unsigned __int128;
+
+std::uint64_t ScaledRounded(std::uint64_t mantissa, std::uint64_t power, int shift) {
+  const Unsigned128 product = Unsigned128{mantissa} * power;
+  const auto quotient = static_cast<std::uint64_t>(product >> shift);
+  const Unsigned128 rest = product & ((Unsigned128{1} << shift) - 1);
+  const Unsigned128 half = Unsigned128{1} << (shift - 1);
+  return quotient + (rest > half || (rest == half && (quotient & 1) != 0) ? 1 : 0);
+}
+#else
+std::uint64_t ScaledRounded(std::uint64_t mantissa, std::uint64_t power, int shift) {
+  // The product in full, high and low 64 bits, from 32-bit halves.
+  const std::uint64_t aLow = mantissa & 0xFFFFFFFFu, aHigh = mantissa >> 32;
+  const std::uint64_t bLow = power & 0xFFFFFFFFu, bHigh = power >> 32;
+  const std::uint64_t lowLow = aLow * bLow;
+  const std::uint64_t highLow = aHigh * bLow;
+  const std::uint64_t lowHigh = aLow * bHigh;
+  const std::uint64_t middle = (lowLow >> 32) + (highLow & 0xFFFFFFFFu) + (lowHigh & 0xFFFFFFFFu);
+  const std::uint64_t high = aHigh * bHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32);
+  const std::uint64_t low = (middle << 32) | (lowLow & 0xFFFFFFFFu);
+  const auto bit = [&](int n) { return n >= 64 ? (high >> (n - 64)) & 1 : (low >> n) & 1; };
+  const auto anyBelow = [&](int n) {  // any of the bits below bit n
+    if (n <= 64) return n > 0 && (low & (~std::uint64_t{0} >> (64 - n))) != 0;
+    return low != 0 || (high & (~std::uint64_t{0} >> (128 - n))) != 0;
+  };
+  const std::uint64_t quotient =
+      shift >= 64 ? high >> (shift - 64) : (high << (64 - shift)) | (low >> shift);
+  const bool up = bit(shift - 1) != 0 && (anyBelow(shift - 1) || (quotient & 1) != 0);
+  return quotient + (up ? 1 : 0);
+}
+#endif
+
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+
+}  // namespace
+
+bool FifteenDigitsOf(double magnitude, unsigned long long& digits, int& exponent) {
+  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+  // magnitude = mantissa × 2^power exactly (a normal double here).
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int power = static_cast<int>(bits >> 52) - 1075;
+  // The decimal exponent of the first digit: ⌊log10 2^(power + 52)⌋ is it or one below it.
+  int e = ((power + 52) * 78913) >> 18;
+  for (;;) {
+    // magnitude × 10^(14 − e) = mantissa × 10^(14 − e) ÷ 2^−power, 14 − e from 0 to 19.
+    const std::uint64_t scaled = ScaledRounded(mantissa, kPowersOfTen[14 - e], -power);
+    if (scaled < kPowersOfTen[15]) {
+      digits = scaled;
+      exponent = e;
+      return true;
+    }
+    if (e == 14) {  // rounded up to 10^15 from just below it
+      digits = kPowersOfTen[14];
+      exponent = 15;
+      return true;
+    }
+    ++e;  // the first digit stands one place higher
+  }
+}
+
 std::string ScaledUnitsText(unsigned long long units, int decimals, bool negative) {
   char digits[24];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units);
-  (void)ec;
-  // Put together in place, so that the usual short text is one string without an allocation.
-  char text[64];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, units).ptr;
+  const auto length = static_cast<int>(end - digits);
+  if (decimals > 40) {  // more zeros than the buffer below holds; the digits (at most 20) follow
+    std::string text = negative ? "-0." : "0.";
+    text.append(static_cast<std::size_t>(decimals - length), '0');
+    return text.append(digits, static_cast<std::size_t>(length));
+  }
+  // Put together in place, so that the usual short text is one string without an allocation;
+  // a few bytes each, copied one by one rather than through calls.
+  char text[72];
   char* out = text;
   if (negative) *out++ = '-';
-  const auto length = static_cast<int>(end - digits);
-  if (decimals > 40) {  // more zeros than the buffer holds; the digits (at most 20) all follow
-    std::string long_ = negative ? "-0." : "0.";
-    long_.append(static_cast<std::size_t>(decimals - length), '0');
-    return long_.append(digits, end);
-  }
+  const char* digit = digits;
   if (length <= decimals) {
     *out++ = '0';
     *out++ = '.';
     for (int k = length; k < decimals; ++k) *out++ = '0';
-    out = std::copy(digits, end, out);
   } else {
-    out = std::copy(digits, end - decimals, out);
-    if (decimals > 0) {
-      *out++ = '.';
-      out = std::copy(end - decimals, end, out);
-    }
+    for (const char* const whole = end - decimals; digit < whole;) *out++ = *digit++;
+    if (decimals > 0) *out++ = '.';
   }
+  while (digit < end) *out++ = *digit++;
   return std::string(text, out);
 }
 

@@ -28,6 +28,8 @@ bool ReadPlainDecimal(std::string_view number, double& value);
 // is not longer than the exponent form): the number itself without the fraction's trailing
 // zeros, and without the point when none remain. False otherwise.
 bool ShortestFixedText(std::string_view number, std::string& text);
+// The same text is always the start of `number`: its length, 0 where ShortestFixedText is false.
+std::size_t ShortestFixedLength(std::string_view number);
 
 // The 15-significant-digit decimal form of a finite, non-zero magnitude: exactly 15 digits
 // (first one non-zero) and the exponent of the first digit, value = 0.d1d2… × 10^(exponent + 1).
@@ -38,6 +40,11 @@ struct SignificantDigits {
   int exponent = 0;
 };
 SignificantDigits FifteenDigits(double magnitude);
+
+// The same 15-significant-digit form as a number, for a magnitude from 1E-4 up to below 1E+15:
+// digits in [10^14, 10^15) with value ≈ digits × 10^(exponent − 14), rounded exactly (half to
+// even, as printf and std::to_chars round). False outside that range.
+bool FifteenDigitsOf(double magnitude, unsigned long long& digits, int& exponent);
 
 // units ÷ 10^decimals written out: "-" when negative, at least one digit before the point,
 // exactly `decimals` digits after it (none and no point for 0). 12345, 3 → "12.345".

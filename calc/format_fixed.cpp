@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "calc/decimal_text.h"
 
@@ -12,6 +13,10 @@ namespace valdoria {
 namespace {
 
 int DecimalsOf(std::string_view pattern) {
+  // The patterns the calculations use.
+  if (pattern == "##0.000") return 3;
+  if (pattern == "##0.00") return 2;
+  if (pattern == "##0.0") return 1;
   std::size_t point = pattern.find('.');
   if (point == std::string_view::npos) return 0;
   int decimals = 0;
@@ -57,7 +62,7 @@ std::optional<std::string> FormatQuickly(double value, int decimals) {
 std::string FormatFixed(double value, std::string_view pattern) {
   if (!std::isfinite(value)) return "";
   const int decimals = DecimalsOf(pattern);
-  if (std::optional<std::string> quick = FormatQuickly(value, decimals)) return *quick;
+  if (std::optional<std::string> quick = FormatQuickly(value, decimals)) return std::move(*quick);
   std::string scaled;  // the digits; the first `whole` of them stand before the point
   long whole = 0;
   if (value != 0) {

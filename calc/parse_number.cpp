@@ -49,6 +49,7 @@ std::string Compact(std::string_view text) {
 }  // namespace
 
 bool IsWholeNumber(std::string_view text) {
+  if (double value = 0; ReadPlainDecimal(text, value)) return true;  // the usual box
   const std::string compact = Compact(text);
   if (compact.empty()) return true;
   std::size_t length = MantissaLength(compact);
@@ -58,6 +59,7 @@ bool IsWholeNumber(std::string_view text) {
 }
 
 bool ReadsAsNothing(std::string_view text) {
+  if (double value = 0; ReadPlainDecimal(text, value)) return value == 0;  // the usual box
   return Compact(text).empty() || ParseNumber(text) == 0 || !IsWholeNumber(text);
 }
 

@@ -1,5 +1,6 @@
 #include "calc/typed_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -74,6 +75,9 @@ char AsciiForm(char32_t c) {
 }  // namespace
 
 std::string NormalizeTypedText(std::string_view utf8) {
+  // Only sequences beyond ASCII change: a text without one is kept as it is.
+  const auto ascii = [](char ch) { return static_cast<unsigned char>(ch) < 0x80; };
+  if (std::all_of(utf8.begin(), utf8.end(), ascii)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {

@@ -131,7 +131,8 @@ void Compute(Block& block, const BatchSettings& settings) {
   }
 }
 
-// The jobs: threads that compute blocks in the order they are pushed.
+// The jobs: threads that compute blocks in the order they are pushed, helped by the calling
+// thread while it waits for one.
 class Pool {
  public:
   Pool(unsigned threads, const BatchSettings& settings) : settings_(settings) {
@@ -161,11 +162,24 @@ class Pool {
     work_.notify_one();
   }
 
-  // Whether the block is computed, waiting for it when `wait`.
+  // Whether the block is computed. With `wait`, the calling thread computes blocks nobody has
+  // started yet (the block itself, or the ones after it) until it is, and waits only when
+  // every block pushed is in progress.
   bool Done(Block& block, bool wait) {
     if (threads_.empty()) return block.done;
     std::unique_lock<std::mutex> lock(mutex_);
-    if (wait) done_.wait(lock, [&] { return block.done; });
+    while (wait && !block.done) {
+      if (queue_.empty()) {
+        done_.wait(lock, [&] { return block.done; });
+        break;
+      }
+      Block* next = queue_.front();
+      queue_.pop_front();
+      lock.unlock();
+      Compute(*next, settings_);
+      lock.lock();
+      next->done = true;
+    }
     return block.done;
   }
 
@@ -268,9 +282,12 @@ int RunBatch(ByteSource& in, ByteSink& out, const BatchSettings& settings) {
   std::vector<std::unique_ptr<Block>> spare;
   std::deque<std::unique_ptr<Block>> inFlight;
   std::unique_ptr<Block> current = std::make_unique<Block>();
-  const std::size_t maxInFlight = settings.jobs > 1 ? 2 * std::size_t{settings.jobs} + 2 : 1;
-  // Declared last, so that its threads end before the blocks they may hold go.
-  Pool pool(settings.jobs > 1 ? settings.jobs : 0, settings);
+  // Four blocks a job in flight: a block that takes long (steam cases) does not leave the
+  // others without work while its answers hold up the ones after it.
+  const std::size_t maxInFlight = settings.jobs > 1 ? 4 * std::size_t{settings.jobs} + 4 : 1;
+  // Declared last, so that its threads end before the blocks they may hold go. The calling
+  // thread is one of the jobs.
+  Pool pool(settings.jobs > 1 ? settings.jobs - 1 : 0, settings);
 
   // Writes the computed blocks at the front, waiting for the first when `wait`.
   const auto writeDone = [&](bool wait) {

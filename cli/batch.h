@@ -12,7 +12,8 @@ struct BatchSettings {
   std::size_t lineLimit = std::size_t{1} << 20;
   // False: a case's "report" is ignored and no statement is written (the fuzz harness).
   bool writeStatements = true;
-  // Threads that compute the cases; 1 computes them on the calling thread.
+  // Threads that compute the cases: the calling thread (which also reads and writes, and
+  // computes whenever it would wait for an answer) and jobs − 1 more.
   unsigned jobs = 1;
   // The signal that asked the batch to stop, 0 while none did; null: the batch never stops.
   int (*stopSignal)() = nullptr;

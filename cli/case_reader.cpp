@@ -1,8 +1,10 @@
 #include "cli/case_reader.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -38,8 +40,10 @@ std::size_t Utf8LengthAt(const char* p, const char* end) {
 
 // Reads one case straight into its options, without building a document tree: the keys and
 // their values as texts (a number as the shortest text that reads back to it).
-class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
+class CaseReader : public nlohmann::json_sax<Json> {
  public:
+  explicit CaseReader(CaseFields& fields) : fields_(fields) {}
+
   bool null() override { return Value("null"); }
   bool boolean(bool) override { return Value("true/false"); }
   bool number_integer(number_integer_t value) override { return Text(std::to_string(value)); }
@@ -57,14 +61,18 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
     if (++depth_ == 1) return true;
     return Value("an object");
   }
-  bool key(string_t& name) override {
-    // Only the case's own keys reach here: a nested value fails before its keys.
+  bool key(string_t& name) override { return Key(name); }
+  // Only the case's own keys reach here: a nested value fails before its keys.
+  bool Key(std::string_view name) {
     option_ = OptionOf(name);
-    const bool twice = option_ >= 0       ? options.Given(static_cast<Option>(option_))
-                       : name == "window" ? window.has_value()
-                                          : options.Given(name);
-    if (twice) return Fail(Say("\"" + name + "\" given twice", "“" + name + "”给了两次"));
-    key_.assign(name);  // the key's buffer is kept for the next one
+    const bool twice = option_ >= 0       ? fields_.options.Given(static_cast<Option>(option_))
+                       : name == "window" ? fields_.window.has_value()
+                                          : fields_.options.Given(name);
+    if (twice) {
+      const std::string quoted(name);
+      return Fail(Say("\"" + quoted + "\" given twice", "“" + quoted + "”给了两次"));
+    }
+    if (option_ < 0) key_.assign(name);  // an option's name is OptionName's
     return true;
   }
   bool end_object() override {
@@ -81,39 +89,50 @@ class CaseReader : public nlohmann::json_sax<Json>, public CaseFields {
   bool parse_error(std::size_t position, const std::string&,
                    const nlohmann::detail::exception&) override {
     syntaxAt = position;
-    syntax = "?";
+    fields_.syntax = "?";
     return false;
+  }
+
+  // The value of the last key, a text as it stands in the line (no escapes) or a number's
+  // shortest text.
+  bool TextView(std::string_view text) {
+    if (option_ < 0) return Text(std::string(text));
+    fields_.options.Assign(static_cast<Option>(option_), text);
+    return true;
   }
 
   std::size_t syntaxAt = 0;
 
  private:
   bool Fail(std::string text) {
-    problem = std::move(text);
+    fields_.problem = std::move(text);
     return false;
   }
   bool Value(const char*) {
     if (depth_ == 0) return Fail(Say("a case must be a JSON object", "一个算例必须是JSON对象"));
+    const std::string name(option_ >= 0 ? OptionName(static_cast<Option>(option_))
+                                        : std::string_view(key_));
     return Fail(
-        Say("\"" + key_ + "\" must be a text or a number", "“" + key_ + "”的值必须是文本或数字"));
+        Say("\"" + name + "\" must be a text or a number", "“" + name + "”的值必须是文本或数字"));
   }
   bool Text(std::string text) {
     if (depth_ == 0) return Fail(Say("a case must be a JSON object", "一个算例必须是JSON对象"));
     if (option_ >= 0) {
-      options.Set(static_cast<Option>(option_), std::move(text));
+      fields_.options.Set(static_cast<Option>(option_), std::move(text));
     } else if (key_ == "window") {
-      window = std::move(text);
+      fields_.window = std::move(text);
     } else if (key_ == "json") {
       return Fail(Say("\"json\" is not an option of a case", "“json”不是算例的选项"));
     } else {
-      options.Set(key_, std::move(text));
+      fields_.options.Set(key_, std::move(text));
     }
     return true;
   }
 
+  CaseFields& fields_;
   int depth_ = 0;
-  std::string key_;
-  int option_ = -1;  // the Option key_ names, −1 for any other name
+  std::string key_;  // the last key when it names no option
+  int option_ = -1;  // the Option the last key names, −1 for any other name
 };
 
 // The scanner for the usual line. It drives the same CaseReader with the same events, in the
@@ -135,18 +154,18 @@ class FastScanner {
     if (At('}')) {
       ++p_;
     } else {
-      std::string key;
       for (;;) {
+        std::string_view key;
         if (!String(key)) return false;
         SkipBlanks();
         if (!At(':')) return false;
         ++p_;
         SkipBlanks();
-        if (!reader.key(key)) return true;
+        if (!reader.Key(key)) return true;
         if (At('"')) {
-          std::string value;
+          std::string_view value;
           if (!String(value)) return false;
-          if (!reader.string(value)) return true;
+          if (!reader.TextView(value)) return true;
         } else {
           bool covered = true;
           if (!Number(reader, covered)) return covered;
@@ -171,19 +190,48 @@ class FastScanner {
   bool At(char c) const { return p_ < end_ && *p_ == c; }
   bool Digit() const { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; }
   void SkipBlanks() {
-    while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+    while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ' &&
+           (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) {
+      ++p_;
+    }
   }
 
-  std::size_t Utf8Length() const { return Utf8LengthAt(p_, end_); }
+  // The high bit of each of the eight bytes of `word` that ends a plain run of a string: a
+  // quote, a backslash, a control character or a byte beyond ASCII. (A borrow can mark a byte
+  // above a marked one, never below: the lowest mark is exact.)
+  static std::uint64_t Special(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    const auto zero = [](std::uint64_t v) { return (v - kOnes) & ~v; };
+    return (word | zero(word ^ (kOnes * '"')) | zero(word ^ (kOnes * '\\')) |
+            ((word - kOnes * 0x20) & ~word)) &
+           kHigh;
+  }
 
-  // A string without escapes or control characters, in well-formed UTF-8.
-  bool String(std::string& out) {
+  // A string without escapes or control characters, in well-formed UTF-8: its bytes between
+  // the quotes.
+  bool String(std::string_view& out) {
     if (!At('"')) return false;
     const char* start = ++p_;
-    while (p_ < end_) {
+    for (;;) {
+      // Eight plain bytes at a time, up to the first that is not.
+      while (end_ - p_ >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p_, sizeof word);
+        if constexpr (std::endian::native == std::endian::little) {
+          if (const std::uint64_t marks = Special(word); marks != 0) {
+            p_ += std::countr_zero(marks) / 8;
+            break;
+          }
+        } else if (Special(word) != 0) {
+          break;
+        }
+        p_ += 8;
+      }
+      if (p_ >= end_) return false;
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
-        out.assign(start, p_);
+        out = std::string_view(start, static_cast<std::size_t>(p_ - start));
         ++p_;
         return true;
       }
@@ -192,11 +240,10 @@ class FastScanner {
         ++p_;
         continue;
       }
-      const std::size_t length = Utf8Length();
+      const std::size_t length = Utf8LengthAt(p_, end_);
       if (length == 0) return false;
       p_ += length;
     }
-    return false;
   }
 
   // A JSON number, reported as the parser reports it: an integer with a sign as
@@ -216,11 +263,13 @@ class FastScanner {
       return false;
     }
     bool integer = true;
+    bool fraction = false;
     if (At('.')) {
       ++p_;
       if (!Digit()) return covered = false;
       while (Digit()) ++p_;
       integer = false;
+      fraction = true;
     }
     if (At('e') || At('E')) {
       ++p_;
@@ -228,7 +277,9 @@ class FastScanner {
       if (!Digit()) return covered = false;
       while (Digit()) ++p_;
       integer = false;
+      fraction = false;
     }
+    const std::string_view written(start, static_cast<std::size_t>(p_ - start));
     if (integer && negative) {
       std::int64_t value = 0;
       if (std::from_chars(start, p_, value).ec == std::errc()) {
@@ -241,14 +292,19 @@ class FastScanner {
         covered = true;
         return reader.number_unsigned(value);
       }
+    } else if (fraction) {
+      // The usual number is its own shortest text (and finite): its double is not needed.
+      if (const std::size_t length = ShortestFixedLength(written); length > 0) {
+        covered = true;
+        return reader.TextView(written.substr(0, length));
+      }
     }
     double value = 0;
     if (std::from_chars(start, p_, value).ec != std::errc() || !std::isfinite(value)) {
       return covered = false;
     }
     covered = true;
-    std::string text(start, p_);
-    return reader.number_float(value, text);
+    return reader.number_float(value, std::string(written));
   }
 
   const char* p_;
@@ -279,14 +335,16 @@ std::string SyntaxReason(std::string_view line, std::size_t stoppedAt) {
 }  // namespace
 
 CaseFields ReadCaseLine(std::string_view line, bool fastPath) {
+  CaseFields fields;
   if (fastPath) {
-    CaseReader reader;
-    if (FastScanner(line).Read(reader)) return std::move(static_cast<CaseFields&>(reader));
+    CaseReader reader(fields);
+    if (FastScanner(line).Read(reader)) return fields;
+    fields = CaseFields();  // read again from the start
   }
-  CaseReader reader;
+  CaseReader reader(fields);
   Json::sax_parse(line.data(), line.data() + line.size(), &reader);
-  if (!reader.syntax.empty()) reader.syntax = SyntaxReason(line, reader.syntaxAt);
-  return std::move(static_cast<CaseFields&>(reader));
+  if (!fields.syntax.empty()) fields.syntax = SyntaxReason(line, reader.syntaxAt);
+  return fields;
 }
 
 }  // namespace valdoria::cli

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "cli/language.h"
@@ -51,14 +52,18 @@ constexpr std::string_view kOptionNames[] = {"medium",
                                              "set-pressure"};
 static_assert(std::size(kOptionNames) == kOptionCount);
 
-// For each length, the options of a name that long, so that a look-up compares one or two.
+// For each length and first letter (its low five bits), the option of a name that long
+// starting so, −1 for none: no two names share both, so that a look-up compares one name.
 constexpr std::size_t kLongestName = 24;
-constexpr auto kOptionsOfLength = [] {
-  std::array<OptionSet, kLongestName + 1> byLength{};
+constexpr auto kOptionByLengthAndLetter = [] {
+  std::array<std::array<signed char, 32>, kLongestName + 1> table{};
+  for (auto& row : table) row.fill(-1);
   for (std::size_t i = 0; i < std::size(kOptionNames); ++i) {
-    byLength[kOptionNames[i].size()] |= OptionSet{1} << i;
+    signed char& entry = table[kOptionNames[i].size()][kOptionNames[i][0] & 31];
+    if (entry >= 0) throw "two option names of one length start with one letter";
+    entry = static_cast<signed char>(i);
   }
-  return byLength;
+  return table;
 }();
 
 }  // namespace
@@ -68,12 +73,13 @@ std::string_view OptionName(Option option) {
 }
 
 int OptionOf(std::string_view name) {
-  if (name.size() > kLongestName) return -1;
-  for (OptionSet set = kOptionsOfLength[name.size()]; set != 0; set &= set - 1) {
-    const int i = std::countr_zero(set);
-    if (kOptionNames[static_cast<std::size_t>(i)] == name) return i;
-  }
-  return -1;
+  if (name.empty() || name.size() > kLongestName) return -1;
+  const int i = kOptionByLengthAndLetter[name.size()][name[0] & 31];
+  if (i < 0) return -1;
+  return std::memcmp(name.data(), kOptionNames[static_cast<std::size_t>(i)].data(), name.size()) ==
+                 0
+             ? i
+             : -1;
 }
 
 bool OptionMap::Given(std::string_view name) const {
@@ -116,12 +122,45 @@ void RejectUnknown(const OptionMap& options, OptionSet allowed) {
   }
 }
 
+void VariableTexts::Add(std::string_view name, const CalcValue& value) {
+  switch (value.kind()) {
+    case CalcValue::Kind::Number:
+      AddNumber(name, *value.TryNumeric());
+      return;
+    case CalcValue::Kind::Empty:
+      entries_.push_back({name, true, true, texts_.size(), 0});
+      return;
+    case CalcValue::Kind::Integer: {
+      const std::string text = value.TextForm();
+      entries_.push_back({name, false, true, texts_.size(), text.size()});
+      texts_.append(text);
+      return;
+    }
+    case CalcValue::Kind::Text: {
+      const std::string& text = *value.IfText();
+      // Printable ASCII without a quote or a backslash (the usual box text) goes over as it is.
+      const bool plain = std::all_of(text.begin(), text.end(), [](char ch) {
+        return ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\';
+      });
+      entries_.push_back({name, false, plain, texts_.size(), text.size()});
+      texts_.append(text);
+      return;
+    }
+  }
+}
+
+void VariableTexts::AddNumber(std::string_view name, double value) {
+  char text[kNumberTextFormRoom];
+  const char* const end = WriteNumberTextForm(value, text);
+  const auto length = static_cast<std::size_t>(end - text);
+  entries_.push_back({name, false, true, texts_.size(), length});
+  texts_.append(text, length);
+}
+
 VariableTexts Variables(const std::vector<std::pair<std::string_view, const CalcValue*>>& named) {
   VariableTexts out;
-  out.reserve(named.size() + 1);
-  for (const auto& [name, value] : named) {
-    out.emplace_back(name, value->IsEmpty() ? std::nullopt : std::optional(value->TextForm()));
-  }
+  out.Reserve(named.size() + 1);  // and Xz
+  for (const auto& [name, value] : named) out.Add(name, *value);
   return out;
 }
 

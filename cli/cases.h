@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/calc_value.h"
 #include "calc/review.h"
 
 namespace valdoria::cli {
@@ -79,6 +80,10 @@ class OptionMap {
     texts_[Index(option)] = std::move(text);
     given_ |= Bit(option);
   }
+  void Assign(Option option, std::string_view text) {
+    texts_[Index(option)].assign(text.data(), text.size());
+    given_ |= Bit(option);
+  }
   void Clear(Option option) {
     texts_[Index(option)].clear();
     given_ &= ~Bit(option);
@@ -107,8 +112,36 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A module variable's text form, nullopt when it is Empty.
-using VariableTexts = std::vector<std::pair<std::string_view, std::optional<std::string>>>;
+// The module variables' text forms, in order, kept in one buffer.
+class VariableTexts {
+ public:
+  struct Entry {
+    std::string_view name;
+    bool empty;      // the variable is Empty: no text
+    bool plain;      // the text is printable ASCII without a quote or a backslash: nothing to
+                     // escape (a Number's and an Integer's always are)
+    std::size_t at;  // the text in texts_
+    std::size_t length;
+  };
+
+  // Room for `count` variables of the usual length.
+  void Reserve(std::size_t count) {
+    entries_.reserve(count);
+    texts_.reserve(count * 12);
+  }
+  // Each value's text form (CalcValue::TextForm) under its name.
+  void Add(std::string_view name, const CalcValue& value);
+  void AddNumber(std::string_view name, double value);  // a Number's
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  std::string_view Text(const Entry& entry) const {
+    return std::string_view(texts_).substr(entry.at, entry.length);
+  }
+
+ private:
+  std::string texts_;
+  std::vector<Entry> entries_;
+};
 
 struct CaseOutcome {
   bool computed = false;  // false: the calculation stopped

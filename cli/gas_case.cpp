@@ -82,12 +82,12 @@ CaseOutcome RunGasCase(const OptionMap& options) {
 
   NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
   GasVariables vars;
-  const GasComputation done = ComputeGasCase(c, vars);
+  GasComputation done = ComputeGasCase(c, vars);
   if (done.stopped) return Stopped(*done.stopped);
   VariableTexts variables = Variables(NamedVariables(vars));
-  variables.emplace_back("Xz", NumberTextForm(vars.Xz));
+  variables.AddNumber("Xz", vars.Xz);
   CaseOutcome outcome =
-      Outcome(done.shown, std::move(variables), done.valve, done.notes, done.valveCount);
+      Outcome(done.shown, std::move(variables), done.valve, std::move(done.notes), done.valveCount);
   RecordSubstance(c.substance, kGasInputBoxes, c, outcome);  // media library
   outcome.conditions = StatedConditions(options, true);      // relief conditions
   WriteRequestedStatement(options, kGasStatementTitle, outcome, [&](ReportWriter& w) {

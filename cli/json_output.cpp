@@ -1,6 +1,8 @@
 // The command line's JSON and plain-text output, written directly: the objects are flat and
 // their shape fixed, so no document tree is built per case.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -11,33 +13,38 @@ namespace valdoria::cli {
 
 namespace {
 
-// Length of the valid UTF-8 sequence at text[i], 0 when it is not one.
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
+// Length of the well-formed UTF-8 sequence (RFC 3629: no overlong form, no surrogate, nothing
+// beyond U+10FFFF) at p, 0 when it is not one.
+std::size_t Utf8Length(const char* p, const char* end) {
+  const auto byte = [&](std::size_t k) {
+    return p + k < end ? static_cast<unsigned char>(p[k]) : 0u;
+  };
+  const auto in = [](unsigned c, unsigned low, unsigned high) { return c - low <= high - low; };
+  const unsigned lead = byte(0);
+  if (in(lead, 0xE0, 0xEF)) {
+    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+    return in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) ? 3 : 0;
   }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
+  if (in(lead, 0xC2, 0xDF)) return in(byte(1), 0x80, 0xBF) ? 2 : 0;
+  if (in(lead, 0xF0, 0xF4)) {
+    const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+    return in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) && in(byte(3), 0x80, 0xBF) ? 4 : 0;
   }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (overlong || surrogate || code > 0x10FFFF) return 0;
-  return length;
+  return 0;
+}
+
+// The high bit of each of the eight bytes of `word` that is not plain: a quote, a backslash,
+// a control character or a byte beyond ASCII. The lowest mark is exact (a borrow can only
+// mark a byte above a marked one).
+std::uint64_t NotPlain(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const auto zero = [](std::uint64_t v) { return (v - kOnes) & ~v; };
+  return (word | zero(word ^ (kOnes * '"')) | zero(word ^ (kOnes * '\\')) |
+          ((word - kOnes * 0x20) & ~word)) &
+         kHigh;
 }
 
 // Bytes that go over as they are: printable ASCII but the quote and the backslash.
@@ -47,120 +54,219 @@ constexpr std::array<bool, 256> kPlain = [] {
   return plain;
 }();
 
-// Collects one object in a buffer of its own and appends it to the output in one piece.
-class JsonWriter {
- public:
-  explicit JsonWriter(std::string& out) : out_(out) {}
-  ~JsonWriter() { Flush(); }
-  JsonWriter(const JsonWriter&) = delete;
-  JsonWriter& operator=(const JsonWriter&) = delete;
+// Room for the pieces of an object: a string of `length` bytes (each may take six: \u00XX), a
+// key, an integer, and everything the objects write of their own.
+std::size_t StringRoom(std::size_t length) {
+  return 6 * length + 2;
+}
+std::size_t KeyRoom(std::string_view key) {
+  return key.size() + 4;
+}
+constexpr std::size_t kIntegerRoom = 24;
+constexpr std::size_t kFixedRoom = 512;
 
-  void Put(char ch) {
-    if (used_ == kSize) Flush();
-    buffer_[used_++] = ch;
+char* WriteString(std::string_view text, char* o);
+char* WriteStringBody(std::string_view text, char* o);
+
+// Writes one object into a buffer the thread keeps, which has room for the most the object can
+// take (Room below), so that no piece is checked for room, and appends it to the output in one
+// piece. For objects of up to kKeptRoom; larger ones go through AppendingWriter.
+class RoomyWriter {
+ public:
+  static constexpr std::size_t kKeptRoom = std::size_t{1} << 16;
+
+  explicit RoomyWriter(std::string& out) : out_(out) {
+    thread_local std::string kept(kKeptRoom, '\0');
+    start_ = o_ = kept.data();
   }
+  ~RoomyWriter() { out_.append(start_, static_cast<std::size_t>(o_ - start_)); }
+  RoomyWriter(const RoomyWriter&) = delete;
+  RoomyWriter& operator=(const RoomyWriter&) = delete;
+
+  void Put(char ch) { *o_++ = ch; }
   void Put(std::string_view bytes) {
-    if (bytes.size() > kSize - used_) {
-      Flush();
-      if (bytes.size() > kSize) {
-        out_.append(bytes);
-        return;
-      }
-    }
-    // Most pieces are a few bytes: copied in place rather than through a call.
-    if (bytes.size() <= 16) {
-      for (const char ch : bytes) buffer_[used_++] = ch;
-    } else {
-      std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
-      used_ += bytes.size();
-    }
+    std::memcpy(o_, bytes.data(), bytes.size());
+    o_ += bytes.size();
   }
-  // A key of the program's own (valid UTF-8, nothing to escape) and its colon.
-  void Key(std::string_view key) {
-    Put('"');
-    Put(key);
-    Put("\":");
-  }
-  void Integer(long value) {
-    char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    (void)ec;
-    Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-  }
-  void String(std::string_view text);
+  void Integer(long value) { o_ = std::to_chars(o_, o_ + kIntegerRoom, value).ptr; }
+  void String(std::string_view text) { o_ = WriteString(text, o_); }
 
  private:
-  void Flush() {
-    out_.append(buffer_, used_);
-    used_ = 0;
-  }
-
-  static constexpr std::size_t kSize = 4096;
   std::string& out_;
-  char buffer_[kSize];
-  std::size_t used_ = 0;
+  char* start_;
+  char* o_;
 };
 
-void JsonWriter::String(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  Put('"');
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  for (const char* p = begin; p < end;) {
-    // Plain characters go over in one piece.
-    const char* plain = p;
-    while (plain < end && kPlain[static_cast<unsigned char>(*plain)]) ++plain;
-    if (plain > p) {
-      Put(std::string_view(p, static_cast<std::size_t>(plain - p)));
-      p = plain;
-      continue;
-    }
-    const unsigned char ch = static_cast<unsigned char>(*p);
-    if (ch < 0x80) {
-      switch (ch) {
-        case '"':
-          Put("\\\"");
-          break;
-        case '\\':
-          Put("\\\\");
-          break;
-        case '\n':
-          Put("\\n");
-          break;
-        case '\t':
-          Put("\\t");
-          break;
-        case '\r':
-          Put("\\r");
-          break;
-        default:
-          Put("\\u00");
-          Put(kHex[ch >> 4]);
-          Put(kHex[ch & 0xF]);
-      }
-      ++p;
-      continue;
-    }
-    const std::size_t length = Utf8Length(text, static_cast<std::size_t>(p - begin));
-    if (length == 0) {
-      Put("\xEF\xBF\xBD");  // U+FFFD for a byte that is not UTF-8
-      ++p;
-    } else {
-      Put(std::string_view(p, length));
-      p += length;
-    }
+// Appends an object to the output piece by piece, a long string in slices through a buffer
+// of its own: the large object (a line of long texts) takes no more memory than it is long.
+class AppendingWriter {
+ public:
+  explicit AppendingWriter(std::string& out) : out_(out) {}
+
+  void Put(char ch) { out_.push_back(ch); }
+  void Put(std::string_view bytes) { out_.append(bytes); }
+  void Integer(long value) {
+    char digits[kIntegerRoom];
+    out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
   }
-  Put('"');
+  void String(std::string_view text) {
+    static constexpr std::size_t kSlice = 4096;
+    char buffer[6 * kSlice];
+    out_.push_back('"');
+    while (!text.empty()) {
+      std::size_t cut = std::min(text.size(), kSlice);
+      // Not inside a UTF-8 sequence: before a byte that continues none, or one that four
+      // continuing bytes end (a sequence has at most three after its first byte).
+      const auto continues = [&](std::size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+      };
+      for (std::size_t back = 0; cut < text.size() && back < 3 && continues(cut - back); ++back) {
+        if (!continues(cut - back - 1)) {
+          cut -= back + 1;
+          break;
+        }
+      }
+      out_.append(buffer, WriteStringBody(text.substr(0, cut), buffer));
+      text.remove_prefix(cut);
+    }
+    out_.push_back('"');
+  }
+
+ private:
+  std::string& out_;
+};
+
+// The escape of a byte below 0x80 that is not plain; returns past it.
+char* Escape(unsigned char ch, char* o) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *o++ = '\\';
+  switch (ch) {
+    case '"':
+      *o++ = '"';
+      break;
+    case '\\':
+      *o++ = '\\';
+      break;
+    case '\n':
+      *o++ = 'n';
+      break;
+    case '\t':
+      *o++ = 't';
+      break;
+    case '\r':
+      *o++ = 'r';
+      break;
+    default:
+      *o++ = 'u';
+      *o++ = '0';
+      *o++ = '0';
+      *o++ = kHex[ch >> 4];
+      *o++ = kHex[ch & 0xF];
+  }
+  return o;
 }
 
-void PutLine(JsonWriter& out, long line) {
+// Writes text as a JSON string to o, which has room for six bytes for each byte of it and
+// the quotes; returns past it.
+char* WriteString(std::string_view text, char* o) {
+  *o++ = '"';
+  o = WriteStringBody(text, o);
+  *o++ = '"';
+  return o;
+}
+
+// The same without the quotes.
+char* WriteStringBody(std::string_view text, char* o) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    // Plain characters go over eight at a time, up to the first that is not plain.
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      std::memcpy(o, p, sizeof word);
+      const std::uint64_t marks = NotPlain(word);
+      if (marks == 0) {
+        p += 8;
+        o += 8;
+        continue;
+      }
+      if constexpr (std::endian::native == std::endian::little) {
+        const auto plain = static_cast<std::size_t>(std::countr_zero(marks) / 8);
+        p += plain;
+        o += plain;
+      }
+      break;
+    }
+    if (p == end) break;
+    const auto ch = static_cast<unsigned char>(*p);
+    if (kPlain[ch]) {
+      *o++ = static_cast<char>(ch);
+      ++p;
+    } else if (ch < 0x80) {
+      o = Escape(ch, o);
+      ++p;
+    } else {
+      // A run of characters beyond ASCII (Chinese text), each checked.
+      do {
+        // The usual one: three bytes, led by E1–EC or EE–EF (no overlong form, no surrogate).
+        const auto lead = static_cast<unsigned char>(*p);
+        if (end - p >= 3 && lead - 0xE1u <= 0xEFu - 0xE1u && lead != 0xED &&
+            (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80 &&
+            (static_cast<unsigned char>(p[2]) & 0xC0) == 0x80) {
+          o = std::copy_n(p, 3, o);
+          p += 3;
+          continue;
+        }
+        const std::size_t length = Utf8Length(p, end);
+        if (length == 0) {
+          o = std::copy_n("\xEF\xBF\xBD", 3, o);  // U+FFFD for a byte that is not UTF-8
+          ++p;
+        } else {
+          o = std::copy_n(p, length, o);
+          p += length;
+        }
+      } while (p < end && static_cast<unsigned char>(*p) >= 0x80);
+    }
+  }
+  return o;
+}
+
+// The most the --json object of an outcome can take.
+std::size_t Room(const CaseOutcome& outcome) {
+  if (!outcome.computed) return kFixedRoom + StringRoom(outcome.error.size());
+  std::size_t room = kFixedRoom + StringRoom(outcome.ws.size()) + StringRoom(outcome.a.size()) +
+                     StringRoom(outcome.dt.size());
+  for (const VariableTexts::Entry& entry : outcome.variables.entries()) {
+    room += KeyRoom(entry.name) + (entry.empty ? 4 : StringRoom(entry.length));  // null
+  }
+  for (const auto& [key, text] : outcome.conditions) {
+    room += KeyRoom(key) + StringRoom(text.size());
+  }
+  for (const ReviewNote& note : outcome.notes) {
+    room += 32 + StringRoom(note.code.size()) + StringRoom(note.input.size()) +
+            StringRoom(note.text.size());
+  }
+  room += StringRoom(outcome.substance.size());
+  for (const auto& [key, text] : outcome.substanceFilled) {
+    room += KeyRoom(key) + StringRoom(text.size());
+  }
+  for (const std::string& failure : outcome.reportFailures) {
+    room += 1 + StringRoom(failure.size());
+  }
+  return room;
+}
+
+template <class Writer>
+void PutLine(Writer& out, long line) {
   if (line <= 0) return;
   out.Put("\"line\":");
   out.Integer(line);
   out.Put(',');
 }
 
-void PutError(JsonWriter& out, long line, std::string_view message) {
+template <class Writer>
+void PutError(Writer& out, long line, std::string_view message) {
   out.Put('{');
   PutLine(out, line);
   out.Put("\"error\":");
@@ -168,22 +274,16 @@ void PutError(JsonWriter& out, long line, std::string_view message) {
   out.Put('}');
 }
 
-}  // namespace
-
-std::string HumanText(const CaseOutcome& outcome) {
-  std::string text = "安全泄放量Ws = " + outcome.ws + " kg/h\n最小排放面积A = " + outcome.a +
-                     " mm²\n安全喉径dt = " + outcome.dt + " mm\n";
-  for (const ReviewNote& note : outcome.notes) text += "校核提示：" + note.text + "\n";
-  return text;
+// A key of the program's own (valid UTF-8, nothing to escape) and its colon.
+template <class Writer>
+void PutKey(Writer& out, std::string_view key) {
+  out.Put('"');
+  out.Put(key);
+  out.Put("\":");
 }
 
-void AppendErrorJson(std::string& out, long line, std::string_view message) {
-  JsonWriter writer(out);
-  PutError(writer, line, message);
-}
-
-void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
-  JsonWriter out(text);
+template <class Writer>
+void PutOutcome(Writer& out, const CaseOutcome& outcome, long line) {
   if (!outcome.computed) {
     PutError(out, line, outcome.error);
     return;
@@ -198,14 +298,18 @@ void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
   out.String(outcome.dt);
   out.Put(",\"variables\":{");
   bool first = true;
-  for (const auto& [name, value] : outcome.variables) {
+  for (const VariableTexts::Entry& entry : outcome.variables.entries()) {
     if (!first) out.Put(',');
     first = false;
-    out.Key(name);
-    if (value) {
-      out.String(*value);
-    } else {
+    PutKey(out, entry.name);
+    if (entry.empty) {
       out.Put("null");
+    } else if (entry.plain) {  // digits, a sign, a point, "E": nothing to escape
+      out.Put('"');
+      out.Put(outcome.variables.Text(entry));
+      out.Put('"');
+    } else {
+      out.String(outcome.variables.Text(entry));
     }
   }
   out.Put('}');
@@ -213,7 +317,7 @@ void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
     out.Put(",\"conditions\":{");
     for (std::size_t i = 0; i < outcome.conditions.size(); ++i) {
       if (i > 0) out.Put(',');
-      out.Key(outcome.conditions[i].first);
+      PutKey(out, outcome.conditions[i].first);
       out.String(outcome.conditions[i].second);
     }
     out.Put('}');
@@ -256,7 +360,7 @@ void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
     out.Put(",\"filled\":{");
     for (std::size_t i = 0; i < outcome.substanceFilled.size(); ++i) {
       if (i > 0) out.Put(',');
-      out.Key(outcome.substanceFilled[i].first);
+      PutKey(out, outcome.substanceFilled[i].first);
       out.String(outcome.substanceFilled[i].second);
     }
     out.Put("}}");
@@ -270,6 +374,35 @@ void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
     out.Put(']');
   }
   out.Put('}');
+}
+
+}  // namespace
+
+std::string HumanText(const CaseOutcome& outcome) {
+  std::string text = "安全泄放量Ws = " + outcome.ws + " kg/h\n最小排放面积A = " + outcome.a +
+                     " mm²\n安全喉径dt = " + outcome.dt + " mm\n";
+  for (const ReviewNote& note : outcome.notes) text += "校核提示：" + note.text + "\n";
+  return text;
+}
+
+void AppendErrorJson(std::string& out, long line, std::string_view message) {
+  if (kFixedRoom + StringRoom(message.size()) <= RoomyWriter::kKeptRoom) {
+    RoomyWriter writer(out);
+    PutError(writer, line, message);
+  } else {
+    AppendingWriter writer(out);
+    PutError(writer, line, message);
+  }
+}
+
+void AppendJson(std::string& text, const CaseOutcome& outcome, long line) {
+  if (Room(outcome) <= RoomyWriter::kKeptRoom) {
+    RoomyWriter out(text);
+    PutOutcome(out, outcome, line);
+  } else {
+    AppendingWriter out(text);
+    PutOutcome(out, outcome, line);
+  }
 }
 
 }  // namespace valdoria::cli

@@ -75,10 +75,10 @@ CaseOutcome RunLiquefiedCase(const OptionMap& options) {
 
   NormalizeTypedBoxes(c);  // as the window's boxes take what is typed into them
   LiquefiedVariables vars;
-  const LiquefiedComputation done = ComputeLiquefiedCase(c, vars);
+  LiquefiedComputation done = ComputeLiquefiedCase(c, vars);
   if (done.stopped) return Stopped(*done.stopped);
-  CaseOutcome outcome =
-      Outcome(done.shown, Variables(NamedVariables(vars)), done.valve, done.notes, done.valveCount);
+  CaseOutcome outcome = Outcome(done.shown, Variables(NamedVariables(vars)), done.valve,
+                                std::move(done.notes), done.valveCount);
   RecordSubstance(c.substance, kLiquefiedInputBoxes, c, outcome);  // media library
   outcome.conditions = StatedConditions(options, false);           // relief conditions
   WriteRequestedStatement(options, kLiquefiedStatementTitle, outcome, [&](ReportWriter& w) {

@@ -124,8 +124,23 @@ TEST(CalcValue, TextForms) {
       {1e15, "1E+15"},
       {-2.5e100, "-2.5E+100"},
       {123456.789012345678, "123456.789012346"},
+      // A half in the 16th digit, exactly, goes to the even 15th digit, as printf rounds.
+      {123456789012345.5, "123456789012346"},
+      {123456789012344.5, "123456789012344"},
+      {-123456789012344.5, "-123456789012344"},
+      {999999999999998.5, "999999999999998"},
+      {999999999999999.5, "1E+15"},
+      // Next to a power of ten, and the smallest and largest of the fixed form.
+      {9.999999999999999, "10"},
+      {9.99999999999999, "9.99999999999999"},
+      {0.00009999999999999999, "0.0001"},
+      {0.000099999999999999, "9.9999999999999E-05"},
+      {0.000123456789012345678, "0.000123456789012346"},
+      {99999999999999.99, "100000000000000"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CalcValue::Number(c.value).TextForm(), c.expected);
+  for (const Case& c : cases) {
+    EXPECT_EQ(CalcValue::Number(c.value).TextForm(), c.expected) << std::hexfloat << c.value;
+  }
 }
 
 TEST(CalcValue, NumericValueIsStrictForTexts) {
