@@ -43,7 +43,10 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string Percent(double fraction) {
-  return std::to_string(std::lround(std::abs(fraction) * 100)) + "%";
+  // A typed value far off its reference gives a percentage beyond any integer type.
+  const double percent = std::round(std::abs(fraction) * 100);
+  if (percent < 1e15) return std::to_string(static_cast<long long>(percent)) + "%";
+  return Shown(percent) + "%";
 }
 
 class Notes {

@@ -233,6 +233,11 @@ TEST(Review, EachCheckGivesItsNote) {
        "steam-density",
        "饱和水蒸气密度ρ",
        {"像是过热蒸汽", "饱和蒸汽在约1.788MPa下才有此密度"}},
+      {"steam density beyond any integer percentage",
+       [] { return Gas(kMediumSteam, Steam("1", "1E20")); },
+       "steam-density",
+       "饱和水蒸气密度ρ",
+       {"ρ=1E+20", "相差1.63249883701089E+21%"}},
       // ρ″ at 1.2345 MPa: where ρ″ as computed first reaches it lies a hair below 1.2345.
       {"steam density met at a pressure on a rounding boundary",
        [] { return Gas(kMediumSteam, Steam("5", "6.2944193926789564")); },

@@ -18,7 +18,6 @@ it fails unless the answers, the statements' names and the exit status are ident
 import json
 import os
 import random
-import re
 import shutil
 import subprocess
 import sys
@@ -60,17 +59,6 @@ RAW_BYTES = [b"\x00", b"\xff", b"\xc0\xaf", b"\xed\xa0\x80", b"\xf4\x90\x80\x80"
 
 def raw_number(rng, choices=NUMBERS):
     return "#" + rng.choice(choices)
-
-
-def tame(keys):
-    """Keys with a steam density far above ρ″ left out: the review of such a density stops the
-    program (its deviation in percent overflows the conversion to an integer), to be mended
-    there."""
-    def huge(value):
-        text = str(value).lstrip("#").replace(" ", "").replace("\t", "").replace("D", "e")
-        match = re.match(r"[+-]?(\d+\.?\d*|\.\d+)([eEd][+-]?\d+)?", text.replace("d", "e"))
-        return match is not None and not abs(float(match.group(0))) < 1e15
-    return [(k, v) for k, v in keys if not (k == "steam-density" and huge(v))]
 
 
 def number(rng, low, high, digits):
@@ -116,7 +104,7 @@ def encode(value):
 
 
 def line_of(pairs, rng, blank=" "):
-    parts = [json.dumps(k, ensure_ascii=False) + ":" + blank + encode(v) for k, v in tame(pairs)]
+    parts = [json.dumps(k, ensure_ascii=False) + ":" + blank + encode(v) for k, v in pairs]
     return "{" + ("," + blank).join(parts) + "}"
 
 
