@@ -7,10 +7,12 @@
 #     Python, checked to answer every measured case byte for byte as the program does), against
 #     bench/batch_formulas.py (the formulas alone in Python: a lower bound for a script) and
 #     against parsing and writing the same lines with simdjson (bench/batch_floor.cpp, when
-#     simdjson is installed); its instructions a case on one thread; its peak memory on 50
+#     simdjson is installed); its instructions a case on one thread (what
+#     10 000 more cases cost, start-up apart); its peak memory on 50
 #     times the cases fed through a pipe against the cases once;
 #   - one statement through valdoria-calc --report, against zipping the same XML files with
-#     libzip alone.
+#     libzip alone;
+#   - valdoria-calc verify of 1000 statements on one core (bench/verify.sh).
 # Each time is the median of repeated runs, the two sides of a comparison interleaved;
 # instructions are counted with callgrind (repeatable on a busy machine).
 #
@@ -177,10 +179,17 @@ for _ in $(seq "$memory_repeats"); do cat "$cases"; done |
   "$tools/run_timer" -i /dev/stdin "$calc" batch --jobs "$batch_jobs" >"$work/batch.memory"
 read -r memory_time _ rss_memory status <"$work/batch.memory"
 [ "$status" = 0 ] || { echo "valdoria-calc batch of $((batch_cases * memory_repeats)) cases: exit $status" >&2; exit 1; }
-echo "callgrind: valdoria-calc batch --jobs 1 on 10 000 cases ..." >&2
+# A case's instructions are what 10 000 more cases cost: the same cases once and twice, so that
+# the program's own start-up (the loader's relocations, about 9 million) is not spread over them.
+echo "callgrind: valdoria-calc batch --jobs 1 on 10 000 and 20 000 cases ..." >&2
+cat "$work/cases-10k.jsonl" "$work/cases-10k.jsonl" >"$work/cases-20k.jsonl"
 valgrind --tool=callgrind --callgrind-out-file="$work/batch.callgrind" \
   "$calc" batch --jobs 1 "$work/cases-10k.jsonl" >/dev/null 2>"$work/callgrind.log"
-batch_insn=$(($(sed -n 's/.*Collected : *//p' "$work/callgrind.log" | tr -d ,) / 10000))
+valgrind --tool=callgrind --callgrind-out-file="$work/batch20k.callgrind" \
+  "$calc" batch --jobs 1 "$work/cases-20k.jsonl" >/dev/null 2>"$work/callgrind20k.log"
+collected() { sed -n 's/.*Collected : *//p' "$1" | tr -d ,; }
+batch_insn=$((($(collected "$work/callgrind20k.log") - $(collected "$work/callgrind.log")) / 10000))
+batch_insn_all=$(($(collected "$work/callgrind.log") / 10000))
 
 # --- statement ------------------------------------------------------------------------------
 echo "statements: $statement_runs runs each ..." >&2
@@ -219,7 +228,7 @@ load_after=$(load)
 awk -v sa="$startup_app" -v sq="$startup_qt" -v ia="$insn_app" -v iq="$insn_qt" \
   -v n="$batch_cases" -v nm="$((batch_cases * memory_repeats))" -v b1="$batch_1" \
   -v bm="$batch_mid" -v mj="$mid_jobs" -v ba="$batch_all" -v bp="$batch_peer" \
-  -v bfo="$batch_formulas" -v bf="$batch_floor" -v jobs="$batch_jobs" -v bi="$batch_insn" \
+  -v bfo="$batch_formulas" -v bf="$batch_floor" -v jobs="$batch_jobs" -v bi="$batch_insn" -v bia="$batch_insn_all" \
   -v same="$([[ $peer_check == identical* ]] && echo 1 || echo 0)" -v free="$free_cores" \
   -v rp="$rss_piped" -v rm="$rss_memory" -v mt="$memory_time" -v gc="$gas_calc" -v gz="$gas_zip" \
   -v lc="$liq_calc" -v lz="$liq_zip" -v sr="$startup_runs" -v br="$batch_runs" \
@@ -256,8 +265,8 @@ BEGIN {
   } else {
     printf line, "batch against the floor", "-", "simdjson not installed", "", "", ""
   }
-  printf line, "instructions a case, 1 job", sprintf("%.1f k", bi / 1000), "", "", "<= 35 k",
-    verdict(bi <= 35000)
+  printf line, "instructions a case, 1 job", sprintf("%.1f k", bi / 1000),
+    sprintf("with start-up %.1f k", bia / 1000), "", "<= 35 k", verdict(bi <= 35000)
   printf line, "peak memory, " nm " cases", sprintf("%.1f MiB", rm / 1024),
     sprintf("%d cases %.1f MiB", n, rp / 1024), sprintf("%.2fx", rm / rp), "<= 1.1x",
     verdict(rm / rp <= 1.1) sprintf(" (piped, %d jobs, %.0f s)", jobs, mt)
@@ -270,6 +279,9 @@ BEGIN {
 }'
 echo "batch: the Python peer's answers against valdoria-calc's: $peer_check"
 echo "load average (1, 5, 15 min): before $load_before, before the batch $load_batch, after $load_after; $(nproc) CPUs visible, so about $free_cores free for the batch; batch on 1, $mid_jobs and $batch_jobs jobs"
+
+echo
+VALDORIA_BENCH_BUILD="$build" bench/verify.sh
 
 if $profile; then
   echo
