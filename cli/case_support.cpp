@@ -239,7 +239,9 @@ void CheckReportName(const OptionMap& options) {
   // Escaping changes a text only where it holds a control character.
   const std::string escaped = EscapeControls(path);
   if (escaped == path) return;
-  throw UsageError("--report 的文件名“" + escaped + "”含有控制字符，没有写入任何文件。");
+  throw UsageError(
+      Say("the --report name \"" + escaped + "\" holds a control character; no file was written",
+          "--report 的文件名“" + escaped + "”含有控制字符，没有写入任何文件。"));
 }
 
 void WriteRequestedStatement(const OptionMap& options, const std::string& title,

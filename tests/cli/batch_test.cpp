@@ -427,8 +427,8 @@ TEST(SingleCase, AReportNameWithAControlCharacterIsRefusedShownEscaped) {
       {"next\xc2\x85line.docx", "next\\u0085line.docx"},
   };
   for (const Row& row : rows) {
-    const std::string message =
-        "--report 的文件名“" + folder + row.shown + "”含有控制字符，没有写入任何文件。";
+    const std::string message = "the --report name \"" + folder + row.shown +
+                                "\" holds a control character; no file was written";
     for (const Json& window : {kAir, kElliptical}) {
       QStringList args = CommandOf(window);
       args << "--json"
@@ -557,6 +557,9 @@ TEST(SingleCase, UsageErrorsSpeakTheLanguageOfLang) {
        "--relief-rate and --volume-flow cannot both be given (the relief rate has one source)",
        "--relief-rate 与 --volume-flow 只能给出一个（安全泄放量只有一个来源）。"},
       {{"media", "all"}, "media takes no arguments", "media 不接受参数"},
+      {{"gas", "--medium", "air", "--report", "a\tb.docx"},
+       "the --report name \"a\\tb.docx\" holds a control character; no file was written",
+       "--report 的文件名“a\\tb.docx”含有控制字符，没有写入任何文件。"},
   };
   for (const char* lang : {"C", "zh_CN.UTF-8"}) {
     const bool chinese = lang[0] == 'z';
