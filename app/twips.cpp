@@ -27,18 +27,40 @@ int Scaled(int pixelsAt96Dpi, qreal dotsPerInch) {
 }
 
 // From the .ui's 96 DPI (fromUi) a text box's height comes from its twips; a fitted layout
-// scales the present pixels.
-void ScaleControls(QWidget& parent, qreal dpiX, qreal dpiY, bool fromUi = true) {
+// scales the present pixels. With a `grid` above 1 each control's top edge is moved onto a
+// multiple of `grid` pixels from the window's top, by at most half of it, keeping its height
+// unless that would take it past its parent's bottom: `top` is the parent's top in the window
+// before that move, `placedTop` after it.
+void ScaleControls(QWidget& parent, qreal dpiX, qreal dpiY, bool fromUi = true, int grid = 1,
+                   int top = 0, int placedTop = 0) {
   for (QWidget* control : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (control->isWindow()) continue;  // a popup or dialog of the window's own
     const QRect r = control->geometry();
     const QVariant heightTwips = fromUi ? control->property("heightTwips") : QVariant();
     const int height =
         heightTwips.isValid() ? TwipsToPixels(heightTwips.toInt(), dpiY) : Scaled(r.height(), dpiY);
-    control->setGeometry(Scaled(r.x(), dpiX), Scaled(r.y(), dpiY), Scaled(r.width(), dpiX), height);
+    const int scaledTop = top + Scaled(r.y(), dpiY);
+    const int placed = static_cast<int>(std::lround(qreal(scaledTop) / grid)) * grid;
+    // The same height, but no lower than the parent's bottom edge.
+    const int y = placed - placedTop;
+    control->setGeometry(Scaled(r.x(), dpiX), y, Scaled(r.width(), dpiX),
+                         grid > 1 ? std::min(height, parent.height() - y) : height);
     // A frame's controls are placed relative to the frame.
-    if (HoldsControls(*control)) ScaleControls(*control, dpiX, dpiY, fromUi);
+    if (HoldsControls(*control)) {
+      ScaleControls(*control, dpiX, dpiY, fromUi, grid, scaledTop, placed);
+    }
   }
+}
+
+// The fewest pixels that make a whole number of device pixels: 4 at 1.25 and 1.75, 2 at 1.5.
+// A control whose top edge falls between two device pixels can lose its frame's bottom line
+// where Qt rounds the edges (a text box at 1.75); the .ui's layout lies on 8-pixel steps, so
+// only a layout at a scale needs this.
+int DevicePixelGrid(qreal ratio) {
+  for (int pixels = 1; pixels <= 8; ++pixels) {
+    if (std::abs(pixels * ratio - std::round(pixels * ratio)) < 1e-6) return pixels;
+  }
+  return 1;
 }
 
 // How far a label may grow from `r` along one side: up to the nearest control in its way
@@ -149,7 +171,7 @@ void ScaleLayoutBy(QWidget& window, QSize laidOut, qreal scale) {
   window.resize(Scaled(laidOut.width(), dpi), Scaled(laidOut.height(), dpi));
   if (scale == 1) return;
   ScaleFonts(window, scale);
-  ScaleControls(window, dpi, dpi, false);
+  ScaleControls(window, dpi, dpi, false, DevicePixelGrid(window.devicePixelRatioF()));
 }
 
 void FitLabelsToText(QWidget& window) {
