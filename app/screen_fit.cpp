@@ -108,6 +108,8 @@ qreal FitToScreen(QWidget& window, int leftTwips, int topTwips) {
   const qreal scale =
       FittingScale(laidOut * kTwipsPerPixelAt96Dpi, 96, 96, frame, available.size());
   ScaleLayoutBy(window, laidOut, scale);
+  // The layout as designed, at 100 %, stays as it is.
+  if (scale != 1 || window.devicePixelRatioF() != 1) FitLabelsToText(window);
 
   // The client area's corner (move() would place the frame's).
   QPoint wanted(TwipsToPixels(leftTwips, dpiX), TwipsToPixels(topTwips, dpiY));

@@ -32,4 +32,10 @@ void ScaleLayoutToScreen(QWidget& window);
 // At 1 the window gets back `laidOut` where the window system has changed its size.
 void ScaleLayoutBy(QWidget& window, QSize laidOut, qreal scale);
 
+// Grows every label of the window (and of its frames) that is narrower or lower than its text
+// needs at its font, into the free space beside it, never over another control or a frame's
+// border. For a layout at a scale other than its own: fonts do not shrink or grow in proportion
+// to the lengths.
+void FitLabelsToText(QWidget& window);
+
 }  // namespace valdoria::app

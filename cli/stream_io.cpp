@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/language.h"
 #include "platform/atomic_save.h"
 
 namespace valdoria::cli {
@@ -14,12 +15,22 @@ constexpr std::size_t kChunk = 1 << 16;
 
 bool stdinWasOpen = true;
 
+// The reason of a failed read or write in the language of the messages.
+std::string Reason(int error) {
+  return SystemErrorReason(error, SpeaksChinese() ? Language::kChinese : Language::kEnglish);
+}
+
+std::string CannotWriteStdout(const std::string& reason) {
+  return Say("cannot write to standard output: " + reason + ".",
+             "无法写入标准输出：" + reason + "。");
+}
+
 }  // namespace
 
 void StdoutSink::Write(std::string_view bytes) {
   int error = 0;
   if (!io::WriteAll(io::kStdout, bytes, error)) {
-    throw OutputError("无法写入标准输出：" + SystemErrorReason(error) + "。");
+    throw OutputError(CannotWriteStdout(Reason(error)));
   }
 }
 
@@ -27,26 +38,32 @@ void CheckStandardStreams() {
   stdinWasOpen = io::IsOpen(io::kStdin);
   io::FillClosedStandardDescriptors();
   io::IgnoreBrokenPipeSignal();
-  if (!io::IsOpen(io::kStdout)) throw OutputError("无法写入标准输出：标准输出已关闭。");
+  if (!io::IsOpen(io::kStdout)) {
+    throw OutputError(CannotWriteStdout(Say("standard output is closed", "标准输出已关闭")));
+  }
 }
 
 bool StandardInputWasOpen() {
   return stdinWasOpen;
 }
 
-DescriptorSource::DescriptorSource() : fd_(io::kStdin), owned_(false), name_("标准输入") {
-  if (!stdinWasOpen) throw InputError("无法读取标准输入：标准输入已关闭。");
+DescriptorSource::DescriptorSource()
+    : fd_(io::kStdin), owned_(false), name_(Say("standard input", "标准输入")) {
+  if (!stdinWasOpen) {
+    throw InputError(Say("cannot read standard input: standard input is closed.",
+                         "无法读取标准输入：标准输入已关闭。"));
+  }
   regular_ = io::IsRegularFile(fd_);
 }
 
 DescriptorSource::DescriptorSource(const std::string& path)
-    : owned_(true), name_("“" + Shown(path) + "”") {
+    : owned_(true), name_(Say("\"" + Shown(path) + "\"", "“" + Shown(path) + "”")) {
   int error = 0;
   fd_ = io::OpenForReading(path, error);
   if (fd_ < 0) {
-    throw InputError("无法读取" + name_ + "：" +
-                     (error == ENOENT ? std::string("文件不存在") : SystemErrorReason(error)) +
-                     "。");
+    const std::string reason = error == ENOENT ? Say("no such file", "文件不存在") : Reason(error);
+    throw InputError(Say("cannot read " + name_ + ": " + reason + ".",
+                         "无法读取" + name_ + "：" + reason + "。"));
   }
   regular_ = io::IsRegularFile(fd_);
 }
@@ -58,7 +75,11 @@ DescriptorSource::~DescriptorSource() {
 std::size_t DescriptorSource::Read(char* buffer, std::size_t size) {
   int error = 0;
   const std::ptrdiff_t got = io::ReadSome(fd_, buffer, size, error);
-  if (got < 0) throw InputError("无法读取" + name_ + "：" + SystemErrorReason(error) + "。");
+  if (got < 0) {
+    const std::string reason = Reason(error);
+    throw InputError(Say("cannot read " + name_ + ": " + reason + ".",
+                         "无法读取" + name_ + "：" + reason + "。"));
+  }
   return static_cast<std::size_t>(got);
 }
 

@@ -67,7 +67,7 @@ class DescriptorSource final : public ByteSource {
   int fd_;
   bool owned_;
   bool regular_;
-  std::string name_;  // for messages: "标准输入" or the path
+  std::string name_;  // for messages: standard input or the quoted path, in the language
 };
 
 // Before anything else runs: a closed standard output is an OutputError (every command writes

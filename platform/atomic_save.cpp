@@ -62,49 +62,86 @@ std::string Shown(std::string path) {
   return path;
 }
 
-std::string SystemErrorReason(int code) {
+namespace {
+
+// A reason in both languages.
+struct Reason {
+  const char* chinese;
+  const char* english;
+};
+
+// nullptr for a code without a reason of its own.
+const Reason* KnownReason(int code) {
+  static constexpr Reason kNoSpace{"磁盘空间不足", "not enough disk space"};
+  static constexpr Reason kTooLarge{"文件超过了系统允许的大小",
+                                    "the file is larger than the system allows"};
+  static constexpr Reason kNoPermission{"没有写入权限", "permission denied"};
+  static constexpr Reason kReadOnly{"只读文件系统", "read-only file system"};
+  static constexpr Reason kNameTooLong{"文件名太长", "file name too long"};
+  static constexpr Reason kNoFolder{"文件夹不存在", "no such folder"};
+  static constexpr Reason kExists{"已存在", "already exists"};
+  static constexpr Reason kIsFolder{"这是一个文件夹", "it is a folder"};
+  static constexpr Reason kDevice{"读写设备时出错", "input/output error"};
+  static constexpr Reason kNotOpen{"文件没有打开或已关闭", "the file is not open or was closed"};
+  static constexpr Reason kPipe{"接收输出的程序已经退出（管道已断开）",
+                                "the program receiving the output has ended (broken pipe)"};
+  static constexpr Reason kLink{"路径中有符号链接", "the path has a symbolic link"};
+  static constexpr Reason kTooManyFiles{"打开的文件太多", "too many open files"};
+  static constexpr Reason kNoMemory{"内存不足", "out of memory"};
+  static constexpr Reason kInvalid{"参数无效", "invalid argument"};
   switch (code) {
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-      return "磁盘空间不足";
+      return &kNoSpace;
     case EFBIG:
-      return "文件超过了系统允许的大小";
+      return &kTooLarge;
     case EACCES:
     case EPERM:
-      return "没有写入权限";
+      return &kNoPermission;
     case EROFS:
-      return "只读文件系统";
+      return &kReadOnly;
     case ENAMETOOLONG:
-      return "文件名太长";
+      return &kNameTooLong;
     case ENOENT:
     case ENOTDIR:
-      return "文件夹不存在";
+      return &kNoFolder;
     case EEXIST:
-      return "已存在";
+      return &kExists;
     case EISDIR:
-      return "这是一个文件夹";
+      return &kIsFolder;
     case EIO:
-      return "读写设备时出错";
+      return &kDevice;
     case EBADF:
-      return "文件没有打开或已关闭";
+      return &kNotOpen;
     case EPIPE:
-      return "接收输出的程序已经退出（管道已断开）";
+      return &kPipe;
 #ifdef ELOOP
     case ELOOP:
-      return "路径中有符号链接";
+      return &kLink;
 #endif
     case EMFILE:
     case ENFILE:
-      return "打开的文件太多";
+      return &kTooManyFiles;
     case ENOMEM:
-      return "内存不足";
+      return &kNoMemory;
     case EINVAL:
-      return "参数无效";
+      return &kInvalid;
     default:
-      return "系统错误（错误码" + std::to_string(code) + "）";
+      return nullptr;
   }
+}
+
+}  // namespace
+
+std::string SystemErrorReason(int code, Language language) {
+  const bool english = language == Language::kEnglish;
+  if (const Reason* reason = KnownReason(code)) {
+    return english ? reason->english : reason->chinese;
+  }
+  return english ? "system error (code " + std::to_string(code) + ")"
+                 : "系统错误（错误码" + std::to_string(code) + "）";
 }
 
 }  // namespace valdoria

@@ -38,10 +38,14 @@ std::string Shown(std::string path);
 // Creates the folder and its missing parents. ReportError naming the folder and the reason.
 void CreateFolders(const std::string& folder);
 
+// The language of a reason: the windows speak Chinese; the command line also English.
+enum class Language { kChinese, kEnglish };
+
 // The reason of an errno value (as the io functions below report them) in the program's
 // language: "磁盘空间不足", "没有写入权限", "只读文件系统", "文件名太长", "文件夹不存在",
-// "已存在", …; never the system's untranslated text.
-std::string SystemErrorReason(int code);
+// "已存在", …; in English "not enough disk space", "permission denied", …; never the
+// system's untranslated text.
+std::string SystemErrorReason(int code, Language language = Language::kChinese);
 
 // Unbuffered reads and writes on file descriptors, for the command line's standard streams and
 // input files. Each returns false (or −1) with the system error code in `error`.

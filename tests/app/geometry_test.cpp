@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
@@ -207,6 +208,30 @@ const ScreenCase kScreens[] = {
     {"1920x1080@175", Fit::Scaled, Fit::Scaled},
 };
 
+// Every control inside its parent (a frame's controls inside the frame), and every label as
+// large as its text at its font needs, so that no glyph is cut.
+void ExpectWholeControls(const QWidget& parent) {
+  for (const QWidget* control : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control->isWindow()) continue;
+    const std::string name = control->objectName().toStdString();
+    const QRect r = control->geometry();
+    EXPECT_TRUE(parent.rect().contains(r))
+        << name << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height()
+        << " in " << parent.objectName().toStdString() << " " << parent.width() << "x"
+        << parent.height();
+    if (const auto* label = qobject_cast<const QLabel*>(control); label && !label->wordWrap()) {
+      const QSize needed = label->sizeHint();
+      EXPECT_TRUE(needed.width() <= r.width() && needed.height() <= r.height())
+          << name << " \"" << label->text().toStdString() << "\" is " << r.width() << "x"
+          << r.height() << ", its text needs " << needed.width() << "x" << needed.height();
+    }
+    if (qobject_cast<const QGroupBox*>(control) ||
+        control->metaObject() == &QWidget::staticMetaObject) {
+      ExpectWholeControls(*control);
+    }
+  }
+}
+
 void ExpectFits(QWidget* window, QSize layoutTwips, Fit fit, double defaultPoints) {
   ASSERT_NE(window, nullptr);
   const QScreen* screen = window->screen();
@@ -220,6 +245,8 @@ void ExpectFits(QWidget* window, QSize layoutTwips, Fit fit, double defaultPoint
   const QPoint place = screen->geometry().topLeft() + QPoint(Pixels(2355, dx), Pixels(2445, dy));
   QWidget* text = Find(window, QStringLiteral("Text3"));  // 1935 twips wide in both windows
   ASSERT_NE(text, nullptr);
+  // At a scaling other than 100 % the fonts do not follow the lengths exactly.
+  if (window->devicePixelRatioF() != 1 || fit == Fit::Scaled) ExpectWholeControls(*window);
   switch (fit) {
     case Fit::AtItsPlace:
       EXPECT_EQ(client, QRect(place, natural));

@@ -579,5 +579,56 @@ TEST(SingleCase, UsageErrorsSpeakTheLanguageOfLang) {
   }
 }
 
+// valdoria-calc's read and write errors with their reasons, in English under LANG=C and in
+// Chinese under LANG=zh_CN.UTF-8, without the usage: an input file that is missing or is a
+// folder, and standard output that takes nothing (Linux's /dev/full).
+TEST(SingleCase, FileErrorsSpeakTheLanguageOfLang) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string folder = QDir::toNativeSeparators(dir.path()).toStdString();
+  const std::string missing =
+      QDir::toNativeSeparators(dir.filePath(QStringLiteral("none.jsonl"))).toStdString();
+  struct Row {
+    QStringList args;
+    QString output;
+    int status;
+    std::string english, chinese;
+  };
+  std::vector<Row> rows = {
+      {{"batch", dir.filePath(QStringLiteral("none.jsonl"))},
+       {},
+       2,
+       "cannot read \"" + missing + "\": no such file.",
+       "无法读取“" + missing + "”：文件不存在。"},
+      {{"batch", dir.path()},
+       {},
+       2,
+       "cannot read \"" + folder + "\": it is a folder.",
+       "无法读取“" + folder + "”：这是一个文件夹。"},
+  };
+#ifndef _WIN32
+  rows.push_back({{"gas", "--medium", "air", "--pressure", "1.0", "--temperature", "20",
+                   "--pipe-diameter", "50", "--velocity", "15"},
+                  QStringLiteral("/dev/full"),
+                  1,
+                  "cannot write to standard output: not enough disk space.",
+                  "无法写入标准输出：磁盘空间不足。"});
+#endif
+  for (const char* lang : {"C", "zh_CN.UTF-8"}) {
+    const bool chinese = lang[0] == 'z';
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LC_MESSAGES"));
+    environment.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(lang) + ": " + row.args.join(' ').toStdString());
+      const CalcRun run = RunCalc(
+          row.args, CalcOptions().Environment(environment).Locale(QString()).OutputTo(row.output));
+      EXPECT_EQ(run.status, row.status);
+      EXPECT_EQ(run.err, "valdoria-calc: " + (chinese ? row.chinese : row.english) + "\n");
+      EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace valdoria

@@ -34,11 +34,13 @@ struct Result {
   std::string err;
 };
 
-// Runs a bash script with $CALC naming valdoria-calc.
+// Runs a bash script with $CALC naming valdoria-calc, under a Chinese locale.
 Result Bash(const std::string& script, const std::string& input = "") {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("CALC", VALDORIA_CALC);
+  // The messages in Chinese, as the windows' users read them (English under other locales);
+  // for valdoria-calc alone, as bash would warn of a locale the machine lacks.
+  env.insert("CALC", QStringLiteral("env LC_ALL=zh_CN.UTF-8 ") + VALDORIA_CALC);
   process.setProcessEnvironment(env);
   process.start("/bin/bash", {"-c", QString::fromStdString(script)});
   process.write(input.data(), static_cast<qint64>(input.size()));

@@ -207,15 +207,26 @@ TEST(CreateFolders, MakesTheMissingParentsOrSaysWhyNot) {
 }
 
 TEST(SystemErrorReason, NamesTheCommonFaultsInTheProgramsLanguage) {
-  const std::pair<int, const char*> rows[] = {{ENOSPC, "磁盘空间不足"},
-                                              {EACCES, "没有写入权限"},
-                                              {EROFS, "只读文件系统"},
-                                              {ENAMETOOLONG, "文件名太长"},
-                                              {ENOENT, "文件夹不存在"},
-                                              {EEXIST, "已存在"},
-                                              {EPIPE, "接收输出的程序已经退出（管道已断开）"}};
-  for (const auto& [code, reason] : rows) EXPECT_EQ(SystemErrorReason(code), reason) << code;
-  EXPECT_EQ(SystemErrorReason(12345), "系统错误（错误码12345）");
+  struct Row {
+    int code;
+    const char* chinese;
+    const char* english;
+  };
+  const Row rows[] = {
+      {ENOSPC, "磁盘空间不足", "not enough disk space"},
+      {EACCES, "没有写入权限", "permission denied"},
+      {EROFS, "只读文件系统", "read-only file system"},
+      {ENAMETOOLONG, "文件名太长", "file name too long"},
+      {ENOENT, "文件夹不存在", "no such folder"},
+      {EEXIST, "已存在", "already exists"},
+      {EPIPE, "接收输出的程序已经退出（管道已断开）",
+       "the program receiving the output has ended (broken pipe)"},
+      {12345, "系统错误（错误码12345）", "system error (code 12345)"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(SystemErrorReason(row.code), row.chinese) << row.code;
+    EXPECT_EQ(SystemErrorReason(row.code, Language::kEnglish), row.english) << row.code;
+  }
 }
 
 #ifndef _WIN32

@@ -29,6 +29,7 @@ CalcRun RunCalc(const QStringList& args, const CalcOptions& options) {
       options.environment ? *options.environment : QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("LC_ALL"), options.locale);
   process.setProcessEnvironment(environment);
+  if (!options.outputFile.isEmpty()) process.setStandardOutputFile(options.outputFile);
   process.start(options.program.isEmpty() ? CalcProgram() : options.program, args);
   process.write(options.input.data(), static_cast<qint64>(options.input.size()));
   process.closeWriteChannel();

@@ -30,6 +30,7 @@ struct CalcOptions {
   // LC_ALL for the run: valdoria-calc's own messages are English under "C" (the default, so
   // that the tests read the same texts under Wine's Chinese locale) and Chinese under zh_CN.
   QString locale = QStringLiteral("C");
+  QString outputFile;  // standard output goes there (e.g. /dev/full); empty: into `out`
   int timeoutMs = 120000;
 
   CalcOptions& Input(std::string text) {
@@ -46,6 +47,10 @@ struct CalcOptions {
   }
   CalcOptions& Locale(QString name) {
     locale = std::move(name);
+    return *this;
+  }
+  CalcOptions& OutputTo(QString file) {
+    outputFile = std::move(file);
     return *this;
   }
   CalcOptions& Environment(QProcessEnvironment variables) {
