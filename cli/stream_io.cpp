@@ -56,8 +56,21 @@ DescriptorSource::DescriptorSource()
   regular_ = io::IsRegularFile(fd_);
 }
 
+namespace {
+
+// A file's name as messages quote it.
+std::string QuotedName(const std::string& path) {
+  const std::string shown = Shown(path);
+  std::string english = "\"";
+  english += shown;
+  english += '"';
+  return Say(english, "“" + shown + "”");
+}
+
+}  // namespace
+
 DescriptorSource::DescriptorSource(const std::string& path)
-    : owned_(true), name_(Say("\"" + Shown(path) + "\"", "“" + Shown(path) + "”")) {
+    : owned_(true), name_(QuotedName(path)) {
   int error = 0;
   fd_ = io::OpenForReading(path, error);
   if (fd_ < 0) {
