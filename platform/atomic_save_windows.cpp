@@ -237,7 +237,15 @@ int OpenForReading(const std::string& path, int& error) {
     return -1;
   }
   const int fd = ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
-  if (fd < 0) error = errno;
+  if (fd < 0) {
+    error = errno;
+    // Windows refuses to open a folder as "access denied"; say what it is.
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (error == EACCES && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      error = EISDIR;
+    }
+  }
   return fd;
 }
 
