@@ -109,6 +109,11 @@ void RemoveAbandonedTemporaries(const std::wstring& folder) {
   ::FindClose(search);
 }
 
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 }  // namespace
 
 SaveResult SaveNewFile(const std::string& path, std::string_view bytes) {
@@ -180,10 +185,6 @@ void CreateFolders(const std::string& folder) {
     throw ReportError("无法建立保存计算书的文件夹“" + Shown(folder) +
                       "”：文件夹名不是有效的UTF-8文本。");
   }
-  const auto isFolder = [](const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  };
   // The reason is the first failure after which no folder could be made: the folders below it
   // then fail only because it is missing. Each code is taken at its call, before the check
   // below replaces it.
@@ -198,14 +199,14 @@ void CreateFolders(const std::string& folder) {
     }
     const DWORD code = ::GetLastError();
     // Drive roots and the server part of a network path cannot be created, only found.
-    if (isFolder(prefix)) {
+    if (IsFolder(prefix)) {
       error = 0;
     } else if (error == 0) {
       error = code;
       failed = prefix;
     }
   }
-  if (isFolder(wide)) return;
+  if (IsFolder(wide)) return;
   std::string reason;
   const DWORD attributes =
       failed.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(failed.c_str());
@@ -240,11 +241,7 @@ int OpenForReading(const std::string& path, int& error) {
   if (fd < 0) {
     error = errno;
     // Windows refuses to open a folder as "access denied"; say what it is.
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (error == EACCES && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      error = EISDIR;
-    }
+    if (error == EACCES && IsFolder(wide)) error = EISDIR;
   }
   return fd;
 }
@@ -256,8 +253,7 @@ int OpenRegularFile(const std::string& path, int& error) {
     return -1;
   }
   // A folder, a device ("CON", "NUL") or a pipe is refused before it is opened.
-  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  if (IsFolder(wide)) {
     error = EISDIR;
     return kNotRegularFile;
   }
