@@ -20,8 +20,10 @@ QString ProjectKey(const ProjectField& field) {
   return QStringLiteral("project/") + QLatin1String(field.key);
 }
 
+// The date, the statement's number and its revision belong to one statement.
 bool Remembered(const ProjectField& field) {
-  return field.member != &ProjectData::date;
+  return field.member != &ProjectData::date && field.member != &ProjectData::number &&
+         field.member != &ProjectData::revision;
 }
 
 const char* const kFolderKey = "statements/folder";

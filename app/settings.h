@@ -14,7 +14,8 @@ namespace valdoria::app {
 enum class StatementFormats { Word, Pdf, Both };
 
 // The project data last accepted in the dialog. The date is not remembered: a statement is
-// dated the day it is made, never a day a dialog was filled in (it comes back empty).
+// dated the day it is made, never a day a dialog was filled in (it comes back empty); the
+// statement's number and revision are its own, and come back empty too.
 ProjectData LoadProjectData();
 void SaveProjectData(const ProjectData& data);
 

@@ -101,8 +101,8 @@ StatementControls::StatementControls(QWidget& window, std::string statementTitle
       statementTitle_(std::move(statementTitle)),
       valveLabel_(valveLabel) {
   projectButton.setToolTip(
-      QStringLiteral("工程名称、设备名称、设备位号、设计、校核、审核和日期：填写后计算书末尾"
-                     "附签署栏，设备位号写在计算书的文件名前"));
+      QStringLiteral("工程名称、设备名称、设备位号、计算书编号、版次、设计、校核、审核和日期："
+                     "填写后计算书末尾附签署栏，设备位号写在计算书的文件名前"));
   valveLabel_.setToolTip(
       QStringLiteral("按安全喉径dt推荐的标准安全阀；dt大于125mm时为"
                      "喉部面积之和不小于A的同规格安全阀的个数"));

@@ -1,6 +1,6 @@
-// The project data a statement is signed under: which plant and vessel it is for, who designed,
-// checked and approved it, and when. Every field is text as typed; all of them may be empty,
-// and a case without any is a case as before.
+// The project data a statement is signed under: which plant and vessel it is for, the
+// statement's number and revision, who designed, checked and approved it, and when. Every field is
+// text as typed; all of them may be empty, and a case without any is a case as before.
 #pragma once
 
 #include <array>
@@ -17,6 +17,8 @@ struct ProjectData {
   std::string checker;    // 校核
   std::string approver;   // 审核
   std::string date;       // 日期; the dialog offers today as YYYY-MM-DD
+  std::string number;     // 计算书编号
+  std::string revision;   // 版次
 
   bool operator==(const ProjectData&) const = default;
 };
@@ -29,10 +31,13 @@ struct ProjectField {
   std::string ProjectData::*member;
 };
 
-inline constexpr std::array<ProjectField, 7> kProjectFields{{
+// In the dialog's order; 日期 comes last.
+inline constexpr std::array<ProjectField, 9> kProjectFields{{
     {"工程名称", "project", &ProjectData::project},
     {"设备名称", "equipment", &ProjectData::equipment},
     {"设备位号", "tag", &ProjectData::tag},
+    {"计算书编号", "statement-number", &ProjectData::number},
+    {"版次", "revision", &ProjectData::revision},
     {"设计", "designer", &ProjectData::designer},
     {"校核", "checker", &ProjectData::checker},
     {"审核", "approver", &ProjectData::approver},

@@ -141,7 +141,8 @@ void ReportDocument::TypeParagraph(std::string_view utf8) {
 }
 
 void ReportDocument::InsertTable(const std::vector<std::vector<std::string>>& cells,
-                                 const std::vector<int>& columnTwips, int rowTwips) {
+                                 const std::vector<int>& columnTwips,
+                                 const std::vector<int>& rowTwips) {
   if (cells.empty() || columnTwips.empty()) throw ReportError("表格没有行或列。");
   for (const int width : columnTwips) {
     if (width <= 0) throw ReportError("表格的列宽必须大于零。");
@@ -149,11 +150,16 @@ void ReportDocument::InsertTable(const std::vector<std::vector<std::string>>& ce
   for (const std::vector<std::string>& row : cells) {
     if (row.size() != columnTwips.size()) throw ReportError("表格各行的单元格数与列数不符。");
   }
+  if (rowTwips.size() > 1 && rowTwips.size() != cells.size()) {
+    throw ReportError("表格的行高数与行数不符。");
+  }
   if (!Current().characters.empty()) EndParagraph();
   Table table;
   table.before = paragraphs_.size() - 1;
   table.columnTwips = columnTwips;
-  table.rowTwips = std::max(rowTwips, 0);
+  for (std::size_t r = 0; r < cells.size() && !rowTwips.empty(); ++r) {
+    table.rowTwips.push_back(std::max(rowTwips[rowTwips.size() == 1 ? 0 : r], 0));
+  }
   for (const std::vector<std::string>& row : cells) {
     std::vector<Paragraph>& out = table.rows.emplace_back();
     for (const std::string& text : row) {

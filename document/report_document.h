@@ -64,8 +64,11 @@ struct Paragraph {
 struct Table {
   std::size_t before = 0;        // the 0-based index in paragraphs() of the paragraph after it
   std::vector<int> columnTwips;  // each column's width, twips
-  int rowTwips = 0;              // the least height of a row, twips; 0: as its text needs
+  std::vector<int> rowTwips;     // each row's least height, twips; 0 (or none): as its text needs
   std::vector<std::vector<Paragraph>> rows;  // each row one cell per column
+
+  // The least height of row r, twips; 0: as its text needs.
+  int RowTwips(std::size_t r) const { return r < rowTwips.size() ? rowTwips[r] : 0; }
 
   // The text a reader sees of row r: its cells' texts joined by tabs.
   std::string RowText(std::size_t r) const;
@@ -121,11 +124,12 @@ class ReportDocument {
 
   // Ends the paragraph holding the insertion point when it holds text, then puts a table
   // before it; each cell's UTF-8 text is typed in the insertion point's formatting and
-  // alignment (a "\r" kept as a character, as TypeParagraph keeps it). ReportError when there
-  // are no rows or columns, a row has another number of cells than columnTwips, or a width is
-  // not positive.
+  // alignment (a "\r" kept as a character, as TypeParagraph keeps it). rowTwips: the rows'
+  // least heights, one for every row, or one per row; none: as their text needs. ReportError
+  // when there are no rows or columns, a row has another number of cells than columnTwips, a
+  // width is not positive, or there are other than 0, 1 or one height per row.
   void InsertTable(const std::vector<std::vector<std::string>>& cells,
-                   const std::vector<int>& columnTwips, int rowTwips = 0);
+                   const std::vector<int>& columnTwips, const std::vector<int>& rowTwips = {});
   // In the order of their positions.
   const std::vector<Table>& tables() const { return tables_; }
 

@@ -185,10 +185,10 @@ void WriteTable(QXmlStreamWriter& xml, const Table& table) {
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const std::vector<Paragraph>& row = table.rows[r];
     xml.writeStartElement("w:tr");
-    if (table.rowTwips > 0) {
+    if (const int least = table.RowTwips(r); least > 0) {
       xml.writeStartElement("w:trPr");
       xml.writeEmptyElement("w:trHeight");
-      xml.writeAttribute("w:val", twips(table.rowTwips));
+      xml.writeAttribute("w:val", twips(least));
       xml.writeAttribute("w:hRule", "atLeast");
       xml.writeEndElement();
     }

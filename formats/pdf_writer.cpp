@@ -122,11 +122,11 @@ QTextTable* AddTable(QTextCursor& cursor, const Table& table, double unitsPerPoi
       QTextCursor inCell = cell.firstCursorPosition();
       AddParagraph(inCell, table.rows[r][c], true, unitsPerPoint, true);
     }
-    if (table.rowTwips > 0) {
+    if (const int least = table.RowTwips(r); least > 0) {
       // The least height as padding around one line of the cells' text (1.3 times its size).
       for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
         const double line = 1.3 * table.rows[r][c].markFormat.sizePoints;
-        const double pad = std::max(2.5, (table.rowTwips / 20.0 - line) / 2) * kPerPoint;
+        const double pad = std::max(2.5, (least / 20.0 - line) / 2) * kPerPoint;
         QTextTableCell cell = grid->cellAt(static_cast<int>(r), static_cast<int>(c));
         QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
         cellFormat.setTopPadding(pad);

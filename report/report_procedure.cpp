@@ -126,7 +126,8 @@ void ReportWriter::TypeParagraph(std::string_view utf8) {
 }
 
 void ReportWriter::InsertTable(const std::vector<std::vector<std::string>>& cells,
-                               const std::vector<int>& columnTwips, int rowTwips) {
+                               const std::vector<int>& columnTwips,
+                               const std::vector<int>& rowTwips) {
   Step([&] { Doc().InsertTable(cells, columnTwips, rowTwips); });
 }
 

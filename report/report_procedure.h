@@ -205,7 +205,7 @@ class ReportWriter {
   void TypeParagraph(std::string_view utf8);
   // ReportDocument::InsertTable, one step.
   void InsertTable(const std::vector<std::vector<std::string>>& cells,
-                   const std::vector<int>& columnTwips, int rowTwips = 0);
+                   const std::vector<int>& columnTwips, const std::vector<int>& rowTwips = {});
   std::optional<int> ParagraphLength(int n);
   // Single operations, one step each (the formatting pass uses Range instead).
   void SuperscriptCharacter(int n, CharPos i);

@@ -159,7 +159,7 @@ void WriteLiquefiedStatement(const LiquefiedVariables& vars,
 
   WriteMediumSourceLine(w, options.medium);
   WriteReviewSection(w, notes);
-  WriteSigningSection(w, project);
+  WriteSigningSection(w, project, options.wording);
   CloseStatement(w);
 }
 

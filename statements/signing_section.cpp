@@ -2,20 +2,57 @@
 
 namespace valdoria {
 
-std::vector<std::vector<std::string>> SigningRows(const ProjectData& data) {
-  std::vector<std::vector<std::string>> rows;
-  if (!AnyProjectField(data)) return rows;
-  for (const ProjectField& field : kProjectFields) {
-    rows.push_back({field.caption, std::string(TrimmedField(data.*field.member))});
-  }
-  return rows;
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  return std::string(TrimmedField(text));
 }
 
-void WriteSigningSection(ReportWriter& w, const ProjectData& data) {
-  const std::vector<std::vector<std::string>> rows = SigningRows(data);
-  if (rows.empty()) return;
+// The fields release 2.0.0 had, in its order.
+constexpr std::array<std::string ProjectData::*, 7> kFields2_0 = {
+    &ProjectData::project, &ProjectData::equipment, &ProjectData::tag, &ProjectData::designer,
+    &ProjectData::checker, &ProjectData::approver,  &ProjectData::date};
+
+const char* CaptionOf(std::string ProjectData::*member) {
+  for (const ProjectField& field : kProjectFields) {
+    if (field.member == member) return field.caption;
+  }
+  return "";
+}
+
+}  // namespace
+
+SigningTable SigningTableOf(const ProjectData& data, StatementWording wording) {
+  SigningTable table;
+  if (!AnyProjectField(data)) return table;
+  if (wording == StatementWording::Release2_0) {
+    for (std::string ProjectData::*member : kFields2_0) {
+      table.rows.push_back({CaptionOf(member), Trimmed(data.*member)});
+      table.rowTwips.push_back(kSigningRowTwips2_0);
+    }
+    table.columnTwips.assign(kSigningColumns2_0.begin(), kSigningColumns2_0.end());
+    return table;
+  }
+  const auto row = [&table](std::vector<std::string> cells, int least) {
+    table.rows.push_back(std::move(cells));
+    table.rowTwips.push_back(least);
+  };
+  row({"工程名称", Trimmed(data.project), "计算书编号", Trimmed(data.number)}, 0);
+  row({"设备名称", Trimmed(data.equipment), "版次", Trimmed(data.revision)}, 0);
+  row({"设备位号", Trimmed(data.tag), "日期", Trimmed(data.date)}, 0);
+  row({"签署", "姓名", "签名", "日期"}, 0);
+  row({"设计", Trimmed(data.designer), "", ""}, kSigningRowTwips);
+  row({"校核", Trimmed(data.checker), "", ""}, kSigningRowTwips);
+  row({"审核", Trimmed(data.approver), "", ""}, kSigningRowTwips);
+  table.columnTwips.assign(kSigningColumns.begin(), kSigningColumns.end());
+  return table;
+}
+
+void WriteSigningSection(ReportWriter& w, const ProjectData& data, StatementWording wording) {
+  const SigningTable table = SigningTableOf(data, wording);
+  if (table.rows.empty()) return;
   w.TypeParagraph("");
-  w.InsertTable(rows, {kSigningColumns.begin(), kSigningColumns.end()}, kSigningRowTwips);
+  w.InsertTable(table.rows, table.columnTwips, table.rowTwips);
 }
 
 }  // namespace valdoria

@@ -67,8 +67,10 @@ void Type(QLineEdit* box, const std::string& utf8) {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 
-TEST_F(ProjectDialogTest, AcceptedFieldsAreRememberedButNotTheDate) {
-  const ProjectData typed{"乙烯改造", "丙烯储罐", "V-1201", "张三", "李四", "王五", "2026-12-01"};
+// The date, the statement number and the revision are one statement's: not remembered.
+TEST_F(ProjectDialogTest, AcceptedFieldsAreRememberedButNotTheStatementsOwn) {
+  const ProjectData typed{"乙烯改造", "丙烯储罐",   "V-1201",      "张三", "李四",
+                          "王五",     "2026-12-01", "JS-2026-017", "B"};
   const std::optional<ProjectData> accepted = Edit({}, [&](ProjectDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("项目信息"));
     EXPECT_EQ(dialog.font().family(), QStringLiteral("宋体"));
@@ -86,18 +88,23 @@ TEST_F(ProjectDialogTest, AcceptedFieldsAreRememberedButNotTheDate) {
 
   ProjectData remembered = typed;
   remembered.date.clear();
+  remembered.number.clear();
+  remembered.revision.clear();
   EXPECT_EQ(LoadProjectData(), remembered);
   // Read back from the file itself, not from a cache in this process.
   QSettings file(QDir(dir_.path()).filePath(QStringLiteral("Valdoria/Valdoria.ini")),
                  QSettings::IniFormat);
   EXPECT_EQ(file.value(QStringLiteral("project/tag")).toString(), QStringLiteral("V-1201"));
-  EXPECT_FALSE(file.contains(QStringLiteral("project/date")));
+  for (const char* key : {"project/date", "project/statement-number", "project/revision"}) {
+    EXPECT_FALSE(file.contains(QLatin1String(key))) << key;
+  }
 
   // Next time the dialog starts from what was remembered, dated today again.
   const std::optional<ProjectData> again = Edit({}, [&](ProjectDialog& dialog) {
     EXPECT_EQ(dialog.box(2)->text(), QStringLiteral("V-1201"));
-    EXPECT_EQ(dialog.box(6)->text(), kToday);
-    dialog.box(4)->setText(QStringLiteral("赵六"));
+    EXPECT_EQ(dialog.box(3)->text(), QString());  // 计算书编号
+    EXPECT_EQ(dialog.box(kProjectFields.size() - 1)->text(), kToday);
+    dialog.box(6)->setText(QStringLiteral("赵六"));
     QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
   });
   EXPECT_EQ(again, std::nullopt);
@@ -106,11 +113,12 @@ TEST_F(ProjectDialogTest, AcceptedFieldsAreRememberedButNotTheDate) {
 
 // A case's own project data come before what was remembered.
 TEST_F(ProjectDialogTest, TheCasesDataComeFirst) {
-  SaveProjectData({"旧工程", "", "OLD-1", "", "", "", ""});
-  const ProjectData current{"", "", "V-7", "", "", "", "2026-01-02"};
+  SaveProjectData({"旧工程", "", "OLD-1", "", "", "", "", "", ""});
+  const ProjectData current{"", "", "V-7", "", "", "", "2026-01-02", "", "A"};
   const std::optional<ProjectData> accepted = Edit(current, [&](ProjectDialog& dialog) {
     EXPECT_EQ(dialog.box(0)->text(), QString());
-    EXPECT_EQ(dialog.box(6)->text(), QStringLiteral("2026-01-02"));
+    EXPECT_EQ(dialog.box(4)->text(), QStringLiteral("A"));
+    EXPECT_EQ(dialog.box(kProjectFields.size() - 1)->text(), QStringLiteral("2026-01-02"));
     dialog.okButton()->click();
   });
   EXPECT_EQ(accepted, current);

@@ -454,7 +454,8 @@ const Scene kScenes[] = {
     // The 项目信息 dialog on its own, filled in.
     {"project-dialog/project-dialog", "the 项目信息 dialog", Prompts::None,
      [](Stage& s) {
-       ProjectDialog dialog({"某石化乙烯改造工程", "丙烯储罐", "V-1201", "张三", "李四", "", ""});
+       ProjectDialog dialog({"某石化乙烯改造工程", "丙烯储罐", "V-1201", "张三", "李四", "", "",
+                             "JS-2026-017", "A"});
        dialog.show();
        return s.Grab(&dialog);
      },

@@ -27,7 +27,8 @@ namespace valdoria::app::testing {
 namespace {
 
 ProjectData FullProject() {
-  return {"北区储罐改造", "液化气储罐", "V-1201", "张工", "李工", "王工", "2026-12-22"};
+  return {"北区储罐改造", "液化气储罐", "V-1201", "张工", "李工",
+          "王工",         "2026-12-22", "JS-017", "B"};
 }
 
 class StatementControlsTest : public AppTest {
@@ -191,7 +192,7 @@ TEST_F(StatementControlsTest, TheStatementFolderSettingIsWhereTheButtonWrites) {
   QTemporaryDir folder;
   SetStatementFolder(folder.path().toStdString());
   CalculateLargeAirCase();
-  EnterProject({"", "", "T/1:2", "", "", "", ""});
+  EnterProject({"", "", "T/1:2", "", "", "", "", "", ""});
   SetStatementOpener(&opener_);
   Click(F2("Command3"));
   SetStatementOpener(nullptr);
@@ -212,8 +213,8 @@ TEST_F(StatementControlsTest, TheValveLabelAgreesWithTheStatementLine) {
   const nlohmann::json read = test::ReadDocx(QDir(folder_.path()).filePath(files[0]).toStdString());
   bool found = false;
   for (const auto& paragraph : read["paragraphs"]) {
-    found |=
-        paragraph["text"] == "若参数无误，需设置4个喉径do=125mm（DN=200mm）的安全阀，其喉部面积之和不小于A";
+    found |= paragraph["text"] ==
+             "若参数无误，需设置4个喉径do=125mm（DN=200mm）的安全阀，其喉部面积之和不小于A";
   }
   EXPECT_TRUE(found) << read.dump();
   Click(F2("Command2"));

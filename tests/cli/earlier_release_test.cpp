@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -322,6 +323,27 @@ std::string AnswersNow() {
 // The same cases through this build's batch: the answers as 2.0.0 gave them, and statements
 // whose paragraphs, header and signing table (.docx, read by python-docx) or text (PDF, read
 // by pdftotext) are 2.0.0's, apart from the changes above.
+// 2.0.0's signing table (caption and value, a row a field) as this version signs the same
+// data: the project and the statement, then the 签署栏 with a name, a cell to sign in and a
+// cell for the date for each role; 2.0.0 had no statement number or revision.
+nlohmann::json SignedAsNow(const nlohmann::json& tables) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const nlohmann::json& table : tables) {
+    std::map<std::string, std::string> value;
+    for (const nlohmann::json& row : table) value[row.at(0)] = row.at(1);
+    out.push_back(nlohmann::json::array({
+        {"工程名称", value.at("工程名称"), "计算书编号", ""},
+        {"设备名称", value.at("设备名称"), "版次", ""},
+        {"设备位号", value.at("设备位号"), "日期", value.at("日期")},
+        {"签署", "姓名", "签名", "日期"},
+        {"设计", value.at("设计"), "", ""},
+        {"校核", value.at("校核"), "", ""},
+        {"审核", value.at("审核"), "", ""},
+    }));
+  }
+  return out;
+}
+
 TEST(EarlierReleaseCases, AnswerAndWriteAsThatReleaseDid) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -374,6 +396,7 @@ TEST(EarlierReleaseCases, AnswerAndWriteAsThatReleaseDid) {
       ASSERT_LT(n, static_cast<int>(paragraphs.size()));
       paragraphs.erase(static_cast<std::size_t>(n));
     }
+    then.at("tables") = SignedAsNow(then.at("tables"));
     for (const char* part : {"paragraphs", "header", "tables"}) {
       EXPECT_EQ(now.at(part), then.at(part)) << part;
     }

@@ -66,22 +66,37 @@ TEST(ProjectData, OptionsAndBatchKeysReachTheSigningTableAsTyped) {
                                          << " 张工 "
                                          << "--date"
                                          << "2026/12/22"
+                                         << "--statement-number"
+                                         << "JS-017"
+                                         << "--revision"
+                                         << " B "
                                          << "--report" << QString::fromStdString(single));
   ASSERT_EQ(run.status, 0) << run.err;
-  const Json line = {{"window", "gas"},        {"medium", "air"},        {"pressure", "1.6"},
-                     {"temperature", "50"},    {"pipe-diameter", "100"}, {"velocity", "20"},
-                     {"project", "北区 储罐"}, {"tag", "V-1201"},        {"designer", " 张工 "},
-                     {"date", "2026/12/22"},   {"report", batch}};
+  const Json line = {{"window", "gas"},
+                     {"medium", "air"},
+                     {"pressure", "1.6"},
+                     {"temperature", "50"},
+                     {"pipe-diameter", "100"},
+                     {"velocity", "20"},
+                     {"project", "北区 储罐"},
+                     {"tag", "V-1201"},
+                     {"designer", " 张工 "},
+                     {"date", "2026/12/22"},
+                     {"statement-number", "JS-017"},
+                     {"revision", " B "},
+                     {"report", batch}};
   const CalcRun batchRun = RunCalc({"batch"}, CalcOptions().Input(line.dump() + "\n"));
   ASSERT_EQ(batchRun.status, 0) << batchRun.out << batchRun.err;
   for (const std::string& path : {single, batch}) {
     const Json read = test::ReadDocx(path);
     ASSERT_EQ(read.at("tables").size(), 1u) << path;
-    const Json expected =
-        Json::array({Json::array({"工程名称", "北区 储罐"}), Json::array({"设备名称", ""}),
-                     Json::array({"设备位号", "V-1201"}), Json::array({"设计", "张工"}),
-                     Json::array({"校核", ""}), Json::array({"审核", ""}),
-                     Json::array({"日期", "2026/12/22"})});
+    const Json expected = Json::array({{"工程名称", "北区 储罐", "计算书编号", "JS-017"},
+                                       {"设备名称", "", "版次", "B"},
+                                       {"设备位号", "V-1201", "日期", "2026/12/22"},
+                                       {"签署", "姓名", "签名", "日期"},
+                                       {"设计", "张工", "", ""},
+                                       {"校核", "", "", ""},
+                                       {"审核", "", "", ""}});
     EXPECT_EQ(read.at("tables")[0], expected) << path;
     // The case keeps the field as typed, blanks included.
     const CalcRun verify = RunCalc({"verify", QString::fromStdString(path)});

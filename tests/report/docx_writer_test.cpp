@@ -98,7 +98,7 @@ TEST(DocxWriter, ModelToDocumentXml) {
       {"a table goes before the paragraph holding the insertion point, in CT_Tbl's order",
        [](ReportDocument& d) {
          d.TypeText("a");
-         d.InsertTable({{"x", "y"}}, {100, 200}, 567);
+         d.InsertTable({{"x", "y"}}, {100, 200}, {567});
        },
        {R"(</w:p><w:tbl><w:tblPr><w:tblW w:w="300" w:type="dxa"/><w:tblBorders>)"
         R"(<w:top w:val="single" w:sz="4" w:space="0" w:color="000000"/>)",
@@ -111,13 +111,21 @@ TEST(DocxWriter, ModelToDocumentXml) {
       {"a table's rows keep together; the empty last paragraph after it is one point high",
        [](ReportDocument& d) {
          d.TypeText("a\r");
-         d.InsertTable({{"x", "y"}, {"z", "w"}}, {100, 200}, 567);
+         d.InsertTable({{"x", "y"}, {"z", "w"}}, {100, 200}, {567});
        },
        {R"(<w:tcPr><w:tcW w:w="100" w:type="dxa"/><w:vAlign w:val="center"/></w:tcPr><w:p><w:pPr>)"
         R"(<w:keepNext/><w:jc w:val="left"/>)",
         R"(</w:tbl><w:p><w:pPr><w:spacing w:before="0" w:after="0" w:line="20" )"
         R"(w:lineRule="exact"/><w:jc)"},
        {}},
+      {"each row its own least height; a row of height 0 is as high as its text",
+       [](ReportDocument& d) {
+         d.TypeText("a\r");
+         d.InsertTable({{"x", "y"}, {"z", "w"}}, {100, 200}, {0, 454});
+       },
+       {R"(<w:tr><w:tc><w:tcPr><w:tcW w:w="100" w:type="dxa"/>)",
+        R"(<w:tr><w:trPr><w:trHeight w:val="454" w:hRule="atLeast"/></w:trPr><w:tc>)"},
+       {"w:val=\"0\""}},
       {"no table, none of its elements",
        [](ReportDocument& d) { d.TypeText("a\r"); },
        {},
@@ -387,7 +395,7 @@ TEST(DocxWriter, TableReadsBackWhereItStands) {
   ReportDocument doc;
   doc.SetFontName("楷体_GB2312");
   doc.TypeParagraph("正文");
-  doc.InsertTable({{"设备位号", "<V&1>\x01"}, {"校核", ""}}, {2000, 6306}, 567);
+  doc.InsertTable({{"设备位号", "<V&1>\x01"}, {"校核", ""}}, {2000, 6306}, {567});
   doc.TypeParagraph("之后");
   doc.SetHeaderText("ValdoriaV2.0");
   const VisibleText visible = VisibleTextOf(doc);

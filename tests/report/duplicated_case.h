@@ -32,7 +32,7 @@ inline StatementCase CaseWithEveryElement(CaseWindow window) {
   c.variables = {{"z", CalcValue::Integer(-7)}, {"k", CalcValue::Number(1.3)}};
   c.valve = StandardValveSize{50, 80};
   c.notes = {{"blank-input", "设计温度t", "设计温度t为空，按0℃计算。"}};
-  c.project = ProjectData{"北区储罐", "", "V-1201", "张工", "", "", "2026-12-22"};
+  c.project = ProjectData{"北区储罐", "", "V-1201", "张工", "", "", "2026-12-22", "JS-017", "A"};
   c.visibleTextSha256 = std::string(64, 'a');
   return c;
 }

@@ -57,6 +57,7 @@ struct Window {
   std::string reliefRate, dischargeArea, throatDiameter;
   GasVariables vars;
   ProjectData project;
+  StatementWording wording = StatementWording::Current;
 
   void Calculate() {
     const GasResults results = CalculateGasRelief(medium, boxes, vars);
@@ -75,6 +76,7 @@ struct Window {
                                 reliefRate,
                                 dischargeArea,
                                 throatDiameter};
+    sources.wording = wording;
     CollectedMessages messages;
     ReportWriter w(messages);
     WriteGasStatement(sources, vars, w, takeFocus, {}, project);
@@ -373,7 +375,8 @@ TEST(GasStatement, ThroatAbove125IsOutOfRange) {
   EXPECT_EQ(s.paragraphs[15], "安全的喉径：dt=（A/0.785）^{1/2}=145.623mm");
   EXPECT_EQ(s.paragraphs[16], kOutOfRangeRed);
   // 2·100² < 145.623² ≤ 2·125²: two of the largest size, in black.
-  EXPECT_EQ(s.paragraphs[17], "若参数无误，需设置2个喉径do=125mm（DN=200mm）的安全阀，其喉部面积之和不小于A");
+  EXPECT_EQ(s.paragraphs[17],
+            "若参数无误，需设置2个喉径do=125mm（DN=200mm）的安全阀，其喉部面积之和不小于A");
   EXPECT_TRUE(s.failures.empty());
 }
 
@@ -393,7 +396,8 @@ TEST(GasStatement, SigningTableOnlyWithProjectData) {
   EXPECT_TRUE(blank.tables.empty());
 
   Window signed_ = plain;
-  signed_.project = {" 某石化乙烯改造 ", "丙烯储罐", "V-1201", "张三", "", "王五", "2026-12-22"};
+  signed_.project = {" 某石化乙烯改造 ", "丙烯储罐",    "V-1201", "张三", "", "王五",
+                     "2026-12-22",       "JS-2026-017", " B "};
   const Statement with = signed_.Write();
   std::vector<std::string> expected = without.paragraphs;
   expected.emplace_back("");  // sets the table off from the body
@@ -404,11 +408,32 @@ TEST(GasStatement, SigningTableOnlyWithProjectData) {
   ASSERT_EQ(table.rows.size(), 7u);
   std::vector<std::string> rows;
   for (std::size_t r = 0; r < table.rows.size(); ++r) rows.push_back(table.RowText(r));
+  // The project and the statement, then the 签署栏: a row for each role with its name, a cell
+  // to sign in and one for the date of signing, high enough to sign in.
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "工程名称\t某石化乙烯改造\t计算书编号\tJS-2026-017",
+                      "设备名称\t丙烯储罐\t版次\tB", "设备位号\tV-1201\t日期\t2026-12-22",
+                      "签署\t姓名\t签名\t日期", "设计\t张三\t\t", "校核\t\t\t", "审核\t王五\t\t"}));
+  EXPECT_EQ(table.rowTwips, (std::vector<int>{0, 0, 0, 0, 454, 454, 454}));
+  int width = 0;
+  for (const int column : table.columnTwips) width += column;
+  EXPECT_EQ(width, 11906 - 2 * 1800);  // the A4 text width
+  EXPECT_EQ(table.rows[4][1].markFormat.fontName, "楷体_GB2312");
+  EXPECT_TRUE(with.failures.empty());
+
+  // A statement of release 2.0.0 is signed as that release signed it: caption and value, 1 cm.
+  Window earlier = signed_;
+  earlier.wording = StatementWording::Release2_0;
+  const Statement then = earlier.Write();
+  ASSERT_EQ(then.tables.size(), 1u);
+  rows.clear();
+  for (std::size_t r = 0; r < then.tables[0].rows.size(); ++r) {
+    rows.push_back(then.tables[0].RowText(r));
+  }
   EXPECT_EQ(rows, (std::vector<std::string>{"工程名称\t某石化乙烯改造", "设备名称\t丙烯储罐",
                                             "设备位号\tV-1201", "设计\t张三", "校核\t",
                                             "审核\t王五", "日期\t2026-12-22"}));
-  EXPECT_EQ(table.rows[3][1].markFormat.fontName, "楷体_GB2312");
-  EXPECT_TRUE(with.failures.empty());
+  EXPECT_EQ(then.tables[0].rowTwips, std::vector<int>(7, 567));
 }
 
 // A density line an earlier version printed is this version's with one known fragment put

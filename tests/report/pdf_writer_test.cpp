@@ -239,8 +239,8 @@ TEST(PdfWriter, SigningTableIsKeptWholeOnOnePage) {
     ReportWriter w(messages);
     w.OpenReport();
     for (int n = 1; n <= lines; ++n) w.TypeParagraph("第" + std::to_string(n) + "行");
-    WriteSigningSection(w,
-                        {"乙烯改造", "丙烯储罐", "V-1201", "张三", "李四", "王五", "2026-12-22"});
+    WriteSigningSection(
+        w, {"乙烯改造", "丙烯储罐", "V-1201", "张三", "李四", "王五", "2026-12-22", "JS-017", "A"});
     w.CloseReport();
     ASSERT_TRUE(messages.shown.empty());
     const QString path = dir.filePath(QStringLiteral("lines%1.pdf").arg(lines));
@@ -257,7 +257,7 @@ TEST(PdfWriter, SigningTableIsKeptWholeOnOnePage) {
       return std::count(text.out.begin(), text.out.begin() + static_cast<long>(at), '\f');
     };
     const auto first = pageOf("工程名称");
-    EXPECT_EQ(pageOf("日期"), first);
+    EXPECT_EQ(pageOf("审核"), first);
     const std::string last = "第" + std::to_string(lines) + "行";
     moved += pageOf(last) < first;
   }
@@ -281,8 +281,9 @@ TEST(PdfWriter, SigningTableRowsFollowTheBody) {
                                     *results.throatDiameter};
   CollectedMessages messages;
   ReportWriter w(messages);
-  WriteGasStatement(sources, vars, w, {}, {},
-                    {"乙烯改造", "丙烯储罐", "V-1201", "张三", "李四", "王五", "2026-12-22"});
+  WriteGasStatement(
+      sources, vars, w, {}, {},
+      {"乙烯改造", "丙烯储罐", "V-1201", "张三", "李四", "王五", "2026-12-22", "JS-017", "A"});
   ASSERT_TRUE(messages.shown.empty());
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -305,9 +306,13 @@ TEST(PdfWriter, SigningTableRowsFollowTheBody) {
   };
   const auto dn = at("参考选用的安全阀的公称直径：DN=32mm");
   ASSERT_LT(dn, static_cast<long>(lines.size())) << text.out;
-  const std::vector<std::string> rows = {"工程名称乙烯改造", "设备名称丙烯储罐", "设备位号V-1201",
-                                         "设计张三",         "校核李四",         "审核王五",
-                                         "日期2026-12-22"};
+  const std::vector<std::string> rows = {"工程名称乙烯改造计算书编号JS-017",
+                                         "设备名称丙烯储罐版次A",
+                                         "设备位号V-1201日期2026-12-22",
+                                         "签署姓名签名日期",
+                                         "设计张三",
+                                         "校核李四",
+                                         "审核王五"};
   for (std::size_t r = 0; r < rows.size(); ++r) {
     EXPECT_EQ(at(rows[r]), dn + 1 + static_cast<long>(r)) << rows[r] << "\n" << text.out;
   }

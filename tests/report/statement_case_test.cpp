@@ -92,9 +92,10 @@ TEST(StatementCase, ProjectDataComeBackExactlyInFormatTwoOnly) {
   EXPECT_EQ(plainXml.find("project"), std::string::npos);
 
   for (const ProjectData& data :
-       {ProjectData{"北区储罐", "", "V-1201", "张工", "", "", "2026-12-22"},
-        ProjectData{"", "", "", "", " ", "", ""},
-        ProjectData{"<&>", "a\x01b", "cr\rlf", "", "", "", ""}}) {
+       {ProjectData{"北区储罐", "", "V-1201", "张工", "", "", "2026-12-22", "JS-017", "A"},
+        ProjectData{"", "", "", "", " ", "", "", "", ""},
+        ProjectData{"<&>", "a\x01b", "cr\rlf", "", "", "", "", "", ""},
+        ProjectData{"", "", "", "", "", "", "", "JS-2026/01", ""}}) {
     StatementCase c = SampleCase();
     c.project = data;
     const std::string xml = CaseXml(c);
