@@ -3,12 +3,12 @@
 // interface language, Qt's Chinese translation.
 #include <QApplication>
 
-#include "app/app_context.h"
-#include "app/case_opening.h"
-#include "app/fonts.h"
-#include "app/form2.h"
-#include "app/prompter.h"
-#include "app/qt_translation.h"
+#include "app/forms/app_context.h"
+#include "app/forms/form2.h"
+#include "app/session/case_opening.h"
+#include "app/session/fonts.h"
+#include "app/session/qt_translation.h"
+#include "app/widgets/prompter.h"
 
 int main(int argc, char* argv[]) {
   valdoria::app::FontConfigurationPreload fonts;

@@ -7,7 +7,7 @@
 
 #include "calc/relief/fire_exposure.h"
 #include "calc/relief/gas_relief.h"
-#include "formats/docx_writer.h"
+#include "formats/docx/docx_writer.h"
 #include "statements/gas_statement.h"
 #include "statements/liquefied_statement.h"
 

@@ -17,7 +17,7 @@
 
 #include "calc/numbers/utf8.h"
 #include "case/kinds/shared_inputs.h"
-#include "formats/xml_pull.h"
+#include "formats/shared/xml_pull.h"
 #include "valdoria/version.h"
 
 namespace valdoria {
@@ -151,7 +151,7 @@ std::string Utf8(const QString& text) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// The case read with the statement reader's own XML reader (formats/xml_pull.h): it refuses
+// The case read with the statement reader's own XML reader (formats/shared/xml_pull.h): it refuses
 // a DOCTYPE, entities and nesting beyond its depth; its refusals say why in the case's message.
 class CaseXmlReader {
  public:

@@ -49,7 +49,7 @@
 #include "document/report_document.h"
 #include "document/statement_format.h"
 #include "document/visible_text.h"
-#include "formats/package.h"
+#include "formats/shared/package.h"
 #include "formats/statement_file.h"
 #include "statements/case_note.h"
 

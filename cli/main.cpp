@@ -7,13 +7,13 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/batch.h"
-#include "cli/cases.h"
+#include "cli/batch/batch.h"
+#include "cli/batch/stream_io.h"
+#include "cli/cases/cases.h"
+#include "cli/cases/substance_option.h"
 #include "cli/language.h"
 #include "cli/pdf_module_loader.h"
-#include "cli/stream_io.h"
-#include "cli/substance_option.h"
-#include "cli/verify.h"
+#include "cli/verify/verify.h"
 #include "platform/atomic_save.h"
 #include "platform/console.h"
 #include "valdoria/version.h"

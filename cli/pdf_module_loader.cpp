@@ -7,8 +7,8 @@
 #include <memory>
 #include <mutex>
 
-#include "formats/docx_writer.h"
-#include "formats/pdf_module.h"
+#include "formats/docx/docx_writer.h"
+#include "formats/pdf/pdf_module.h"
 #include "platform/atomic_save.h"
 #include "platform/module_library.h"
 #include "platform/system_folders.h"

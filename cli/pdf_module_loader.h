@@ -1,5 +1,6 @@
-// valdoria-calc's PDF statements: the PDF writer is the module valdoria-pdf (formats/pdf_module.h),
-// loaded when the first .pdf statement is written, so that every other run loads Qt Core alone.
+// valdoria-calc's PDF statements: the PDF writer is the module valdoria-pdf
+// (formats/pdf/pdf_module.h), loaded when the first .pdf statement is written, so that every other
+// run loads Qt Core alone.
 //
 // The module is looked for at absolute paths derived from the executable's own location only:
 // next to the executable (a build tree, Windows), then in the library folder an installation

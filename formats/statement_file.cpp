@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/docx_reader.h"
-#include "formats/pdf_reader.h"
+#include "formats/docx/docx_reader.h"
+#include "formats/pdf/pdf_reader.h"
 #include "platform/atomic_save.h"
 
 namespace valdoria {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/statement_contents.h"
+#include "formats/shared/statement_contents.h"
 
 namespace valdoria {
 

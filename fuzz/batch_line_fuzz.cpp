@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/batch.h"
-#include "cli/case_reader.h"
+#include "cli/batch/batch.h"
+#include "cli/batch/case_reader.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "document/report_document.h"
-#include "formats/docx_writer.h"
+#include "formats/docx/docx_writer.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/docx_reader.h"
+#include "formats/docx/docx_reader.h"
 #include "fuzz/fuzz_support.h"
 
 namespace valdoria::fuzz {

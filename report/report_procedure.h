@@ -36,7 +36,7 @@
 
 #include "document/report_document.h"
 #include "document/statement_format.h"
-#include "formats/docx_writer.h"
+#include "formats/docx/docx_writer.h"
 #include "platform/statement_store.h"
 
 namespace valdoria {

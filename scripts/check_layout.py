@@ -2,6 +2,8 @@
 """Checks that the folders' includes run one way and that no include forms a circle.
 
 The layers, lowest first; a file may include its own folder and the folders before its own.
+A layer's sources lie in the folder itself or in one of the sub-folders SUBFOLDERS names for it
+(a folder of one concern each); a source in any other sub-folder is refused.
 Tests, benchmarks and fuzz targets may include any layer. No include circle between files, and
 none between modules: a module is a header with its sources (x.h, x.cpp and a system's half of
 it, x_posix.cpp or x_windows.cpp), and module A depends on module B when any of A's files
@@ -14,6 +16,14 @@ import re
 import sys
 
 LAYERS = ["calc", "platform", "document", "formats", "report", "statements", "case", "cli", "app"]
+# The sub-folders of each layer, by concern; a layer not named has none.
+SUBFOLDERS = {
+    "calc": {"numbers", "relief", "properties", "review"},
+    "formats": {"docx", "pdf", "shared"},
+    "case": {"kinds", "notes"},
+    "cli": {"cases", "batch", "verify"},
+    "app": {"forms", "widgets", "session"},
+}
 # Headers CMake generates (valdoria/version.h): below every layer, any file may include them.
 GENERATED = {"valdoria"}
 # Folders whose module circles are listed but not yet refused: the windows' modules are being
@@ -35,6 +45,9 @@ for folder in LAYERS:
         if path.suffix not in (".h", ".cpp"):
             continue
         name = path.relative_to(root).as_posix()
+        parts = name.split("/")
+        if len(parts) > 2 and parts[1] not in SUBFOLDERS.get(folder, set()):
+            errors.append(f"{name}: in {folder}/{parts[1]}/, which is no sub-folder of {folder}/")
         text = path.read_text(encoding="utf-8")
         files[name] = [f"{a}/{b}" for a, b in INCLUDE.findall(text)]
         for target, _ in INCLUDE.findall(text):
@@ -130,3 +143,5 @@ if errors:
 for folder in LAYERS:
     print(f"{folder}/ ({sum(1 for n in files if n.startswith(folder + '/'))} files) → "
           + ", ".join(sorted(edges.get(folder, set()), key=rank.get)))
+    for sub in sorted(SUBFOLDERS.get(folder, ())):
+        print(f"  {folder}/{sub}/ ({sum(1 for n in files if n.startswith(f'{folder}/{sub}/'))} files)")

@@ -348,13 +348,13 @@ stop_display() {
   xvfb_pid=""
 }
 probe="Z:${tree//\//\\}\\tests\\windows\\window_geometry.exe"
-# Is the window titled $1 (the window of the layout in app/$2.ui; on Wine's desktop $3, else
+# Is the window titled $1 (the window of the layout in app/forms/$2.ui; on Wine's desktop $3, else
 # on the program's own) all visible? Its whole frame, borders and title bar, lies inside the
 # work area of its monitor, and its client area has the layout's proportions: a client area
 # shorter than the layout it shows would cut off the footer line at the layout's bottom.
 # Prints the window and client area (device pixels).
 all_visible() {
-  local ui="$VALDORIA_SOURCE_DIR/app/$2.ui" line width height
+  local ui="$VALDORIA_SOURCE_DIR/app/forms/$2.ui" line width height
   line="$(valdoria_wine "$probe" "$1" ${3:+"$3"} </dev/null 2>/dev/null | tr -d '\r')"
   local _w wl wt wr wb _c cl ct cr cb _a al at ar ab
   read -r _w wl wt wr wb _c cl ct cr cb _a al at ar ab <<<"$line"

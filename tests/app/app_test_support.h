@@ -16,10 +16,10 @@
 #include <QTest>
 #include <memory>
 
-#include "app/app_context.h"
-#include "app/form1.h"
-#include "app/form2.h"
-#include "app/form3.h"
+#include "app/forms/app_context.h"
+#include "app/forms/form1.h"
+#include "app/forms/form2.h"
+#include "app/forms/form3.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace valdoria::app::testing {

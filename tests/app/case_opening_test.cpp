@@ -1,7 +1,7 @@
 // Reopening a case from its statement in the real windows: the statement is made in the window
 // (boxes typed, hidden ones too, 计算, 生成计算书), the window is changed, and the statement is
 // opened again through OpenStatementCase (as `valdoria FILE.docx` does), a drop, or Ctrl+O.
-#include "app/case_opening.h"
+#include "app/session/case_opening.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "app/prompter.h"
+#include "app/widgets/prompter.h"
 #include "case/read_case.h"
 #include "case/verify.h"
 #include "platform/statement_store.h"

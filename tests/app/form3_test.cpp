@@ -1,7 +1,7 @@
 // The liquid window driven through its controls: reached from the gas window's list (液体) and
 // left as Form1 is, the boxes its relief source reads, 计算 against the case layer, 清除, the
 // water pick of the media library, its statement read back by python-docx, and reopening.
-#include "app/form3.h"
+#include "app/forms/form3.h"
 
 #include <QDir>
 #include <QRadioButton>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/case_opening.h"
-#include "app/declared_rows.h"
-#include "app/medium_picker.h"
+#include "app/forms/declared_rows.h"
+#include "app/session/case_opening.h"
+#include "app/widgets/medium_picker.h"
 #include "case/read_case.h"
 #include "case/verify.h"
 #include "platform/statement_store.h"

@@ -8,8 +8,8 @@
 #include <QWindow>
 #include <cmath>
 
-#include "app/screen_fit.h"
-#include "app/window_icon.h"
+#include "app/session/screen_fit.h"
+#include "app/widgets/window_icon.h"
 #include "tests/app/app_test_support.h"
 
 namespace valdoria::app::testing {

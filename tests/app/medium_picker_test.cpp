@@ -1,7 +1,7 @@
 // The media library in the windows: the picker's list and its filter, the 介质库 button beside
 // the boxes it fills, what the window's case keeps of a pick (filled, typed over, cleared),
 // and the statement a pick makes, read back by python-docx and verified.
-#include "app/medium_picker.h"
+#include "app/widgets/medium_picker.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The 项目信息 dialog typed into and accepted like a user would, and what the program remembers
 // afterwards, in a settings file of the test's own.
-#include "app/project_dialog.h"
+#include "app/widgets/project_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/settings.h"
+#include "app/session/settings.h"
 #include "platform/statement_store.h"
 
 namespace valdoria::app {

@@ -1,6 +1,6 @@
 // Qt's own texts follow the user's language: a text box's context menu and the file dialog in
 // Chinese under a Chinese locale, in Qt's English otherwise.
-#include "app/qt_translation.h"
+#include "app/session/qt_translation.h"
 
 #include <gtest/gtest.h>
 

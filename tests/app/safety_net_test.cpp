@@ -10,9 +10,9 @@
 #include <QPalette>
 #include <QTemporaryDir>
 
-#include "app/prompter.h"
-#include "app/review_footer.h"
-#include "app/stale_results.h"
+#include "app/widgets/prompter.h"
+#include "app/widgets/review_footer.h"
+#include "app/widgets/stale_results.h"
 #include "platform/statement_store.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/read_docx.h"

@@ -2,7 +2,7 @@
 // signing table it prints), tagged names in the statement folder, Word/PDF/both, 另存为… to a
 // chosen path that never replaces a file, and the valve label beside the results agreeing with
 // the statement's line.
-#include "app/statement_controls.h"
+#include "app/widgets/statement_controls.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
-#include "app/settings.h"
-#include "app/statement_support.h"
+#include "app/session/settings.h"
+#include "app/session/statement_support.h"
 #include "case/read_case.h"
 #include "case/verify.h"
 #include "platform/statement_store.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/fonts.h"
+#include "app/session/fonts.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "case/kinds/window_traits.h"
 #include "case/notes/note_messages.h"
 #include "case/statement_case.h"
-#include "cli/case_reader.h"
-#include "cli/cases.h"
+#include "cli/batch/case_reader.h"
+#include "cli/cases/cases.h"
 #include "run_calc.h"
 
 namespace valdoria {

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "cli/cases.h"
+#include "cli/cases/cases.h"
 
 namespace valdoria::cli {
 namespace {

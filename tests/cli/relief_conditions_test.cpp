@@ -13,7 +13,7 @@
 #include "case/liquefied_case.h"
 #include "case/statement_case.h"
 #include "case/verify.h"
-#include "formats/docx_reader.h"
+#include "formats/docx/docx_reader.h"
 #include "statements/gas_statement.h"
 #include "statements/liquefied_statement.h"
 #include "tests/support/run_calc.h"

@@ -1,7 +1,7 @@
 // Reading the batch's input: what is pending goes out before a read that would wait, and only
 // then, so that a pipe a fast writer keeps full is read straight on while a peer that waits
 // for each answer gets it.
-#include "cli/stream_io.h"
+#include "cli/batch/stream_io.h"
 
 #include <gtest/gtest.h>
 

@@ -22,10 +22,10 @@
 #include <random>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/form1.h"
-#include "app/form2.h"
-#include "app/stale_results.h"
+#include "app/forms/app_context.h"
+#include "app/forms/form1.h"
+#include "app/forms/form2.h"
+#include "app/widgets/stale_results.h"
 #include "platform/statement_store.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/read_docx.h"

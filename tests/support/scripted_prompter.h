@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/prompter.h"
+#include "app/widgets/prompter.h"
 
 namespace valdoria::app {
 

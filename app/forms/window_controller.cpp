@@ -1,0 +1,247 @@
+#include "app/forms/window_controller.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+#include <cstddef>
+
+#include "app/forms/app_context.h"
+#include "app/session/case_opening.h"
+#include "app/session/screen_fit.h"
+#include "app/session/statement_support.h"
+#include "app/widgets/medium_picker.h"
+#include "app/widgets/prompter.h"
+#include "app/widgets/result_box.h"
+#include "app/widgets/review_footer.h"
+#include "app/widgets/stale_results.h"
+#include "app/widgets/statement_controls.h"
+#include "app/widgets/typed_text_filter.h"
+#include "case/apply_pick.h"
+#include "case/notes/note_messages.h"
+
+namespace valdoria::app {
+
+namespace {
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The 泄放条件 group's set-pressure box: a pick's relief state reads it.
+constexpr std::string_view kSetPressureControl = "SetPressure";
+
+// The box of a declared control, found in the window by its name.
+QLineEdit& BoxNamed(const QWidget& window, std::string_view control) {
+  QLineEdit* box = window.findChild<QLineEdit*>(Utf8(control));
+  // A declared box without its control is a window built wrong, not a user's mistake.
+  Q_ASSERT(box != nullptr);
+  return *box;
+}
+
+// The boxes of declared rows, in their order; an input's tool tip is its row's.
+template <class Case>
+std::vector<QLineEdit*> BoxesOf(const QWidget& window, std::span<const InputRow<Case>> rows) {
+  std::vector<QLineEdit*> boxes;
+  for (const InputRow<Case>& row : rows) {
+    QLineEdit& box = BoxNamed(window, row.control);
+    if (!row.tip.empty()) box.setToolTip(Utf8(row.tip));
+    boxes.push_back(&box);
+  }
+  return boxes;
+}
+template <class Case>
+std::vector<QLineEdit*> BoxesOf(const QWidget& window, std::span<const ResultRow<Case>> rows) {
+  std::vector<QLineEdit*> boxes;
+  for (const ResultRow<Case>& row : rows) boxes.push_back(&BoxNamed(window, row.control));
+  return boxes;
+}
+
+}  // namespace
+
+template <class Kind>
+WindowController<Kind>::WindowController(AppContext& context, const WindowParts& parts,
+                                         Variables& vars, LastCalculation<Case>& last,
+                                         std::function<Case()> caseOf)
+    : QObject(&parts.window),
+      context_(context),
+      window_(parts.window),
+      statementButton_(parts.statementButton),
+      vars_(vars),
+      last_(last),
+      caseOf_(std::move(caseOf)),
+      inputs_(BoxesOf(parts.window, Kind::kInputs)),
+      results_(BoxesOf(parts.window, Kind::kResults)) {
+  footer_ = new ReviewFooter(parts.footer, window_, context_.prompter());
+  // 泄放条件, where the kind has the group: its blank set pressure shows P.
+  if constexpr (HasReliefGroup<Kind>) {
+    relief_ =
+        new ReliefConditionsGroup(parts.reliefFrame, Kind::Relief(), InputBox("designPressure"));
+  }
+  // Media library: the button fills its boxes from a pick, at the relief state the window's
+  // boxes give (Pd from the set pressure when it is stated), and fills them again when that
+  // state is edited.
+  std::vector<std::pair<std::string, QLineEdit*>> filled;
+  for (std::string_view control : Kind::kFilledBoxes) {
+    filled.emplace_back(std::string(control), &BoxNamed(window_, control));
+  }
+  std::vector<QLineEdit*> state;
+  for (std::string_view id : Kind::kPickState) state.push_back(&InputBox(id));
+  if constexpr (HasReliefGroup<Kind>) state.push_back(&BoxNamed(window_, kSetPressureControl));
+  picker_ = new MediumPickerButton(
+      parts.mediumButton, std::move(filled), std::move(state), &Kind::Media, context_.prompter(),
+      [this](const Substance& s) { return ApplyPick(s); },
+      [this](const Substance& s) { return Kind::Fill(s, caseOf_()); });
+  // Project data and statement files.
+  statementControls_ = new StatementControls(window_, Kind::kStatementTitle, parts.projectButton,
+                                             parts.statementMenu, parts.valveLabel);
+  statementControls_->SetSaveAs([this](const std::string& path) { SaveStatementAs(path); });
+}
+
+template <class Kind>
+void WindowController<Kind>::Start(int leftTwips, int topTwips) {
+  // Safety net: typed text normalised in every box; results marked stale after a change. A
+  // window opened again does not show the last calculation it would print.
+  FilterTypedText(window_);
+  stale_ = new StaleResults(window_, results_, last_.calculated && *last_.calculated != caseOf_());
+  AcceptStatements(context_, window_);
+  // Every control is there by now.
+  footer_->Rescale(FitToScreen(window_, leftTwips, topTwips));
+}
+
+template <class Kind>
+QLineEdit& WindowController<Kind>::InputBox(std::string_view id) const {
+  for (std::size_t n = 0; n < Kind::kInputs.size(); ++n) {
+    if (Kind::kInputs[n].id == id) return *inputs_[n];
+  }
+  // An id the kind does not declare is a window built wrong: it stops here, not further on.
+  qFatal("no declared input %.*s", static_cast<int>(id.size()), id.data());
+}
+
+template <class Kind>
+void WindowController<Kind>::ReadCase(Case& c) const {
+  for (std::size_t n = 0; n < inputs_.size(); ++n) {
+    c.*Kind::kInputs[n].field.text = inputs_[n]->text().toStdString();
+  }
+  for (std::size_t n = 0; n < results_.size(); ++n) {
+    c.*Kind::kResults[n].text = results_[n]->text().toStdString();
+  }
+  c.substance = picker_->pick();  // what the media library filled
+  if constexpr (HasReliefGroup<Kind>) c.conditions = relief_->Conditions();  // 泄放条件
+  c.project = statementControls_->project();                                 // 项目信息
+}
+
+template <class Kind>
+void WindowController<Kind>::SetCase(const Case& c) {
+  for (std::size_t n = 0; n < inputs_.size(); ++n) {
+    inputs_[n]->setText(FromUtf8(c.*Kind::kInputs[n].field.text));
+  }
+  for (std::size_t n = 0; n < results_.size(); ++n) {
+    results_[n]->setText(FromUtf8(c.*Kind::kResults[n].text));
+  }
+  picker_->SetPick(c.substance);
+  if constexpr (HasReliefGroup<Kind>) relief_->SetConditions(c.conditions);
+  statementControls_->SetProject(c.project);
+}
+
+template <class Kind>
+AppliedToWindow WindowController<Kind>::ApplyPick(const Substance& s) const {
+  // The case layer applies the pick, to the window's case as it stands: the fill and its words
+  // are those of valdoria-calc's --substance.
+  Case c = caseOf_();
+  const AppliedPick applied = valdoria::ApplyPick<Kind>(c, s, PickOver::EveryBox);
+  AppliedToWindow done{{}, {}, applied.message};
+  if (!applied.applied) return done;
+  done.pick = c.substance;
+  for (const std::string& filled : done.pick.filled) {
+    for (const InputRow<Case>& row : Kind::kInputs) {
+      if (row.control == filled) done.boxes.push_back({filled, c.*row.field.text});
+    }
+  }
+  return done;
+}
+
+template <class Kind>
+void WindowController<Kind>::Calculate() {
+  const Computation done = Kind::Compute(caseOf_(), vars_);
+  if (done.stopped) {
+    // No old result stays beside the inputs that stopped the calculation.
+    for (QLineEdit* box : results_) box->clear();
+    last_.calculated.reset();  // nothing calculated to state until 计算 finishes again
+    context_.prompter().ShowMessage(&window_, window_.windowTitle(),
+                                    FromUtf8(StopMessage(*done.stopped, Kind::kWindow)));
+    return;
+  }
+  for (std::size_t n = 0; n < results_.size(); ++n) {
+    if (Kind::Wrote(done, n)) ShowResult(*results_[n], done.shown.*Kind::kResults[n].text);
+  }
+  if (onCalculated_) onCalculated_(done);
+  last_.notes = done.notes;
+  last_.calculated = caseOf_();
+  footer_->Show(last_.notes);
+  statementControls_->ShowValve(done.valveCount);  // the valve beside the results
+  stale_->MarkFresh();
+}
+
+template <class Kind>
+void WindowController<Kind>::Clear() {
+  for (QLineEdit* box : inputs_) box->setText(QString());
+  for (QLineEdit* box : results_) box->setText(QString());
+  picker_->Forget();                            // the boxes a pick filled are empty now
+  statementControls_->ShowValve(std::nullopt);  // the valve goes with the results
+  // Nothing calculated is left to state: the statement button says so, whatever stale
+  // results would have asked.
+  last_.calculated.reset();
+}
+
+template <class Kind>
+bool WindowController<Kind>::StatementMayBeWritten() {
+  // Safety net: results that match the window, or the user's word to write them as they stand.
+  switch (AskBeforeStatement(context_.prompter(), window_, statementButton_.text(),
+                             Kind::MediumPicked(caseOf_()), last_.calculated.has_value(),
+                             stale_->stale())) {
+    case StatementStep::None:
+      return false;
+    case StatementStep::CalculateThenWrite:
+      Calculate();
+      return !stale_->stale();  // when it stopped, it said why
+    case StatementStep::Write:
+      return true;
+  }
+  return false;
+}
+
+template <class Kind>
+void WindowController<Kind>::WriteStatements() {
+  if (!StatementMayBeWritten()) return;
+  // The window as it stands now, the module variables of the last calculation (which may have
+  // been made in an earlier window of the kind); its notes, and what has changed since it.
+  const Case now = caseOf_();
+  const std::vector<CaseNote> notes = Kind::StatementNotes(last_.notes, last_.calculated, now);
+  RunStatements(context_, window_, Kind::kStatementTitle, now.project,
+                [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+                  Kind::WriteStatement(now, vars_, notes, w, takeFocus);
+                });
+}
+
+template <class Kind>
+void WindowController<Kind>::SaveStatementAs(const std::string& path) {
+  // The statement button's statement, to one file the user chose.
+  const Case now = caseOf_();
+  const std::vector<CaseNote> notes = Kind::StatementNotes(last_.notes, last_.calculated, now);
+  RunStatementAs(context_, window_, Kind::kStatementTitle, path,
+                 [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+                   Kind::WriteStatement(now, vars_, notes, w, takeFocus);
+                 });
+}
+
+template class WindowController<GasWindowKind>;
+template class WindowController<LiquefiedWindowKind>;
+template class WindowController<LiquidWindowKind>;
+
+}  // namespace valdoria::app

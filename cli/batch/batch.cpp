@@ -1,0 +1,370 @@
+#include "cli/batch/batch.h"
+
+#include <condition_variable>
+#include <csignal>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "cli/batch/case_reader.h"
+#include "cli/cases/cases.h"
+#include "cli/language.h"
+
+namespace valdoria::cli {
+
+namespace {
+
+// A block closes at this many lines or input bytes, whichever comes first.
+constexpr std::size_t kBlockLines = 128;
+constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+// Answers go out once this much is pending (from a regular file).
+constexpr std::size_t kWriteSize = std::size_t{1} << 16;
+
+// The case a line holds; UsageError saying why when it holds none.
+CaseFields ReadCase(std::string_view line) {
+  if (line.find('\0') != std::string_view::npos)
+    throw UsageError(Say("the line holds a NUL byte", "这一行含有NUL字节"));
+  CaseFields fields = ReadCaseLine(line);
+  if (!fields.syntax.empty()) throw UsageError(fields.syntax);
+  if (!fields.problem.empty()) throw UsageError(fields.problem);
+  if (!fields.window) {
+    throw UsageError(Say("a case needs \"window\": \"gas\" or \"liquefied\"",
+                         "算例需要 \"window\": \"gas\" 或 \"liquefied\""));
+  }
+  return fields;
+}
+
+CaseOutcome RunCase(const CaseFields& fields) {
+  if (const std::optional<CaseWindow> window = WindowNamed(*fields.window)) {
+    return RunCase(*window, fields.options);
+  }
+  throw UsageError(
+      Say("\"window\" must be \"gas\" or \"liquefied\", not \"" + *fields.window + "\"",
+          "\"window\" 应为 \"gas\" 或 \"liquefied\"，而不是 \"" + *fields.window + "\""));
+}
+
+// Appends the answer line of a case; false when it counts against the exit status.
+bool AnswerCase(std::string& out, long number, const CaseFields& fields) {
+  try {
+    const CaseOutcome outcome = RunCase(fields);
+    AppendJson(out, outcome, number);
+    out.push_back('\n');
+    return outcome.computed && !(outcome.reportRequested && !outcome.reportSaved);
+  } catch (const std::exception& error) {
+    AppendErrorJson(out, number, error.what());
+    out.push_back('\n');
+    return false;
+  }
+}
+
+struct Line {
+  long number;
+  std::size_t begin;  // in Block::input
+  std::size_t length;
+  bool tooLong;
+};
+
+// Lines read in order, answered together by one job.
+struct Block {
+  std::string input;
+  std::vector<Line> lines;
+  std::string output;             // the answers, each with its line feed, in line order
+  std::vector<std::size_t> ends;  // for each line, where its answer ends in output
+  std::vector<std::pair<std::size_t, CaseFields>> statements;  // lines (by index) whose case
+                                                               // writes a statement: answered
+                                                               // on the writing thread
+  bool failed = false;
+  std::exception_ptr error;  // what stopped the job (out of memory), thrown by the writer
+  bool done = false;         // under the pool's mutex once jobs run on threads
+
+  void Clear() {
+    input.clear();
+    lines.clear();
+    output.clear();
+    ends.clear();
+    statements.clear();
+    failed = false;
+    error = nullptr;
+    done = false;
+  }
+};
+
+void Compute(Block& block, const BatchSettings& settings) {
+  try {
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+      const Line& line = block.lines[i];
+      if (line.tooLong) {
+        AppendErrorJson(
+            block.output, line.number,
+            Say("the line is longer than " + std::to_string(settings.lineLimit) + " bytes",
+                "这一行超过" + std::to_string(settings.lineLimit) + "个字节"));
+        block.output.push_back('\n');
+        block.failed = true;
+      } else {
+        try {
+          CaseFields fields =
+              ReadCase(std::string_view(block.input).substr(line.begin, line.length));
+          if (fields.options.Given(kReportOption)) {
+            if (settings.writeStatements) {
+              block.statements.emplace_back(i, std::move(fields));
+              block.ends.push_back(block.output.size());
+              continue;
+            }
+            fields.options.Clear(kReportOption);
+          }
+          if (!AnswerCase(block.output, line.number, fields)) block.failed = true;
+        } catch (const std::exception& error) {
+          AppendErrorJson(block.output, line.number, error.what());
+          block.output.push_back('\n');
+          block.failed = true;
+        }
+      }
+      block.ends.push_back(block.output.size());
+    }
+  } catch (...) {
+    block.error = std::current_exception();
+  }
+}
+
+// The jobs: threads that compute blocks in the order they are pushed, helped by the calling
+// thread while it waits for one.
+class Pool {
+ public:
+  Pool(unsigned threads, const BatchSettings& settings) : settings_(settings) {
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+  }
+  ~Pool() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      closing_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+  void Push(Block& block) {
+    if (threads_.empty()) {
+      Compute(block, settings_);
+      block.done = true;
+      return;
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(&block);
+    }
+    work_.notify_one();
+  }
+
+  // Whether the block is computed. With `wait`, the calling thread computes blocks nobody has
+  // started yet (the block itself, or the ones after it) until it is, and waits only when
+  // every block pushed is in progress.
+  bool Done(Block& block, bool wait) {
+    if (threads_.empty()) return block.done;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (wait && !block.done) {
+      if (queue_.empty()) {
+        done_.wait(lock, [&] { return block.done; });
+        break;
+      }
+      Block* next = queue_.front();
+      queue_.pop_front();
+      lock.unlock();
+      Compute(*next, settings_);
+      lock.lock();
+      next->done = true;
+    }
+    return block.done;
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      Block* block = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+        if (closing_) return;
+        block = queue_.front();
+        queue_.pop_front();
+      }
+      Compute(*block, settings_);
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        block->done = true;
+      }
+      done_.notify_all();
+    }
+  }
+
+  const BatchSettings& settings_;
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable done_;
+  std::deque<Block*> queue_;
+  bool closing_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Writes the blocks' answers in order; the cases that write statements run here, each after
+// every answer before it went out, and their answers go out at once.
+class Writer {
+ public:
+  Writer(ByteSink& out, const BatchSettings& settings) : out_(out), settings_(settings) {}
+
+  // False once a stop was asked for before a statement: nothing after it goes out.
+  bool Take(Block& block) {
+    if (halted_) return false;
+    if (block.error) std::rethrow_exception(block.error);
+    if (block.failed) status_ = 1;
+    std::size_t from = 0;
+    for (auto& [index, fields] : block.statements) {
+      pending_.append(block.output, from, block.ends[index] - from);
+      from = block.ends[index];
+      if (Stopped()) {
+        if (index > 0) answered_ = block.lines[index - 1].number;
+        halted_ = true;
+        return false;
+      }
+      if (!AnswerCase(pending_, block.lines[index].number, fields)) status_ = 1;
+      answered_ = block.lines[index].number;
+      Flush();
+    }
+    if (!block.lines.empty()) answered_ = block.lines.back().number;
+    const std::string_view rest = std::string_view(block.output).substr(from);
+    if (pending_.size() + rest.size() <= kWriteSize) {
+      pending_.append(rest);
+    } else {
+      // A large piece goes out as it is, without a copy.
+      Flush();
+      out_.Write(rest);
+    }
+    return true;
+  }
+
+  void Flush() {
+    if (pending_.empty()) return;
+    out_.Write(pending_);
+    pending_.clear();
+  }
+
+  int Stopped() const { return settings_.stopSignal != nullptr ? settings_.stopSignal() : 0; }
+  int status() const { return status_; }
+  long answered() const { return answered_; }
+
+ private:
+  ByteSink& out_;
+  const BatchSettings& settings_;
+  std::string pending_;
+  int status_ = 0;
+  long answered_ = 0;  // the last line whose answer is out or pending
+  bool halted_ = false;
+};
+
+std::string StopMessage(int signal, long answered) {
+  const std::string name = signal == SIGINT    ? "SIGINT"
+                           : signal == SIGTERM ? "SIGTERM"
+                                               : std::to_string(signal);
+  return "批处理被信号" + name + "停止：已答复到第" + std::to_string(answered) +
+         "行，其后的行没有计算。";
+}
+
+}  // namespace
+
+int RunBatch(ByteSource& in, ByteSink& out, const BatchSettings& settings) {
+  Writer writer(out, settings);
+  std::vector<std::unique_ptr<Block>> spare;
+  std::deque<std::unique_ptr<Block>> inFlight;
+  std::unique_ptr<Block> current = std::make_unique<Block>();
+  // Four blocks a job in flight: a block that takes long (steam cases) does not leave the
+  // others without work while its answers hold up the ones after it.
+  const std::size_t maxInFlight = settings.jobs > 1 ? 4 * std::size_t{settings.jobs} + 4 : 1;
+  // Declared last, so that its threads end before the blocks they may hold go. The calling
+  // thread is one of the jobs.
+  Pool pool(settings.jobs > 1 ? settings.jobs - 1 : 0, settings);
+
+  // Writes the computed blocks at the front, waiting for the first when `wait`.
+  const auto writeDone = [&](bool wait) {
+    while (!inFlight.empty() && pool.Done(*inFlight.front(), wait)) {
+      std::unique_ptr<Block> block = std::move(inFlight.front());
+      inFlight.pop_front();
+      writer.Take(*block);
+      block->Clear();
+      spare.push_back(std::move(block));
+    }
+  };
+  const auto submit = [&] {
+    if (current->lines.empty()) return;
+    while (inFlight.size() >= maxInFlight) writeDone(true);
+    pool.Push(*current);
+    inFlight.push_back(std::move(current));
+    if (spare.empty()) {
+      current = std::make_unique<Block>();
+    } else {
+      current = std::move(spare.back());
+      spare.pop_back();
+    }
+    writeDone(false);
+  };
+  // Everything read so far is answered and out.
+  const auto finish = [&] {
+    submit();
+    writeDone(true);
+    writer.Flush();
+  };
+
+  long number = 0;
+  LineReader reader(in, settings.lineLimit);
+  // Before the batch waits for more input, every answer goes out. Input that comes meanwhile
+  // is read at once, the blocks still in flight going out later.
+  reader.OnWait([&] {
+    submit();
+    while (!inFlight.empty() && !in.Ready()) {
+      pool.Done(*inFlight.front(), true);
+      writeDone(false);
+    }
+    if (inFlight.empty()) writer.Flush();
+  });
+  std::string_view text;
+  for (;;) {
+    LineReader::Kind kind;
+    try {
+      kind = reader.Next(text);
+    } catch (const InputError&) {
+      finish();  // what was answered goes out first
+      throw;
+    }
+    if (const int signal = writer.Stopped()) {
+      // No line is started any more; the ones in progress finish and go out in order.
+      writeDone(true);
+      writer.Flush();
+      throw BatchStopped(signal, StopMessage(signal, writer.answered()));
+    }
+    if (kind == LineReader::Kind::kEnd) break;
+    ++number;
+    if (kind == LineReader::Kind::kLine &&
+        text.find_first_not_of(" \t\r") == std::string_view::npos) {
+      continue;
+    }
+    Block& block = *current;
+    const bool tooLong = kind == LineReader::Kind::kTooLong;
+    block.lines.push_back({number, block.input.size(), tooLong ? 0 : text.size(), tooLong});
+    if (!tooLong) block.input.append(text);
+    if (block.lines.size() >= kBlockLines || block.input.size() >= kBlockBytes) submit();
+  }
+  finish();
+  if (const int signal = writer.Stopped()) {
+    // A signal during the last lines: they were finished and are out.
+    throw BatchStopped(signal, StopMessage(signal, writer.answered()));
+  }
+  return writer.status();
+}
+
+}  // namespace valdoria::cli

@@ -1,0 +1,828 @@
+#include "formats/pdf/pdf_reader.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "formats/shared/package.h"
+#include "formats/shared/part_reading.h"
+#include "formats/shared/statement_contents.h"
+
+namespace valdoria {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& why) {
+  throw StatementReadError(why);
+}
+
+// An object that cannot be parsed; the scan goes on after it.
+struct Malformed {};
+
+constexpr int kMaxDepth = 64;                            // nesting of arrays and dictionaries
+constexpr int kMaxReferenceHops = 16;                    // a reference to a reference to …
+constexpr std::size_t kMaxNameTreeNodes = 10000;         // nodes of the embedded files' name tree
+constexpr std::size_t kMaxObjectStreamBytes = 4u << 20;  // one object stream, decompressed
+// What looking at one item of a list costs the reading's work, beyond the bytes it was read
+// from: a name tree may name one list from many nodes.
+constexpr std::size_t kItemWork = 16;
+
+bool IsWhite(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+bool IsDelimiter(char c) {
+  return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
+         c == '}' || c == '/' || c == '%';
+}
+bool IsRegular(char c) {
+  return !IsWhite(c) && !IsDelimiter(c);
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+struct Obj {
+  enum class Kind {
+    kNull,
+    kBool,
+    kInteger,
+    kReal,
+    kName,
+    kString,
+    kArray,
+    kDictionary,
+    kReference
+  };
+  Kind kind = Kind::kNull;
+  std::int64_t integer = 0;  // kBool, kInteger; kReference: the object number
+  std::string text;          // kName (decoded, without the "/"), kString (its bytes)
+  std::vector<Obj> items;    // kArray; kDictionary: key (a kName), value, key, value, …
+
+  const Obj* Get(std::string_view key) const {
+    if (kind != Kind::kDictionary) return nullptr;
+    for (std::size_t k = 0; k + 1 < items.size(); k += 2) {
+      if (items[k].text == key) return &items[k + 1];
+    }
+    return nullptr;
+  }
+  bool IsName(std::string_view name) const { return kind == Kind::kName && text == name; }
+};
+
+const Obj kNullObject;
+
+// Reads PDF values from `data` at a position. Every step consumes at least one byte or throws
+// Malformed, so no input makes it loop. The bytes it reads are charged to the reading's work,
+// the values and the bytes of the strings and names it builds to its memory, as they are built.
+class Parser {
+ public:
+  Parser(std::string_view data, std::size_t pos, ReadBudget& budget)
+      : data_(data), pos_(pos), budget_(budget) {}
+
+  std::size_t pos() const { return pos_; }
+
+  // One value with what it holds; the bytes read are charged whether or not it is well formed.
+  Obj Parse() {
+    const std::size_t start = pos_;
+    try {
+      Obj value = Value();
+      budget_.Work(pos_ - start);
+      return value;
+    } catch (const Malformed&) {
+      budget_.Work(pos_ - start);
+      throw;
+    }
+  }
+
+  void SkipWhite() {
+    while (pos_ < data_.size()) {
+      const char c = data_[pos_];
+      if (IsWhite(c)) {
+        ++pos_;
+      } else if (c == '%') {
+        while (pos_ < data_.size() && data_[pos_] != '\n' && data_[pos_] != '\r') ++pos_;
+      } else {
+        break;
+      }
+    }
+  }
+
+  // Whether the next token is this keyword; when it is, pos() is at its first byte.
+  bool AtKeyword(std::string_view keyword) {
+    SkipWhite();
+    return data_.substr(pos_).starts_with(keyword) &&
+           (pos_ + keyword.size() == data_.size() || !IsRegular(data_[pos_ + keyword.size()]));
+  }
+
+  // A non-negative integer, or nullopt (pos() unchanged).
+  std::optional<std::int64_t> Integer() {
+    const std::size_t start = pos_;
+    SkipWhite();
+    std::size_t end = pos_;
+    while (end < data_.size() && IsDigit(data_[end])) ++end;
+    budget_.Work(end - start);
+    if (end == pos_ || end - pos_ > 18 || (end < data_.size() && IsRegular(data_[end]))) {
+      return std::nullopt;
+    }
+    std::int64_t value = 0;
+    std::from_chars(data_.data() + pos_, data_.data() + end, value);
+    pos_ = end;
+    return value;
+  }
+
+ private:
+  Obj Value(int depth = 0) {
+    if (depth > kMaxDepth) throw Malformed{};
+    budget_.Values(sizeof(Obj));
+    SkipWhite();
+    if (pos_ >= data_.size()) throw Malformed{};
+    const char c = data_[pos_];
+    if (c == '/') return Name();
+    if (c == '(') return LiteralString();
+    if (c == '<') {
+      if (pos_ + 1 < data_.size() && data_[pos_ + 1] == '<') return Dictionary(depth);
+      return HexString();
+    }
+    if (c == '[') return Array(depth);
+    if (IsDigit(c) || c == '+' || c == '-' || c == '.') return NumberOrReference();
+    if (!IsRegular(c)) throw Malformed{};
+    const std::size_t start = pos_;
+    while (pos_ < data_.size() && IsRegular(data_[pos_])) ++pos_;
+    const std::string_view word = data_.substr(start, pos_ - start);
+    Obj out;
+    if (word == "true" || word == "false") {
+      out.kind = Obj::Kind::kBool;
+      out.integer = word == "true";
+    } else if (word != "null") {
+      throw Malformed{};  // a keyword where a value belongs (endobj, stream, …)
+    }
+    return out;
+  }
+
+  // A byte of a name or a string, charged before it is kept.
+  void Keep(Obj& out, char c) {
+    if (out.text.size() >= 15) budget_.Values(1);  // beyond what the string holds in itself
+    out.text.push_back(c);
+  }
+
+  Obj Name() {
+    ++pos_;
+    Obj out;
+    out.kind = Obj::Kind::kName;
+    while (pos_ < data_.size() && IsRegular(data_[pos_])) {
+      const char c = data_[pos_++];
+      if (c == '#' && pos_ + 1 < data_.size() && HexValue(data_[pos_]) >= 0 &&
+          HexValue(data_[pos_ + 1]) >= 0) {
+        Keep(out, static_cast<char>(HexValue(data_[pos_]) * 16 + HexValue(data_[pos_ + 1])));
+        pos_ += 2;
+      } else {
+        Keep(out, c);
+      }
+    }
+    return out;
+  }
+
+  Obj LiteralString() {
+    ++pos_;
+    Obj out;
+    out.kind = Obj::Kind::kString;
+    int open = 1;
+    while (pos_ < data_.size()) {
+      char c = data_[pos_++];
+      if (c == '(') {
+        ++open;
+      } else if (c == ')') {
+        if (--open == 0) return out;
+      } else if (c == '\\') {
+        if (pos_ >= data_.size()) break;
+        c = data_[pos_++];
+        switch (c) {
+          case 'n':
+            c = '\n';
+            break;
+          case 'r':
+            c = '\r';
+            break;
+          case 't':
+            c = '\t';
+            break;
+          case 'b':
+            c = '\b';
+            break;
+          case 'f':
+            c = '\f';
+            break;
+          case '\r':
+            if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+            continue;
+          case '\n':
+            continue;
+          default:
+            if (c >= '0' && c <= '7') {
+              int value = c - '0';
+              for (int k = 0;
+                   k < 2 && pos_ < data_.size() && data_[pos_] >= '0' && data_[pos_] <= '7'; ++k) {
+                value = value * 8 + (data_[pos_++] - '0');
+              }
+              c = static_cast<char>(value & 0xFF);
+            }
+        }
+      }
+      Keep(out, c);
+    }
+    throw Malformed{};
+  }
+
+  Obj HexString() {
+    ++pos_;
+    Obj out;
+    out.kind = Obj::Kind::kString;
+    int high = -1;
+    while (pos_ < data_.size()) {
+      const char c = data_[pos_++];
+      if (c == '>') {
+        if (high >= 0) Keep(out, static_cast<char>(high * 16));
+        return out;
+      }
+      if (IsWhite(c)) continue;
+      const int value = HexValue(c);
+      if (value < 0) throw Malformed{};
+      if (high < 0) {
+        high = value;
+      } else {
+        Keep(out, static_cast<char>(high * 16 + value));
+        high = -1;
+      }
+    }
+    throw Malformed{};
+  }
+
+  Obj Array(int depth) {
+    ++pos_;
+    Obj out;
+    out.kind = Obj::Kind::kArray;
+    for (;;) {
+      SkipWhite();
+      if (pos_ >= data_.size()) throw Malformed{};
+      if (data_[pos_] == ']') {
+        ++pos_;
+        return out;
+      }
+      out.items.push_back(Value(depth + 1));
+    }
+  }
+
+  Obj Dictionary(int depth) {
+    pos_ += 2;
+    Obj out;
+    out.kind = Obj::Kind::kDictionary;
+    for (;;) {
+      SkipWhite();
+      if (pos_ + 1 < data_.size() && data_[pos_] == '>' && data_[pos_ + 1] == '>') {
+        pos_ += 2;
+        return out;
+      }
+      Obj key = Value(depth + 1);
+      if (key.kind != Obj::Kind::kName) throw Malformed{};
+      Obj value = Value(depth + 1);
+      out.items.push_back(std::move(key));
+      out.items.push_back(std::move(value));
+    }
+  }
+
+  Obj NumberOrReference() {
+    const std::size_t start = pos_;
+    if (data_[pos_] == '+' || data_[pos_] == '-') ++pos_;
+    bool digits = false;
+    bool point = false;
+    while (pos_ < data_.size() && (IsDigit(data_[pos_]) || (data_[pos_] == '.' && !point))) {
+      if (data_[pos_] == '.') {
+        point = true;
+      } else {
+        digits = true;
+      }
+      ++pos_;
+    }
+    if (!digits) throw Malformed{};
+    Obj out;
+    if (point || pos_ - start > 18) {
+      out.kind = Obj::Kind::kReal;  // its value is never needed
+      return out;
+    }
+    out.kind = Obj::Kind::kInteger;
+    std::from_chars(data_.data() + start + (data_[start] == '+'), data_.data() + pos_, out.integer);
+    // "12 0 R": a reference.
+    if (IsDigit(data_[start])) {
+      const std::size_t after = pos_;
+      if (Integer() && AtKeyword("R")) {
+        ++pos_;
+        out.kind = Obj::Kind::kReference;
+        return out;
+      }
+      pos_ = after;
+    }
+    return out;
+  }
+
+  std::string_view data_;
+  std::size_t pos_;
+  ReadBudget& budget_;
+};
+
+struct Entry {
+  Obj value;
+  bool stream = false;
+  std::size_t dataBegin = 0;  // the stream's bytes: from after "stream" and its line end
+  std::size_t dataEnd = 0;    // to "endstream" (its line end left out)
+  std::size_t order = 0;      // where it stands in the file: the later definition wins
+};
+
+enum class Decoded { kDone, kDamaged, kTooLarge, kUnsupported };
+
+// Every byte taken in and given out is charged to the reading's work as it goes, those of a
+// stream that turns out damaged or too large included.
+Decoded Inflate(std::string_view in, std::size_t limit, std::string& out, ReadBudget& budget) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return Decoded::kDamaged;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());  // at most the file's size, far below 4 GiB
+  std::string result;
+  Decoded status = Decoded::kDone;
+  char buffer[64 * 1024];
+  for (;;) {
+    z.next_out = reinterpret_cast<Bytef*>(buffer);
+    z.avail_out = sizeof buffer;
+    const uInt before = z.avail_in;
+    const int code = inflate(&z, Z_NO_FLUSH);
+    const std::size_t produced = sizeof buffer - z.avail_out;
+    try {
+      budget.Work(produced + (before - z.avail_in));
+    } catch (...) {
+      inflateEnd(&z);
+      throw;
+    }
+    if (result.size() + produced > limit) {
+      status = Decoded::kTooLarge;
+      break;
+    }
+    result.append(buffer, produced);
+    if (code == Z_STREAM_END) break;
+    // Z_BUF_ERROR: no progress was possible, the input ended before the stream did.
+    if (code != Z_OK) {
+      status = Decoded::kDamaged;
+      break;
+    }
+  }
+  inflateEnd(&z);
+  if (status == Decoded::kDone) out = std::move(result);
+  return status;
+}
+
+// Every object of a PDF file, found by scanning it: the cross-reference tables are not
+// needed (and a damaged or re-saved file's are not trusted).
+class PdfObjects {
+ public:
+  PdfObjects(std::string_view data, const StatementReadLimits& limits, ReadBudget& budget)
+      : data_(data), limits_(limits), budget_(budget) {
+    Scan();
+    FindEncryption();
+    UnpackObjectStreams();
+  }
+
+  bool empty() const { return entries_.empty(); }
+  // Whether a trailer (or a cross-reference stream, which stands for one) has /Encrypt.
+  bool encrypted() const { return encrypted_; }
+  ReadBudget& budget() const { return budget_; }
+
+  // The object a reference stands for (following references to references), or null.
+  const Entry* EntryOf(const Obj& obj) const {
+    const Obj* current = &obj;
+    const Entry* entry = nullptr;
+    for (int hop = 0; hop < kMaxReferenceHops && current->kind == Obj::Kind::kReference; ++hop) {
+      const auto found = entries_.find(current->integer);
+      if (found == entries_.end()) return nullptr;
+      entry = &found->second;
+      current = &entry->value;
+    }
+    return current->kind == Obj::Kind::kReference ? nullptr : entry;
+  }
+
+  // The value itself, or what a reference stands for (null when missing).
+  const Obj& Resolve(const Obj* obj) const {
+    if (obj == nullptr) return kNullObject;
+    if (obj->kind != Obj::Kind::kReference) return *obj;
+    const Entry* entry = EntryOf(*obj);
+    return entry != nullptr ? entry->value : kNullObject;
+  }
+
+  // The stream's bytes with its filters undone, at most `limit`. `filter` names a filter
+  // this reader does not undo.
+  Decoded StreamData(const Entry& entry, std::size_t limit, std::string& out,
+                     std::string& filter) const {
+    const std::string_view raw = RawStream(entry);
+    std::string data;
+    bool inflated = false;  // else the bytes are still `raw`
+    const Obj& filters = Resolve(entry.value.Get("Filter"));
+    std::vector<const Obj*> names;
+    if (filters.kind == Obj::Kind::kName) {
+      names.push_back(&filters);
+    } else if (filters.kind == Obj::Kind::kArray) {
+      for (const Obj& item : filters.items) names.push_back(&Resolve(&item));
+    } else if (filters.kind != Obj::Kind::kNull) {
+      return Decoded::kDamaged;
+    }
+    const Obj& parameters = Resolve(entry.value.Get("DecodeParms"));
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const Obj* name = names[k];
+      if (!name->IsName("FlateDecode") && !name->IsName("Fl")) {
+        filter = name->kind == Obj::Kind::kName ? name->text : "?";
+        return Decoded::kUnsupported;
+      }
+      // A predictor (for images) is not what an embedded file uses.
+      const Obj& own = parameters.kind == Obj::Kind::kArray && k < parameters.items.size()
+                           ? Resolve(&parameters.items[k])
+                           : parameters;
+      const Obj& predictor = Resolve(own.Get("Predictor"));
+      if (predictor.kind == Obj::Kind::kInteger && predictor.integer > 1) {
+        filter = "FlateDecode /Predictor";
+        return Decoded::kUnsupported;
+      }
+      std::string result;
+      const Decoded status =
+          Inflate(inflated ? std::string_view(data) : raw, limit, result, budget_);
+      if (status != Decoded::kDone) return status;
+      data = std::move(result);
+      inflated = true;
+    }
+    if (!inflated) {
+      if (raw.size() > limit) return Decoded::kTooLarge;
+      data.assign(raw);
+    }
+    out = std::move(data);
+    return Decoded::kDone;
+  }
+
+  template <class F>
+  void ForEach(F visit) const {
+    for (const auto& [number, entry] : entries_) visit(entry);
+  }
+
+  // The catalog defined last, or null.
+  const Entry* Catalog() const {
+    const Entry* found = nullptr;
+    for (const auto& [number, entry] : entries_) {
+      if (Resolve(entry.value.Get("Type")).IsName("Catalog") &&
+          (found == nullptr || entry.order > found->order)) {
+        found = &entry;
+      }
+    }
+    return found;
+  }
+
+ private:
+  // "N G obj" ending at `hit` (the "obj"): the object number, else nullopt.
+  std::optional<std::int64_t> ObjectNumberBefore(std::size_t hit, std::size_t& start) const {
+    std::size_t k = hit;
+    const auto skip = [&](bool digits) {
+      const std::size_t end = k;
+      while (k > 0 && (digits ? IsDigit(data_[k - 1]) : IsWhite(data_[k - 1])) && end - k <= 18)
+        --k;
+      return end - k;
+    };
+    if (skip(false) == 0) return std::nullopt;
+    const std::size_t generation = skip(true);
+    if (generation == 0 || generation > 10) return std::nullopt;
+    if (skip(false) == 0) return std::nullopt;
+    const std::size_t numberEnd = k;
+    const std::size_t digits = skip(true);
+    if (digits == 0 || digits > 10 || (k > 0 && IsRegular(data_[k - 1]))) return std::nullopt;
+    std::int64_t number = 0;
+    std::from_chars(data_.data() + k, data_.data() + numberEnd, number);
+    start = k;
+    return number;
+  }
+
+  bool EndstreamAt(std::size_t pos) const {
+    const std::size_t start = pos;
+    while (pos < data_.size() && IsWhite(data_[pos])) ++pos;
+    budget_.Work(pos - start);
+    return data_.substr(pos).starts_with("endstream");
+  }
+
+  void Scan() {
+    std::size_t pos = 0;
+    std::size_t objects = 0;
+    for (;;) {
+      const std::size_t hit = data_.find("obj", pos);
+      budget_.Work((hit == std::string_view::npos ? data_.size() : hit) - pos);
+      if (hit == std::string_view::npos) break;
+      pos = hit + 3;
+      if (pos < data_.size() && IsRegular(data_[pos])) continue;
+      std::size_t start = 0;
+      const std::optional<std::int64_t> number = ObjectNumberBefore(hit, start);
+      if (!number) continue;
+      Parser parser(data_, hit + 3, budget_);
+      Entry entry;
+      entry.order = start;
+      try {
+        entry.value = parser.Parse();
+      } catch (const Malformed&) {
+        continue;
+      }
+      std::size_t end = parser.pos();
+      if (entry.value.kind == Obj::Kind::kDictionary && parser.AtKeyword("stream")) {
+        std::size_t begin = parser.pos() + 6;
+        if (begin < data_.size() && data_[begin] == '\r') ++begin;
+        if (begin < data_.size() && data_[begin] == '\n') ++begin;
+        entry.stream = true;
+        entry.dataBegin = begin;
+        const Obj* length = entry.value.Get("Length");
+        if (length != nullptr && length->kind == Obj::Kind::kInteger && length->integer >= 0 &&
+            static_cast<std::uint64_t>(length->integer) <= data_.size() - begin &&
+            EndstreamAt(begin + static_cast<std::size_t>(length->integer))) {
+          entry.dataEnd = begin + static_cast<std::size_t>(length->integer);
+        } else {
+          const std::size_t keyword = data_.find("endstream", begin);
+          entry.dataEnd = keyword == std::string_view::npos ? data_.size() : keyword;
+          budget_.Work(entry.dataEnd - begin);
+          if (entry.dataEnd > begin && data_[entry.dataEnd - 1] == '\n') --entry.dataEnd;
+          if (entry.dataEnd > begin && data_[entry.dataEnd - 1] == '\r') --entry.dataEnd;
+        }
+        end = entry.dataEnd;
+      }
+      pos = std::max(pos, end);
+      Add(*number, std::move(entry), objects);
+    }
+  }
+
+  // "trailer" and the dictionary after it, wherever it stands: an update appends its own.
+  void FindEncryption() {
+    for (const auto& [number, entry] : entries_) {
+      if (entry.stream && Resolve(entry.value.Get("Type")).IsName("XRef") &&
+          entry.value.Get("Encrypt") != nullptr) {
+        encrypted_ = true;
+        return;
+      }
+    }
+    std::size_t pos = 0;
+    for (;;) {
+      const std::size_t hit = data_.find("trailer", pos);
+      budget_.Work((hit == std::string_view::npos ? data_.size() : hit) - pos);
+      if (hit == std::string_view::npos) return;
+      pos = hit + 7;
+      Parser parser(data_, pos, budget_);
+      try {
+        const Obj trailer = parser.Parse();
+        const Obj* encrypt = trailer.Get("Encrypt");
+        if (encrypt != nullptr && encrypt->kind != Obj::Kind::kNull) {
+          encrypted_ = true;
+          return;
+        }
+      } catch (const Malformed&) {
+      }
+      pos = std::max(pos, parser.pos());
+    }
+  }
+
+  void Add(std::int64_t number, Entry entry, std::size_t& objects) {
+    // What an entry costs in the table beside its value's own values.
+    budget_.Values(sizeof(Entry) + 4 * sizeof(void*));
+    if (++objects > limits_.pdfObjects) {
+      Refuse("PDF文件中的对象过多（超过" + std::to_string(limits_.pdfObjects) +
+             "个），不像是计算书");
+    }
+    auto [it, inserted] = entries_.try_emplace(number);
+    if (inserted || it->second.order <= entry.order) it->second = std::move(entry);
+  }
+
+  // The stream's bytes as the file has them: `Length` when it is right, else up to
+  // "endstream".
+  std::string_view RawStream(const Entry& entry) const {
+    const Obj& length = Resolve(entry.value.Get("Length"));
+    if (length.kind == Obj::Kind::kInteger && length.integer >= 0 &&
+        static_cast<std::uint64_t>(length.integer) <= data_.size() - entry.dataBegin &&
+        EndstreamAt(entry.dataBegin + static_cast<std::size_t>(length.integer))) {
+      return data_.substr(entry.dataBegin, static_cast<std::size_t>(length.integer));
+    }
+    return data_.substr(entry.dataBegin, entry.dataEnd - entry.dataBegin);
+  }
+
+  // The objects packed into object streams, placed where their stream stands in the file.
+  void UnpackObjectStreams() {
+    std::vector<const Entry*> streams;
+    for (const auto& [number, entry] : entries_) {
+      if (entry.stream && Resolve(entry.value.Get("Type")).IsName("ObjStm")) {
+        streams.push_back(&entry);
+      }
+    }
+    std::size_t objects = entries_.size();
+    std::vector<std::pair<std::int64_t, Entry>> unpacked;
+    for (const Entry* stream : streams) {
+      std::string data;
+      std::string filter;
+      const Decoded decoded = StreamData(*stream, kMaxObjectStreamBytes, data, filter);
+      // As a .docx's part beyond its limit: no statement packs that much into one stream.
+      if (decoded == Decoded::kTooLarge) {
+        Refuse("PDF文件中的对象流解压后超过" + std::to_string(kMaxObjectStreamBytes >> 10) +
+               " KiB，不像是计算书，不予读取");
+      }
+      if (decoded != Decoded::kDone) continue;
+      const Obj& count = Resolve(stream->value.Get("N"));
+      const Obj& first = Resolve(stream->value.Get("First"));
+      if (count.kind != Obj::Kind::kInteger || first.kind != Obj::Kind::kInteger ||
+          count.integer < 0 || static_cast<std::uint64_t>(count.integer) > limits_.pdfObjects ||
+          first.integer < 0 || static_cast<std::uint64_t>(first.integer) > data.size()) {
+        continue;
+      }
+      Parser header(data, 0, budget_);
+      for (std::int64_t k = 0; k < count.integer; ++k) {
+        const std::optional<std::int64_t> number = header.Integer();
+        const std::optional<std::int64_t> offset = number ? header.Integer() : std::nullopt;
+        if (!offset || static_cast<std::uint64_t>(*offset) >= data.size() - first.integer) break;
+        Parser parser(data, static_cast<std::size_t>(first.integer + *offset), budget_);
+        Entry entry;
+        entry.order = stream->order + 1;
+        try {
+          entry.value = parser.Parse();
+        } catch (const Malformed&) {
+          continue;
+        }
+        if (++objects > limits_.pdfObjects) {
+          Refuse("PDF文件中的对象过多（超过" + std::to_string(limits_.pdfObjects) +
+                 "个），不像是计算书");
+        }
+        unpacked.emplace_back(*number, std::move(entry));
+      }
+    }
+    std::size_t ignored = 0;
+    for (auto& [number, entry] : unpacked) Add(number, std::move(entry), ignored);
+  }
+
+  std::string_view data_;
+  const StatementReadLimits& limits_;
+  ReadBudget& budget_;
+  std::unordered_map<std::int64_t, Entry> entries_;
+  bool encrypted_ = false;
+};
+
+// A file name as a PDF text string: UTF-16BE after its byte order mark, UTF-8 after its own,
+// else one byte a character. Only its ASCII characters are kept, the others as '?': the name
+// looked for is ASCII.
+std::string AsciiName(const std::string& text) {
+  std::string out;
+  if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFE &&
+      static_cast<unsigned char>(text[1]) == 0xFF) {
+    for (std::size_t k = 2; k + 1 < text.size(); k += 2) {
+      const bool ascii = text[k] == 0 && static_cast<unsigned char>(text[k + 1]) < 0x80;
+      out.push_back(ascii ? text[k + 1] : '?');
+    }
+    return out;
+  }
+  const std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  for (std::size_t k = start; k < text.size(); ++k) {
+    out.push_back(static_cast<unsigned char>(text[k]) < 0x80 ? text[k] : '?');
+  }
+  return out;
+}
+
+bool NamesTheCase(const PdfObjects& pdf, const Obj& fileSpec) {
+  for (const char* key : {"UF", "F"}) {
+    const Obj& name = pdf.Resolve(fileSpec.Get(key));
+    if (name.kind == Obj::Kind::kString && AsciiName(name.text) == kCaseAttachmentName) return true;
+  }
+  return false;
+}
+
+// The embedded file stream of a Filespec dictionary, or null.
+const Entry* EmbeddedFile(const PdfObjects& pdf, const Obj& fileSpec) {
+  const Obj& files = pdf.Resolve(fileSpec.Get("EF"));
+  for (const char* key : {"UF", "F"}) {
+    if (const Obj* file = files.Get(key)) {
+      const Entry* entry = pdf.EntryOf(*file);
+      if (entry != nullptr && entry->stream) return entry;
+    }
+  }
+  return nullptr;
+}
+
+// The case's embedded file as the catalog's name tree of embedded files names it.
+const Entry* FromNameTree(const PdfObjects& pdf) {
+  const Entry* catalog = pdf.Catalog();
+  if (catalog == nullptr) return nullptr;
+  const Obj& names = pdf.Resolve(catalog->value.Get("Names"));
+  const Obj* root = names.Get("EmbeddedFiles");
+  if (root == nullptr) return nullptr;
+  std::vector<const Obj*> pending{root};
+  std::unordered_set<const Obj*> seen;
+  std::size_t nodes = 0;
+  while (!pending.empty() && nodes++ < kMaxNameTreeNodes) {
+    const Obj& node = pdf.Resolve(pending.back());
+    pending.pop_back();
+    if (!seen.insert(&node).second) continue;  // a tree that loops
+    if (const Obj* pairs = node.Get("Names"); pairs != nullptr) {
+      const Obj& list = pdf.Resolve(pairs);
+      pdf.budget().Work(list.items.size() * kItemWork);
+      for (std::size_t k = 0; k + 1 < list.items.size(); k += 2) {
+        const Obj& key = pdf.Resolve(&list.items[k]);
+        if (key.kind != Obj::Kind::kString || AsciiName(key.text) != kCaseAttachmentName) continue;
+        if (const Entry* file = EmbeddedFile(pdf, pdf.Resolve(&list.items[k + 1]))) return file;
+      }
+    }
+    if (const Obj* kids = node.Get("Kids"); kids != nullptr) {
+      const Obj& list = pdf.Resolve(kids);
+      pdf.budget().Work(list.items.size() * kItemWork);
+      pdf.budget().Values(list.items.size() * sizeof(const Obj*));
+      for (const Obj& kid : list.items) pending.push_back(&kid);
+    }
+  }
+  return nullptr;
+}
+
+// The case's embedded file by its Filespec dictionary's name, wherever the Filespec dictionary
+// stands: the one defined last.
+const Entry* FromFilespecDictionaries(const PdfObjects& pdf) {
+  const Entry* found = nullptr;
+  std::size_t foundOrder = 0;
+  pdf.ForEach([&](const Entry& entry) {
+    if (found != nullptr && entry.order < foundOrder) return;
+    // The Filespec dictionary itself, or one written directly inside this object (values nest at
+    // most kMaxDepth deep, so the walk ends).
+    std::vector<const Obj*> pending{&entry.value};
+    while (!pending.empty()) {
+      const Obj* obj = pending.back();
+      pending.pop_back();
+      if (obj->kind == Obj::Kind::kDictionary && obj->Get("EF") != nullptr &&
+          NamesTheCase(pdf, *obj)) {
+        if (const Entry* file = EmbeddedFile(pdf, *obj)) {
+          found = file;
+          foundOrder = entry.order;
+          return;
+        }
+      }
+      for (const Obj& item : obj->items) {
+        if (item.kind == Obj::Kind::kArray || item.kind == Obj::Kind::kDictionary) {
+          pending.push_back(&item);
+        }
+      }
+    }
+  });
+  return found;
+}
+
+}  // namespace
+
+bool LooksLikePdf(std::string_view bytes) {
+  return bytes.substr(0, 1024).find("%PDF-") != std::string_view::npos;
+}
+
+StatementFileContents ReadPdfStatementBytes(std::string_view bytes,
+                                            const StatementReadLimits& limits) {
+  if (bytes.size() > limits.fileBytes) Refuse("文件过大，不像是计算书");
+  if (!LooksLikePdf(bytes)) Refuse("文件不是PDF文件");
+  ReadBudget budget(limits, "PDF文件");
+  const PdfObjects pdf(bytes, limits, budget);
+  if (pdf.empty()) Refuse("文件不是完好的PDF文件（找不到任何对象）");
+  // Its strings and streams are ciphered: the case can be neither read nor trusted.
+  if (pdf.encrypted()) throw StatementEncryptedError();
+
+  StatementFileContents contents;
+  contents.visibleTextRead = false;
+  const Entry* file = FromNameTree(pdf);
+  if (file == nullptr) file = FromFilespecDictionaries(pdf);
+  if (file == nullptr) return contents;
+
+  const std::string what = std::string("PDF文件中嵌入的计算条件“") + kCaseAttachmentName + "”";
+  std::string xml;
+  std::string filter;
+  switch (pdf.StreamData(*file, limits.partBytes, xml, filter)) {
+    case Decoded::kDone:
+      // Bounded as a .docx's case part is before the case's reader reads it.
+      CheckXmlShape(xml, kCaseAttachmentName, limits);
+      contents.caseXml = std::move(xml);
+      return contents;
+    case Decoded::kTooLarge:
+      Refuse(what + "解压后超过" + std::to_string(limits.partBytes >> 10) +
+             " KiB，不像是计算书，不予读取");
+    case Decoded::kUnsupported:
+      Refuse(what + "使用了本程序不能解码的压缩方式（/" + filter + "）");
+    case Decoded::kDamaged:
+      break;
+  }
+  // A trailer cut off may still have left its /Encrypt behind.
+  if (bytes.find("/Encrypt") != std::string_view::npos) throw StatementEncryptedError();
+  Refuse(what + "已损坏，无法解压");
+}
+
+}  // namespace valdoria
