@@ -8,9 +8,11 @@
 #include <cstddef>
 
 #include "app/forms/app_context.h"
+#include "app/forms/declared_rows.h"
 #include "app/session/case_opening.h"
 #include "app/session/screen_fit.h"
 #include "app/session/statement_support.h"
+#include "app/widgets/help.h"
 #include "app/widgets/medium_picker.h"
 #include "app/widgets/prompter.h"
 #include "app/widgets/result_box.h"
@@ -19,6 +21,7 @@
 #include "app/widgets/statement_controls.h"
 #include "app/widgets/typed_text_filter.h"
 #include "case/apply_pick.h"
+#include "case/kinds/input_tip.h"
 #include "case/notes/note_messages.h"
 
 namespace valdoria::app {
@@ -44,13 +47,17 @@ QLineEdit& BoxNamed(const QWidget& window, std::string_view control) {
   return *box;
 }
 
-// The boxes of declared rows, in their order; an input's tool tip is its row's.
+// The boxes of declared rows, in their order; an input and the labels beside it show the tool
+// tip its row makes (`filled`: the boxes the media library fills).
 template <class Case>
-std::vector<QLineEdit*> BoxesOf(const QWidget& window, std::span<const InputRow<Case>> rows) {
+std::vector<QLineEdit*> BoxesOf(const QWidget& window, std::span<const InputRow<Case>> rows,
+                                std::span<const std::string_view> filled) {
   std::vector<QLineEdit*> boxes;
   for (const InputRow<Case>& row : rows) {
     QLineEdit& box = BoxNamed(window, row.control);
-    if (!row.tip.empty()) box.setToolTip(Utf8(row.tip));
+    const QString tip = FromUtf8(InputTip(row, filled));
+    box.setToolTip(tip);
+    for (QLabel* label : LabelsBeside(window, box)) label->setToolTip(tip);
     boxes.push_back(&box);
   }
   return boxes;
@@ -75,7 +82,7 @@ WindowController<Kind>::WindowController(AppContext& context, const WindowParts&
       vars_(vars),
       last_(last),
       caseOf_(std::move(caseOf)),
-      inputs_(BoxesOf(parts.window, Kind::kInputs)),
+      inputs_(BoxesOf(parts.window, Kind::kInputs, Kind::kFilledBoxes)),
       results_(BoxesOf(parts.window, Kind::kResults)) {
   footer_ = new ReviewFooter(parts.footer, window_, context_.prompter());
   // 泄放条件, where the kind has the group: its blank set pressure shows P.
@@ -101,6 +108,9 @@ WindowController<Kind>::WindowController(AppContext& context, const WindowParts&
   statementControls_ = new StatementControls(window_, Kind::kStatementTitle, parts.projectButton,
                                              parts.statementMenu, parts.valveLabel);
   statementControls_->SetSaveAs([this](const std::string& path) { SaveStatementAs(path); });
+  // F1 and 帮助, at the end of the project button's row in the frame of the inputs.
+  AddHelp(window_, context_.prompter(), *InputBox("designPressure").parentWidget(),
+          parts.projectButton);
 }
 
 template <class Kind>

@@ -10,6 +10,7 @@
 
 #include "app/session/twips.h"
 #include "app/widgets/etched_frame.h"
+#include "case/kinds/input_tip.h"
 #include "case/kinds/shared_inputs.h"
 
 namespace valdoria::app {
@@ -60,7 +61,7 @@ QLineEdit* Box(QWidget& parent, const InputRow<ReliefConditions>& row, const Twi
   auto* box = new QLineEdit(&parent);
   box->setObjectName(Utf8(row.control));
   box->setPlaceholderText(Utf8(row.typical));
-  box->setToolTip(Utf8(row.tip));
+  box->setToolTip(QString::fromStdString(InputTip(row)));
   PlaceAt(*box, p);
   return box;
 }
@@ -70,11 +71,11 @@ const InputRow<ReliefConditions>& kVolumeFlow = Row("knownVolumeFlow");
 const InputRow<ReliefConditions>& kDischargeCoefficient = Row("dischargeCoefficient");
 const InputRow<ReliefConditions>& kOutletPressure = Row("outletPressure");
 const InputRow<ReliefConditions>& kSetPressure = Row("setPressure");
-const QString kMassFlowTip = Utf8(kMassFlow.tip);
-const QString kVolumeFlowTip = Utf8(kVolumeFlow.tip);
-const QString kKTip = Utf8(kDischargeCoefficient.tip);
-const QString kP0Tip = Utf8(kOutletPressure.tip);
-const QString kPsTip = Utf8(kSetPressure.tip);
+const QString kMassFlowTip = QString::fromStdString(InputTip(kMassFlow));
+const QString kVolumeFlowTip = QString::fromStdString(InputTip(kVolumeFlow));
+const QString kKTip = QString::fromStdString(InputTip(kDischargeCoefficient));
+const QString kP0Tip = QString::fromStdString(InputTip(kOutletPressure));
+const QString kPsTip = QString::fromStdString(InputTip(kSetPressure));
 
 // The rate sources in the order of the lists.
 constexpr ReliefRateSource kSources[] = {ReliefRateSource::Calculated, ReliefRateSource::MassFlow,

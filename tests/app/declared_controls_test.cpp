@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "case/gas_case.h"
+#include "case/kinds/input_tip.h"
 #include "case/kinds/shared_inputs.h"
 #include "case/liquefied_case.h"
 #include "case/liquid_case.h"
@@ -89,7 +90,7 @@ class DeclaredControlsTest : public AppTest {
       ASSERT_NE(text, nullptr) << "the window lost the choice the row makes";
       EXPECT_EQ(*text, marker);
       EXPECT_EQ(box->text().toStdString(), marker);
-      EXPECT_EQ(box->toolTip(), Utf8(row.tip));
+      EXPECT_EQ(box->toolTip().toStdString(), InputTip(row));
       // A blank box shows the declared default, where the row has one.
       box->clear();
       if (!row.typical.empty()) {

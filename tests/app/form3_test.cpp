@@ -14,6 +14,7 @@
 #include "app/forms/declared_rows.h"
 #include "app/session/case_opening.h"
 #include "app/widgets/medium_picker.h"
+#include "case/kinds/input_tip.h"
 #include "case/read_case.h"
 #include "case/verify.h"
 #include "platform/statement_store.h"
@@ -327,7 +328,7 @@ TEST_F(Form3ComputeTest, EachBoxShowsItsDeclaredCaptionUnitTypicalValueAndTip) {
     if (row.id != "setPressure") {
       EXPECT_EQ(box->placeholderText().toStdString(), row.typical);
     }
-    EXPECT_EQ(box->toolTip().toStdString(), row.tip);
+    EXPECT_EQ(box->toolTip().toStdString(), InputTip(row, LiquidWindowKind::kFilledBoxes));
   }
   for (const ResultRow<LiquidCase>& row : kLiquidResults) {
     SCOPED_TRACE(std::string(row.id));

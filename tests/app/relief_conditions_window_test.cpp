@@ -74,7 +74,9 @@ TEST_F(ReliefConditionsWindowTest, BlankBoxesShowTheDefaultsTheyStandFor) {
   // A blank ps is the design pressure: the box shows the P typed.
   Type(F2<QLineEdit>("Text1"), QStringLiteral("1.6"));
   EXPECT_EQ(F2<QLineEdit>("SetPressure")->placeholderText(), "1.6");
-  EXPECT_EQ(F2<QLineEdit>("DischargeCoefficient")->toolTip(), "按安全阀制造厂提供的额定泄放系数");
+  EXPECT_EQ(
+      F2<QLineEdit>("DischargeCoefficient")->toolTip(),
+      QStringLiteral("额定泄放系数K\n典型值0.65\n按安全阀制造厂提供的额定泄放系数；空白为0.65"));
   EXPECT_TRUE(AllAtDefault(form2_->CaseOf().conditions));
 }
 
