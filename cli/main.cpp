@@ -9,6 +9,7 @@
 
 #include "cli/batch/batch.h"
 #include "cli/batch/stream_io.h"
+#include "cli/cases/case_support.h"
 #include "cli/cases/cases.h"
 #include "cli/cases/substance_option.h"
 #include "cli/language.h"
@@ -184,7 +185,8 @@ CommandLine ParseOptions(const std::vector<std::string>& args) {
   for (std::size_t index = 0; index < args.size(); ++index) {
     const std::string& arg = args[index];
     if (arg.rfind("--", 0) != 0 || arg.size() == 2)
-      throw UsageError(Say("unexpected argument ", "多余的参数 ") + arg);
+      throw UsageError(Say("unexpected argument ", "多余的参数 ") +
+                       valdoria::cli::EscapeControls(arg));
     std::string name = arg.substr(2);
     if (name == "json") {
       line.json = true;
@@ -196,11 +198,13 @@ CommandLine ParseOptions(const std::vector<std::string>& args) {
       name.resize(eq);
     } else {
       if (index + 1 >= args.size())
-        throw UsageError("--" + name + Say(" needs a value", " 缺少取值"));
+        throw UsageError("--" + valdoria::cli::EscapeControls(name) +
+                         Say(" needs a value", " 缺少取值"));
       value = args[++index];
     }
     if (line.options.Given(name)) {
-      throw UsageError("--" + name + Say(" given twice", " 给了两次"));
+      throw UsageError("--" + valdoria::cli::EscapeControls(name) +
+                       Say(" given twice", " 给了两次"));
     }
     line.options.Set(name, value);
   }
@@ -228,8 +232,9 @@ unsigned JobsOf(const std::string& text) {
   unsigned jobs = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
   if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > 1024) {
-    throw UsageError(Say("--jobs must be a whole number from 1 to 1024, not \"" + text + "\"",
-                         "--jobs 应为 1 到 1024 的整数，而不是 \"" + text + "\""));
+    const std::string shown = valdoria::cli::EscapeControls(text);
+    throw UsageError(Say("--jobs must be a whole number from 1 to 1024, not \"" + shown + "\"",
+                         "--jobs 应为 1 到 1024 的整数，而不是 \"" + shown + "\""));
   }
   return jobs;
 }
@@ -291,7 +296,7 @@ int Run(const std::vector<std::string>& args) {
     StdoutSink out;
     return valdoria::cli::RunVerify(rest, [&out](std::string_view text) { out.Write(text); });
   }
-  throw UsageError(Say("unknown command ", "未知的命令 ") + command);
+  throw UsageError(Say("unknown command ", "未知的命令 ") + valdoria::cli::EscapeControls(command));
 }
 
 }  // namespace

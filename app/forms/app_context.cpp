@@ -1,22 +1,32 @@
 #include "app/forms/app_context.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 #include <utility>
 
 #include "app/forms/form1.h"
 #include "app/forms/form2.h"
 #include "app/forms/form3.h"
+#include "app/session/settings.h"
 #include "app/session/statement_support.h"
+#include "app/widgets/prompter.h"
 
 namespace valdoria::app {
 
 AppContext::AppContext(Prompter& prompter, EndAction endProgram)
     : prompter_(prompter), endProgram_(std::move(endProgram)) {
   if (!endProgram_) endProgram_ = [] { QCoreApplication::quit(); };
+  SetSettingsProblemHandler([this](const std::string& text) {
+    QTimer::singleShot(0, &settingsMessages_, [this, message = QString::fromStdString(text)] {
+      prompter_.ShowMessage(QApplication::activeWindow(), QString(), message);
+    });
+  });
 }
 
 AppContext::~AppContext() {
+  SetSettingsProblemHandler({});
   ForEachSwitched([](auto& each) { delete each.window.data(); });
 }
 

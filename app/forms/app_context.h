@@ -9,6 +9,7 @@
 // Form2 ends the program, closing the others without their question.
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -43,6 +44,8 @@ class AppContext {
 
   // endProgram runs when the program is to end; by default it quits the application's event
   // loop. Tests pass their own to see the request.
+  // The problems met with the settings (app/settings.h) are shown through the prompter, each
+  // once the event loop runs, over the window then active.
   explicit AppContext(Prompter& prompter, EndAction endProgram = {});
   ~AppContext();
   AppContext(const AppContext&) = delete;
@@ -130,6 +133,7 @@ class AppContext {
   StatementTarget* statementTarget_ = nullptr;
   std::unique_ptr<StatementTarget> desktopStatements_;
   QPointer<Form2> gasWindow_;
+  QObject settingsMessages_;  // the context of the settings' messages waiting to be shown
 };
 
 // The switched kind whose case is Case.

@@ -11,6 +11,7 @@
 
 #include "app/session/fonts.h"
 #include "app/widgets/prompter.h"
+#include "app/widgets/typed_text_filter.h"
 
 namespace valdoria::app {
 
@@ -46,6 +47,7 @@ MediumPicker::MediumPicker(MediaSearch search, QWidget* parent)
   layout->addWidget(filter_);
   layout->addWidget(list_);
   layout->addWidget(buttons);
+  FilterTypedText(*this);
   resize(fontMetrics().horizontalAdvance(QStringLiteral("一")) * 22, fontMetrics().height() * 18);
 
   connect(filter_, &QLineEdit::textChanged, this, &MediumPicker::SetFilter);

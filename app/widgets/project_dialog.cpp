@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/session/settings.h"
+#include "app/widgets/typed_text_filter.h"
 
 namespace valdoria::app {
 
@@ -25,6 +26,7 @@ QFont DialogFont() {
 ProjectDialog::ProjectDialog(const ProjectData& data, QWidget* parent) : QDialog(parent) {
   BuildControls(data);
   BuildConnections();
+  FilterTypedText(*this);  // as the windows' boxes: the tag names the statement's file
 }
 
 void ProjectDialog::BuildControls(const ProjectData& data) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "calc/numbers/format_fixed.h"
+#include "calc/numbers/typed_text.h"
 #include "calc/properties/media_table.h"
 
 namespace valdoria {
@@ -99,7 +100,11 @@ const std::vector<Substance>& Table() {
 
 // Lower-case Latin letters, ASCII digits for subscript and full-width ones, blanks dropped at
 // both ends; everything else (Chinese) as it is.
-std::string Normalised(std::string_view text) {
+std::string Normalised(std::string_view typed) {
+  // A name is looked up as a box holds it once typed: full-width forms in ASCII, invisible
+  // format characters (a zero-width space pasted with the name) gone.
+  const std::string normalized = NormalizeTypedText(typed);
+  const std::string_view text = normalized;
   static constexpr std::string_view kSubscripts[] = {"₀", "₁", "₂", "₃", "₄",
                                                      "₅", "₆", "₇", "₈", "₉"};
   static constexpr std::string_view kFullWidth[] = {"０", "１", "２", "３", "４",

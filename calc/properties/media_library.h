@@ -69,8 +69,10 @@ std::string_view SourceCitation(std::string_view key);
 std::string_view SourceStatementName(std::string_view key);
 
 // The media whose Chinese name, formula or English name (or key) is `name` exactly, Latin
-// letters in any case, digits also as subscripts (C₃H₈) and blanks around ignored. More than
-// one when a formula is shared (C4H10: n-butane and isobutane).
+// letters in any case, digits also as subscripts (C₃H₈) and blanks around ignored, the name
+// first taken as a typed box takes it (NormalizeTypedText: full-width forms, invisible format
+// characters such as a pasted zero-width space). More than one when a formula is shared
+// (C4H10: n-butane and isobutane).
 std::vector<const Substance*> LookUpSubstances(std::string_view name);
 // The one medium of that name; nullptr when none or more than one has it.
 const Substance* FindSubstance(std::string_view name);

@@ -268,12 +268,34 @@ class Writer {
   bool halted_ = false;
 };
 
+// "UTF-16" or "UTF-32" when the first line that is not blank shows the file is written so: its
+// byte order mark, or the zero bytes the ASCII characters a case starts with have there
+// (a JSON line starts with "{" or a blank, never with a zero byte of its own). Empty otherwise.
+std::string_view WideEncoding(std::string_view line) {
+  const auto startsWith = [&](std::string_view prefix) {
+    return line.substr(0, prefix.size()) == prefix;
+  };
+  using namespace std::string_view_literals;
+  if (startsWith("\xFF\xFE\0\0"sv) || startsWith("\0\0\xFE\xFF"sv)) return "UTF-32";
+  if (startsWith("\xFF\xFE"sv) || startsWith("\xFE\xFF"sv)) return "UTF-16";
+  if (line.size() < 2 || line.find('\0') == std::string_view::npos) return {};
+  const auto zero = [&](std::size_t at) { return at < line.size() && line[at] == '\0'; };
+  if (line.size() >= 4 && ((!zero(0) && zero(1) && zero(2) && zero(3)) ||
+                           (zero(0) && zero(1) && zero(2) && !zero(3)))) {
+    return "UTF-32";
+  }
+  if (zero(0) != zero(1)) return "UTF-16";
+  return {};
+}
+
 std::string StopMessage(int signal, long answered) {
   const std::string name = signal == SIGINT    ? "SIGINT"
                            : signal == SIGTERM ? "SIGTERM"
                                                : std::to_string(signal);
-  return "批处理被信号" + name + "停止：已答复到第" + std::to_string(answered) +
-         "行，其后的行没有计算。";
+  const std::string line = std::to_string(answered);
+  return Say("the batch was stopped by signal " + name + ": answered up to line " + line +
+                 "; the lines after it were not computed.",
+             "批处理被信号" + name + "停止：已答复到第" + line + "行，其后的行没有计算。");
 }
 
 }  // namespace
@@ -321,6 +343,7 @@ int RunBatch(ByteSource& in, ByteSink& out, const BatchSettings& settings) {
   };
 
   long number = 0;
+  bool encodingChecked = false;
   LineReader reader(in, settings.lineLimit);
   // Before the batch waits for more input, every answer goes out. Input that comes meanwhile
   // is read at once, the blocks still in flight going out later.
@@ -353,8 +376,17 @@ int RunBatch(ByteSource& in, ByteSink& out, const BatchSettings& settings) {
         text.find_first_not_of(" \t\r") == std::string_view::npos) {
       continue;
     }
-    Block& block = *current;
     const bool tooLong = kind == LineReader::Kind::kTooLong;
+    if (!encodingChecked && !tooLong) {
+      // Said once for the file, not as a NUL byte on every line.
+      encodingChecked = true;
+      if (const std::string_view encoding = WideEncoding(text); !encoding.empty()) {
+        const std::string name(encoding);
+        throw InputError(Say("the batch file is " + name + "; save it as UTF-8",
+                             "批处理文件是" + name + "编码，请存为UTF-8"));
+      }
+    }
+    Block& block = *current;
     block.lines.push_back({number, block.input.size(), tooLong ? 0 : text.size(), tooLong});
     if (!tooLong) block.input.append(text);
     if (block.lines.size() >= kBlockLines || block.input.size() >= kBlockBytes) submit();

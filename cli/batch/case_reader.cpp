@@ -66,8 +66,19 @@ class CaseReader : public nlohmann::json_sax<Json> {
   bool end_array() override { return true; }
   // The parser's own text is English and names its internals: the line gets a reason of its
   // own (ReadCaseLine), from where the parser stopped.
-  bool parse_error(std::size_t position, const std::string&,
-                   const nlohmann::detail::exception&) override {
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& error) override {
+    // A number too large for a double (1e400) is well-formed JSON: named as what it is.
+    constexpr int kNumberOverflow = 406;
+    if (error.id == kNumberOverflow && depth_ == 1) {
+      const std::string name(option_ >= 0 ? OptionName(static_cast<Option>(option_))
+                                          : std::string_view(key_));
+      constexpr std::size_t kShown = 40;
+      const std::string shown = token.size() > kShown ? token.substr(0, kShown) + "…" : token;
+      return Fail(Say("\"" + name + "\": the number " + shown +
+                          " is beyond the range of numbers (about ±1.8e308)",
+                      "“" + name + "”的数值" + shown + "超出了数的范围（约±1.8e308）"));
+    }
     syntaxAt = position;
     fields_.syntax = "?";
     return false;

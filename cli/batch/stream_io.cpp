@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/cases/case_support.h"
 #include "cli/language.h"
 #include "platform/atomic_save.h"
 
@@ -79,7 +80,7 @@ namespace {
 
 // A file's name as messages quote it.
 std::string QuotedName(const std::string& path) {
-  const std::string shown = NativePath(path);
+  const std::string shown = EscapeControls(NativePath(path));
   std::string english = "\"";
   english += shown;
   english += '"';

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "calc/numbers/typed_text.h"
 #include "cli/language.h"
 #include "cli/pdf_module_loader.h"
 #include "platform/statement_store.h"
@@ -91,7 +92,7 @@ std::optional<std::string> OptionMap::FirstNotIn(OptionSet allowed) const {
 
 void RejectUnknown(const OptionMap& options, OptionSet allowed) {
   if (const std::optional<std::string> unknown = options.FirstNotIn(allowed)) {
-    throw UsageError(Say("unknown option --", "未知的选项 --") + *unknown);
+    throw UsageError(Say("unknown option --", "未知的选项 --") + EscapeControls(*unknown));
   }
 }
 
@@ -173,7 +174,9 @@ AnyKindCase CaseOfOptions(CaseWindow window, const OptionMap& options) {
 ProjectData ProjectDataOf(const OptionMap& options) {
   ProjectData data;
   for (std::size_t n = 0; n < kProjectInputs.size(); ++n) {
-    SetText(kProjectInputs[n], data, options.Text(kProjectOptions[n]));
+    // As the 项目信息 dialog's boxes take what is typed or pasted into them: the tag names the
+    // statement's file, and a zero-width space in it would reach the name unseen.
+    SetText(kProjectInputs[n], data, NormalizeTypedText(options.Text(kProjectOptions[n])));
   }
   return data;
 }

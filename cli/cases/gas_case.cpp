@@ -24,11 +24,12 @@ int MediumIndexOf(const std::string& medium) {
   for (const MediumLine& line : kMedia) {
     if (medium == line.entry) return static_cast<int>(line.medium);
   }
+  const std::string shown = EscapeControls(medium);
   throw UsageError(
       Say("--medium must be air, nitrogen, other, steam, liquefied or none (or 空气, "
           "氮气, 其他气体, 饱和水蒸气, 液化气体), not \"" +
-              medium + "\"",
-          "--medium 的值“" + medium +
+              shown + "\"",
+          "--medium 的值“" + shown +
               "”无效：应为 air、nitrogen、other、steam、liquefied 或 none"
               "（或 空气、氮气、其他气体、饱和水蒸气、液化气体）。"));
 }

@@ -5,15 +5,16 @@
 
 #include "calc/numbers/format_fixed.h"
 #include "calc/properties/media_table.h"
+#include "cli/cases/case_support.h"
 #include "cli/language.h"
 
 namespace valdoria::cli {
 
 const Substance* SubstanceOption(const OptionMap& options) {
   if (!options.Given(kSubstanceOption)) return nullptr;
-  const std::string given = options.Text(kSubstanceOption);
-  const std::vector<const Substance*> found = LookUpSubstances(given);
+  const std::vector<const Substance*> found = LookUpSubstances(options.Text(kSubstanceOption));
   if (found.size() == 1) return found.front();
+  const std::string given = EscapeControls(options.Text(kSubstanceOption));
   if (found.empty()) {
     throw UsageError(
         Say("--substance \"" + given +

@@ -68,6 +68,8 @@ Chosen<typename Command::Kind> CaseOfOptions(const OptionMap& options) {
   }
   c.project = ProjectDataOf(options);
   Command::AfterBoxes(c);
+  // As the window's boxes take what is typed into them, before the pick reads P, t or ps.
+  NormalizeTypedBoxes<Kind>(c);
   // A medium named fills the boxes the options left blank; a box given as an option keeps its
   // text. It fills at the relief state of the case: Pd from a stated set pressure.
   if (chosen.substance != nullptr) {
@@ -96,7 +98,6 @@ Chosen<typename Command::Kind> CaseOfOptions(const OptionMap& options) {
     // As the window computes: a blank steam density is filled from IAPWS-IF97.
     c.conditions.fillSteamDensity = true;
   }
-  NormalizeTypedBoxes<Kind>(c);  // as the window's boxes take what is typed into them
   return chosen;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "cli/cases/case_support.h"
 #include "cli/cases/cases.h"
 #include "cli/language.h"
 
@@ -63,6 +64,24 @@ std::string VerdictWithChecked(const VerifyReport& report) {
                                   : text.substr(0, end) + "\n" + checked + text.substr(end);
 }
 
+namespace {
+
+// A text for the terminal: its lines as they are, what the file or the command line put in
+// them with its control characters escaped (a statement's text or a file name may hold an
+// escape sequence that would drive the terminal).
+std::string Shown(std::string_view text) {
+  std::string out;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = text.find('\n', from);
+    out += EscapeControls(text.substr(from, end - from));
+    if (end == std::string_view::npos) return out;
+    out += '\n';
+    from = end + 1;
+  }
+}
+
+}  // namespace
+
 int RunVerify(const std::vector<std::string>& args,
               const std::function<void(std::string_view)>& write) {
   bool json = false;
@@ -74,7 +93,8 @@ int RunVerify(const std::vector<std::string>& args,
     } else if (options && arg == "--") {
       options = false;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
-      throw UsageError(Say("unknown option " + arg + " for verify", "verify 没有选项 " + arg));
+      const std::string shown = EscapeControls(arg);
+      throw UsageError(Say("unknown option " + shown + " for verify", "verify 没有选项 " + shown));
     } else {
       files.push_back(arg);
     }
@@ -89,14 +109,14 @@ int RunVerify(const std::vector<std::string>& args,
     if (json) {
       write(VerdictJson(file, report) + '\n');
     } else if (files.size() == 1) {
-      write(VerdictWithChecked(report) + '\n');
+      write(Shown(VerdictWithChecked(report)) + '\n');
     } else {
-      std::string text = VerdictWithChecked(report);
+      std::string text = Shown(VerdictWithChecked(report));
       for (std::size_t at = text.find('\n'); at != std::string::npos;
            at = text.find('\n', at + 3)) {
         text.replace(at, 1, "\n  ");
       }
-      write(file + "：" + text + '\n');
+      write(EscapeControls(file) + "：" + text + '\n');
     }
   }
   return worst;

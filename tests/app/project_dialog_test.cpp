@@ -15,8 +15,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/forms/app_context.h"
+#include "app/forms/form2.h"
 #include "app/session/settings.h"
 #include "platform/statement_store.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace valdoria::app {
 namespace {
@@ -28,6 +31,36 @@ class ProjectDialogTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     ASSERT_EQ(QSettings::defaultFormat(), QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+    SetSettingsProblemHandler([this](const std::string& text) { problems_.push_back(text); });
+  }
+  void TearDown() override { SetSettingsProblemHandler({}); }
+
+  // The settings in a folder of their own below the test's.
+  void UseSettingsIn(const QString& folder) {
+    root_ = QDir(dir_.path()).filePath(folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root_);
+  }
+  // The settings file of this test.
+  QString SettingsFile() const {
+    return QDir(root_.isEmpty() ? dir_.path() : root_)
+        .filePath(QStringLiteral("Valdoria/Valdoria.ini"));
+  }
+  // Writes the settings file: `ini`, then comment lines up to `size` bytes.
+  void WriteSettingsFile(const QByteArray& ini, qint64 size) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SettingsFile()).path()));
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray bytes = ini;
+    while (bytes.size() < size) {
+      const qint64 room = size - bytes.size();
+      bytes += room > 1 ? QByteArray(";") + QByteArray(std::min<qint64>(room, 80) - 2, 'x') + "\n"
+                        : QByteArray("\n");
+    }
+    ASSERT_EQ(file.write(bytes), size);
+  }
+  QByteArray SettingsBytes() const {
+    QFile file(SettingsFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
   // Runs EditProjectData; while its dialog is up, act on it.
@@ -50,6 +83,8 @@ class ProjectDialogTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
+  QString root_;                       // where the settings are, when not in dir_
+  std::vector<std::string> problems_;  // what the settings said
 };
 
 // Types text as a user would: ASCII as key presses, Chinese as an input method commits it.
@@ -111,6 +146,32 @@ TEST_F(ProjectDialogTest, AcceptedFieldsAreRememberedButNotTheStatementsOwn) {
   EXPECT_EQ(LoadProjectData(), remembered);  // 取消 changes nothing
 }
 
+// Every box takes what is typed or pasted as the windows' boxes do: the tag names the
+// statement's file, and an invisible character or a full-width digit would reach the name.
+TEST_F(ProjectDialogTest, EveryBoxTakesTypedTextAsTheWindowsDo) {
+  const struct {
+    const char* what;
+    const char* typed;
+  } kTyped[] = {
+      {"zero-width space", "V\u200B-1201"}, {"soft hyphen", "V-12\u00AD01"},
+      {"word joiner", "V\u2060-1201"},      {"byte order mark", "\uFEFFV-1201"},
+      {"full-width digits", "V-１２０１"},
+  };
+  for (const auto& typed : kTyped) {
+    const std::optional<ProjectData> accepted = Edit({}, [&](ProjectDialog& dialog) {
+      for (std::size_t n = 0; n < kProjectFields.size(); ++n) {
+        dialog.box(n)->clear();
+        Type(dialog.box(n), typed.typed);
+        EXPECT_EQ(dialog.box(n)->text(), QStringLiteral("V-1201")) << typed.what << " " << n;
+      }
+      dialog.okButton()->click();
+    });
+    ASSERT_TRUE(accepted) << typed.what;
+    EXPECT_EQ(accepted->tag, "V-1201") << typed.what;
+    EXPECT_EQ(LoadProjectData().tag, "V-1201") << typed.what;
+  }
+}
+
 // A case's own project data come before what was remembered.
 TEST_F(ProjectDialogTest, TheCasesDataComeFirst) {
   SaveProjectData({"旧工程", "", "OLD-1", "", "", "", "", "", ""});
@@ -139,6 +200,108 @@ TEST_F(ProjectDialogTest, FolderAndFormatsRoundTripWithDefaults) {
             QStringLiteral("Valdoria"))
       .setValue(QStringLiteral("statements/format"), QStringLiteral("odt"));
   EXPECT_EQ(LoadStatementFormats(), StatementFormats::Word);
+}
+
+// A settings file above the limit is not read, nor written over: the defaults, and one message
+// naming the file, however often the settings are used. One at the limit is read.
+TEST_F(ProjectDialogTest, ASettingsFileAboveTheLimitIsNotRead) {
+  const QByteArray ini = "[project]\ntag=V-9\n[statements]\nformat=pdf\n";
+  const struct {
+    const char* what;
+    qint64 size;
+    bool read;
+  } kFiles[] = {
+      {"at the limit", kSettingsFileLimit, true},
+      {"a byte above it", kSettingsFileLimit + 1, false},
+      {"47 MB", 47'000'000, false},
+  };
+  for (const auto& file : kFiles) {
+    problems_.clear();
+    UseSettingsIn(QString::fromUtf8(file.what));
+    WriteSettingsFile(ini, file.size);
+    if (file.read) {
+      EXPECT_EQ(LoadProjectData().tag, "V-9") << file.what;
+      EXPECT_EQ(LoadStatementFormats(), StatementFormats::Pdf) << file.what;
+      EXPECT_EQ(problems_, std::vector<std::string>{}) << file.what;
+      continue;
+    }
+    const QByteArray before = SettingsBytes();
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_EQ(LoadProjectData(), ProjectData{}) << file.what;
+      EXPECT_EQ(LoadStatementFormats(), StatementFormats::Word) << file.what;
+      EXPECT_EQ(StatementFolder(), DefaultStatementFolder()) << file.what;
+      SaveStatementFormats(StatementFormats::Both);
+      SaveProjectData({"新工程", "", "V-10", "", "", "", "", "", ""});
+      SetStatementFolder("/srv/计算书");
+    }
+    EXPECT_TRUE(SettingsBytes() == before) << file.what << ": the file was written over";
+    ASSERT_EQ(problems_.size(), 1u) << file.what;
+    EXPECT_NE(problems_[0].find("超过1 MiB，没有读取"), std::string::npos) << problems_[0];
+    EXPECT_NE(problems_[0].find(SettingsFile().toStdString()), std::string::npos) << problems_[0];
+  }
+}
+
+// The statements folder of the settings is used only as an absolute path of a folder (or of one
+// still to be made); else the default, said once.
+TEST_F(ProjectDialogTest, TheStatementFolderMustBeAnAbsoluteFolder) {
+  const std::string missing = QDir(dir_.path()).filePath(QStringLiteral("新/计算书")).toStdString();
+  const struct {
+    const char* what;
+    std::string folder;
+    bool used;
+    const char* problem;
+  } kFolders[] = {
+      {"relative", "计算书", false, "不是完整的路径"},
+      {"relative with a dot", "./out", false, "不是完整的路径"},
+      {"a device", "/dev/null", false, "不是文件夹"},
+      {"below a file", "/dev/null/计算书", false, "不是文件夹"},
+      {"a folder still to be made", missing, true, ""},
+      {"an existing folder", dir_.path().toStdString(), true, ""},
+  };
+  for (const auto& folder : kFolders) {
+    problems_.clear();
+    SetStatementFolder(folder.folder);
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_EQ(StatementFolder(), folder.used ? folder.folder : DefaultStatementFolder())
+          << folder.what;
+    }
+    if (folder.used) {
+      EXPECT_EQ(problems_, std::vector<std::string>{}) << folder.what;
+      continue;
+    }
+    ASSERT_EQ(problems_.size(), 1u) << folder.what;
+    EXPECT_NE(problems_[0].find("“" + folder.folder + "”" + folder.problem), std::string::npos)
+        << problems_[0];
+  }
+}
+
+// A settings file that cannot be written (its name taken by a folder): said once.
+TEST_F(ProjectDialogTest, ASaveThatFailsIsSaidOnce) {
+  ASSERT_TRUE(QDir().mkpath(SettingsFile()));
+  SaveProjectData({"工程", "", "V-1", "", "", "", "", "", ""});
+  SaveStatementFormats(StatementFormats::Pdf);
+  SetStatementFolder("/srv/计算书");
+  ASSERT_EQ(problems_.size(), 1u);
+  EXPECT_EQ(problems_[0], "设置没有保存：无法写入“" + SettingsFile().toStdString() + "”。");
+}
+
+// The window with a settings file too large: the message is shown once, over the window, and
+// the window works with the defaults.
+TEST_F(ProjectDialogTest, TheWindowSaysTheSettingsFileIsTooLargeOnce) {
+  SetSettingsProblemHandler({});
+  WriteSettingsFile("[statements]\nformat=pdf\n", 47'000'000);
+  ScriptedPrompter prompter;
+  {
+    AppContext context(prompter, [] {});
+    Form2 form2(context);
+    form2.show();
+    QApplication::processEvents();
+    EXPECT_EQ(LoadStatementFormats(), StatementFormats::Word);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(prompter.CountOf(ScriptedPrompter::Kind::Message), 1u);
+  EXPECT_TRUE(prompter.prompts()[0].text.contains(QStringLiteral("超过1 MiB，没有读取")))
+      << prompter.prompts()[0].text.toStdString();
 }
 
 }  // namespace

@@ -302,6 +302,20 @@ TEST(MediaLibrary, LookUpByEveryName) {
   for (const char* name : {"丙烷", "C3H8", "C₃H₈", "c3h8", "Propane", "PROPANE", " propane "}) {
     EXPECT_EQ(FindSubstance(name), propane) << name;
   }
+  // As a box takes what is pasted into it: invisible format characters dropped, full-width
+  // forms and the ideographic space read as ASCII.
+  const struct {
+    const char* what;
+    const char* name;
+  } kPasted[] = {
+      {"zero-width space after", "丙烷\u200B"}, {"byte order mark before", "\uFEFFpropane"},
+      {"soft hyphen inside", "pro\u00ADpane"},  {"word joiner inside", "C3\u2060H8"},
+      {"full-width digits", "C３H８"},          {"ideographic spaces around", "\u3000丙烷\u3000"},
+  };
+  for (const auto& pasted : kPasted) {
+    EXPECT_EQ(FindSubstance(pasted.name), propane) << pasted.what;
+    EXPECT_EQ(SearchSubstances(pasted.name).front(), propane) << pasted.what;
+  }
   EXPECT_EQ(FindSubstance("氨"), FindSubstance("NH3"));
   EXPECT_EQ(FindSubstance("1,3-butadiene"), FindSubstance("C₄H₆"));
   EXPECT_EQ(FindSubstance("Hydrogen sulfide"), FindSubstance("H₂S"));

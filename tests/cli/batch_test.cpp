@@ -285,6 +285,16 @@ TEST(Batch, LinesThatAreNotCasesSayWhyInTheLocalesLanguage) {
        "算例需要 \"window\": \"gas\" 或 \"liquefied\""},
       {R"({"window":"gas","medium":"air","speed":"1"})", "unknown option --speed",
        "未知的选项 --speed"},
+      {R"({"window":"gas","medium":"air","pressure":1e400})",
+       "\"pressure\": the number 1e400 is beyond the range of numbers (about ±1.8e308)",
+       "“pressure”的数值1e400超出了数的范围（约±1.8e308）"},
+      {R"({"window":"gas","medium":"air","velocity":-2E+999})",
+       "\"velocity\": the number -2E+999 is beyond the range of numbers (about ±1.8e308)",
+       "“velocity”的数值-2E+999超出了数的范围（约±1.8e308）"},
+      {R"({"window":"gas","medium":"air","pressure":1)" + std::string(400, '0') + "}",
+       "\"pressure\": the number 1" + std::string(39, '0') +
+           "… is beyond the range of numbers (about ±1.8e308)",
+       "“pressure”的数值1" + std::string(39, '0') + "…超出了数的范围（约±1.8e308）"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.english);
@@ -300,6 +310,63 @@ TEST(Batch, LinesThatAreNotCasesSayWhyInTheLocalesLanguage) {
 
 // A program that writes one case and waits gets its answer before it writes the next, on one
 // job and on several (where the blocks in flight go out before the batch waits for input).
+// A batch file saved as UTF-16 or UTF-32 is named so once, whatever its byte order and whether
+// it has a byte order mark, before any line is answered; status 2.
+TEST(Batch, AFileInUtf16OrUtf32IsNamedOnce) {
+  // The ASCII text in the code units of `width` bytes, little- or big-endian, after a mark.
+  const auto encode = [](const std::string& text, int width, bool big, bool mark) {
+    std::string out;
+    const auto unit = [&](char32_t c) {
+      for (int k = 0; k < width; ++k) {
+        const int shift = 8 * (big ? width - 1 - k : k);
+        out.push_back(static_cast<char>((c >> shift) & 0xFF));
+      }
+    };
+    if (mark) unit(0xFEFF);
+    for (const char c : text) unit(static_cast<unsigned char>(c));
+    return out;
+  };
+  const std::string lines = kAir.dump() + "\n" + kAir.dump() + "\n";
+  const struct {
+    const char* what;
+    int width;
+    bool big, mark, blankFirst;
+    const char* name;
+  } rows[] = {
+      {"UTF-16 LE with its mark", 2, false, true, false, "UTF-16"},
+      {"UTF-16 BE with its mark", 2, true, true, false, "UTF-16"},
+      {"UTF-16 LE without a mark", 2, false, false, false, "UTF-16"},
+      {"UTF-16 BE without a mark", 2, true, false, false, "UTF-16"},
+      {"UTF-16 LE, a blank line first", 2, false, false, true, "UTF-16"},
+      {"UTF-32 LE with its mark", 4, false, true, false, "UTF-32"},
+      {"UTF-32 BE with its mark", 4, true, true, false, "UTF-32"},
+      {"UTF-32 LE without a mark", 4, false, false, false, "UTF-32"},
+      {"UTF-32 BE without a mark", 4, true, false, false, "UTF-32"},
+  };
+  for (const auto& row : rows) {
+    const std::string input =
+        encode((row.blankFirst ? "\n" : "") + lines, row.width, row.big, row.mark);
+    for (const auto& [locale, message] :
+         {std::pair<const char*, std::string>{
+              "C", std::string("the batch file is ") + row.name + "; save it as UTF-8"},
+          std::pair<const char*, std::string>{
+              "zh_CN.UTF-8", std::string("批处理文件是") + row.name + "编码，请存为UTF-8"}}) {
+      const CalcRun run = RunCalc({QStringLiteral("batch")},
+                                  CalcOptions().Input(input).Locale(QString::fromLatin1(locale)));
+      EXPECT_EQ(run.status, 2) << row.what;
+      EXPECT_EQ(run.out, "") << row.what;
+      EXPECT_EQ(run.err, "valdoria-calc: " + message + "\n") << row.what << " " << locale;
+    }
+  }
+  // A UTF-8 line with a NUL byte of its own is still that line's error.
+  std::string nul = kAir.dump();
+  nul.insert(1, 1, '\0');
+  const CalcRun run = Batch({kAir.dump(), nul});
+  ASSERT_EQ(run.lines().size(), 2u) << run.err;
+  EXPECT_EQ(Json::parse(run.lines()[1]),
+            (Json{{"line", 2}, {"error", "the line holds a NUL byte"}}));
+}
+
 TEST(Batch, FromAPipeEachAnswerComesBeforeTheNextLine) {
   for (const char* jobs : {"1", "4"}) {
     SCOPED_TRACE(std::string("--jobs ") + jobs);
@@ -566,6 +633,27 @@ TEST(SingleCase, UsageErrorsSpeakTheLanguageOfLang) {
       {{"gas", "--medium", "air", "--report", "a\tb.docx"},
        "the --report name \"a\\tb.docx\" holds a control character; no file was written",
        "--report 的文件名“a\\tb.docx”含有控制字符，没有写入任何文件。"},
+      // What the user gave is echoed as --report's name is: a control character escaped, never
+      // sent to the terminal.
+      {{"batch", "--jobs", "\x1b[2J4"},
+       "--jobs must be a whole number from 1 to 1024, not \"\\x1B[2J4\"",
+       "--jobs 应为 1 到 1024 的整数，而不是 \"\\x1B[2J4\""},
+      {{"gas", "--medium", "air\x1b]0;t\x07"},
+       "--medium must be air, nitrogen, other, steam, liquefied or none (or 空气, 氮气, 其他气体, "
+       "饱和水蒸气, 液化气体), not \"air\\x1B]0;t\\x07\"",
+       "--medium 的值“air\\x1B]0;t\\x07”无效：应为 air、nitrogen、other、steam、liquefied 或 none"
+       "（或 空气、氮气、其他气体、饱和水蒸气、液化气体）。"},
+      {{"gas", "--substance", "x\r\u009b2J"},
+       "--substance \"x\\r\\u009B2J\" is not in the media library: give a Chinese name, a "
+       "formula or an English name (valdoria-calc media lists every medium)",
+       "--substance 的值“x\\r\\u009B2J”不在介质库中：可写中文名、化学式或英文名，valdoria-calc "
+       "media 列出全部介质。"},
+      {{"gas", "--medium", "air", "--x\x1b[2J", "1"},
+       "unknown option --x\\x1B[2J",
+       "未知的选项 --x\\x1B[2J"},
+      {{"fly\x1b[2J"}, "unknown command fly\\x1B[2J", "未知的命令 fly\\x1B[2J"},
+      {{"gas", "stray\x07"}, "unexpected argument stray\\x07", "多余的参数 stray\\x07"},
+      {{"verify", "-\x1b[2J"}, "unknown option -\\x1B[2J for verify", "verify 没有选项 -\\x1B[2J"},
   };
   for (const char* lang : {"C", "zh_CN.UTF-8"}) {
     const bool chinese = lang[0] == 'z';

@@ -347,9 +347,19 @@ TEST(SaveFaults, RandomKillsLeaveOnlyWholeStatements) {
 
 // SIGTERM or SIGINT in the middle of a batch that writes statements: the statement in
 // progress is finished, every statement written has its answer line, in order from line 1,
-// and the batch ends with 128 + the signal and one message.
+// and the batch ends with 128 + the signal and one message, in the locale's language, naming
+// the last line answered.
 TEST(StopSignals, AStoppedBatchHasAnsweredEveryStatementItWrote) {
-  for (const int signal : {SIGTERM, SIGINT}) {
+  const struct {
+    int signal;
+    const char* lang;
+    const char* message;  // its start
+  } kStops[] = {
+      {SIGTERM, "C", "the batch was stopped by signal SIGTERM: answered up to line "},
+      {SIGINT, "C", "the batch was stopped by signal SIGINT: answered up to line "},
+      {SIGTERM, "zh_CN.UTF-8", "批处理被信号SIGTERM停止：已答复到第"},
+  };
+  for (const auto& [signal, lang, message] : kStops) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string folder = dir.filePath("statements").toStdString();
@@ -359,6 +369,11 @@ TEST(StopSignals, AStoppedBatchHasAnsweredEveryStatementItWrote) {
       input += AirLine(folder + "/" + std::to_string(k) + ".docx") + "\n" + AirLine() + "\n";
     }
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LC_MESSAGES"));
+    environment.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
+    process.setProcessEnvironment(environment);
     process.start(VALDORIA_CALC, {"batch", "--jobs", "4"});
     ASSERT_TRUE(process.waitForStarted());
     process.write(input.data(), static_cast<qint64>(input.size()));
@@ -375,7 +390,7 @@ TEST(StopSignals, AStoppedBatchHasAnsweredEveryStatementItWrote) {
     EXPECT_EQ(process.exitCode(), 128 + signal);
     const std::string err = process.readAllStandardError().toStdString();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find(signal == SIGTERM ? "SIGTERM" : "SIGINT"), std::string::npos) << err;
+    EXPECT_EQ(err.rfind(std::string("valdoria-calc: ") + message, 0), 0u) << lang << ": " << err;
 
     std::size_t answers = 0;
     std::size_t statements = 0;
@@ -388,6 +403,10 @@ TEST(StopSignals, AStoppedBatchHasAnsweredEveryStatementItWrote) {
       if (answers % 2 == 1) ++statements;
     }
     EXPECT_LT(answers, 800u) << "the batch ended before the signal";
+    const std::string last = std::to_string(answers);
+    EXPECT_NE(err.find(std::string(message) + last + (std::string(lang) == "C" ? ";" : "行")),
+              std::string::npos)
+        << err;
     EXPECT_EQ(Entries(folder).size(), statements) << "answer lines: " << answers;
   }
 }

@@ -159,6 +159,42 @@ TEST(SubstanceOption, UnusableNamesAreUsageErrors) {
   }
 }
 
+// The options are taken as a window's boxes take typed text before the pick reads them:
+// full-width digits and invisible format characters give what the ASCII text gives, in the
+// boxes the pick reads (P, t), in the medium's name, and in the batch alike.
+TEST(SubstanceOption, TypedTextIsNormalisedBeforeThePick) {
+  const CalcRun plain = RunCalc(kMethane);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const struct {
+    const char* what;
+    const char* option;
+    const char* text;
+  } rows[] = {
+      {"full-width pressure", "--pressure", "１．６"},
+      {"full-width temperature", "--temperature", "４０"},
+      {"ideographic full stop", "--pressure", "1。6"},
+      {"zero-width space after the name", "--substance", "甲烷\u200B"},
+      {"byte order mark before the name", "--substance", "\uFEFFmethane"},
+      {"full-width digits of a formula", "--substance", "CH４"},
+  };
+  for (const auto& row : rows) {
+    QStringList args = kMethane;
+    args[args.indexOf(QString::fromLatin1(row.option)) + 1] = QString::fromUtf8(row.text);
+    const CalcRun run = RunCalc(args);
+    EXPECT_EQ(run.status, 0) << row.what << ": " << run.err;
+    EXPECT_EQ(run.out, plain.out) << row.what;
+    nlohmann::json line = nlohmann::json::parse(plain.out);
+    std::string batch = R"({"window":"gas")";
+    for (qsizetype n = 1; n + 1 < args.size(); n += 2) {
+      batch += ",\"" + args[n].mid(2).toStdString() + "\":\"" + args[n + 1].toStdString() + "\"";
+    }
+    const CalcRun batched = RunCalc({"batch"}, CalcOptions().Input(batch + "}\n"));
+    ASSERT_EQ(batched.status, 0) << row.what << ": " << batched.out;
+    line["line"] = 1;
+    EXPECT_EQ(nlohmann::json::parse(batched.lines().at(0)), line) << row.what;
+  }
+}
+
 TEST(SubstanceOption, TheBatchTakesTheSameKey) {
   const CalcRun run = RunCalc(
       {"batch"},
