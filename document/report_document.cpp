@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "calc/numbers/utf8.h"
@@ -217,6 +218,11 @@ void ReportDocument::ColorParagraph(int n, std::uint32_t rgb) {
   Paragraph& para = paragraphs_[static_cast<std::size_t>(n - 1)];
   for (Character& ch : para.characters) ch.format.color = rgb;
   para.markFormat.color = rgb;
+}
+
+std::string PageNumberText(int page, int pages) {
+  return kPageNumberBefore + std::to_string(page) + kPageNumberBetween + std::to_string(pages) +
+         kPageNumberAfter;
 }
 
 void ReportDocument::SetHeaderText(std::string_view utf8) {

@@ -80,6 +80,14 @@ struct PageHeader {
   Alignment alignment = Alignment::Left;
 };
 
+// The footer's page numbers, "第n页 共m页", centred on every page: n the page's number, m the
+// pages the statement has. A word processor counts them as it lays the pages out (the .docx
+// carries them as its PAGE and NUMPAGES fields); the PDF writer draws them.
+inline constexpr char kPageNumberBefore[] = "第";
+inline constexpr char kPageNumberBetween[] = "页 共";
+inline constexpr char kPageNumberAfter[] = "页";
+std::string PageNumberText(int page, int pages);
+
 // UTF-8 → code points. A well-formed sequence gives its code point; the three-byte form of a
 // surrogate (as broken converters write it) gives that lone surrogate, which the .docx writer
 // drops; any other malformed byte gives U+FFFD.
@@ -157,6 +165,10 @@ class ReportDocument {
   void SetHeaderAlignment(Alignment alignment);
   const PageHeader& header() const { return header_; }
 
+  // Whether the footer shows the page numbers (PageNumberText); a new document has no footer.
+  void SetPageNumbers(bool on) { pageNumbers_ = on; }
+  bool pageNumbers() const { return pageNumbers_; }
+
  private:
   Paragraph& Current() { return paragraphs_.back(); }
   void EndParagraph();
@@ -167,6 +179,7 @@ class ReportDocument {
   CharacterFormat format_;
   int protection_ = kUnprotected;
   PageHeader header_;
+  bool pageNumbers_ = false;
 };
 
 }  // namespace valdoria

@@ -154,6 +154,10 @@ ParagraphRange ReportWriter::Range(int n) {
   return ParagraphRange(*this, n, fetched);
 }
 
+void ReportWriter::SetPageNumbers() {
+  if (document_) document_->SetPageNumbers(true);
+}
+
 void ReportWriter::SetPageHeader(std::string_view utf8) {
   if (Test([&] { return Doc().protectionType() == ReportDocument::kUnprotected; })) {
     bool obtained = false;

@@ -216,6 +216,9 @@ class ReportWriter {
   // The protection test, then (only when unprotected, or when the test fails) three steps:
   // obtain the header, set its text, centre it.
   void SetPageHeader(std::string_view utf8);
+  // The footer's page numbers on every page. Not a step of its own: without a document there
+  // is nothing to number, and the failures already shown say so.
+  void SetPageNumbers();
   // With a target: serialise in the chosen format and save (one step), then open what was
   // saved (one step). Without: nothing.
   void CloseReport();

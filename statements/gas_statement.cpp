@@ -271,7 +271,7 @@ void WriteGasStatement(const GasStatementSources& sources, GasVariables& vars, R
   if (medium == kMediumOtherGas) WriteMediumSourceLine(w, sources.medium);
   WriteReviewSection(w, notes);
   WriteSigningSection(w, project, sources.wording);
-  CloseStatement(w);
+  CloseStatement(w, sources.wording);
 }
 
 }  // namespace valdoria

@@ -160,7 +160,7 @@ void WriteLiquefiedStatement(const LiquefiedVariables& vars,
   WriteMediumSourceLine(w, options.medium);
   WriteReviewSection(w, notes);
   WriteSigningSection(w, project, options.wording);
-  CloseStatement(w);
+  CloseStatement(w, options.wording);
 }
 
 }  // namespace valdoria

@@ -18,8 +18,10 @@
 namespace valdoria {
 
 // The columns' widths, twips: together the A4 text width (11906 − 2 × 1800). Caption, value
-// (or name), caption (or the cell to sign in), value (or the date of signing).
-inline constexpr std::array<int, 4> kSigningColumns = {1400, 3206, 1700, 2000};
+// (or name), caption (or the cell to sign in), value (or the date of signing): a caption of
+// five characters of the body's 15 pt and Word's cell margins (2 × 108 twips) fit on one line,
+// and so does a date as YYYY-MM-DD.
+inline constexpr std::array<int, 4> kSigningColumns = {1650, 2656, 1900, 2100};
 // A signing row's least height, twips (8 mm), room for a signature; the other rows are as
 // high as their text.
 inline constexpr int kSigningRowTwips = 454;

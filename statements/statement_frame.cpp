@@ -142,8 +142,9 @@ void RaiseMarked(ReportWriter& w, std::span<const Sentence> layout, int first, i
   }
 }
 
-void CloseStatement(ReportWriter& w) {
+void CloseStatement(ReportWriter& w, StatementWording wording) {
   w.SetPageHeader("ValdoriaV2.0");
+  if (wording == StatementWording::Current) w.SetPageNumbers();
   w.CloseReport();
 }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "report/report_procedure.h"
+#include "statements/wording_history.h"
 
 namespace valdoria {
 
@@ -120,7 +121,8 @@ std::vector<Sentence> WithConditionLines(std::span<const Sentence> layout, int a
 // A stated condition's text as its line prints it: the number read, or the text as typed.
 std::string ConditionValue(const std::string& text);
 
-// The header "ValdoriaV2.0", then CloseReport.
-void CloseStatement(ReportWriter& w);
+// The header "ValdoriaV2.0", the page numbers in the footer (not in a statement of release
+// 2.0.0, which had none), then CloseReport.
+void CloseStatement(ReportWriter& w, StatementWording wording = StatementWording::Current);
 
 }  // namespace valdoria

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "document/report_document.h"
 #include "formats/docx/docx_formatting.h"
 #include "formats/docx/zip_reason.h"
 #include "formats/shared/opc.h"
@@ -532,6 +533,7 @@ enum class Context {
   Section,        // w:sectPr: the header and footer references
   Alternatives,   // mc:AlternateContent: its first choice is read
   Ignored,        // properties, field codes, the alternatives not taken: nothing shown
+  FieldCode,      // a field's instruction where page numbers may stand: read, not shown
   Flagged,        // shown in a way the reader does not read: any text here is the finding
 };
 
@@ -556,13 +558,58 @@ struct WordText {
   std::set<std::string> styles;                   // the paragraph, run and table styles named
 };
 
+// The fields a footer may hold: the page's number and the count of pages, in Arabic figures,
+// as the statements' footers have them ("PAGE", "NUMPAGES", with the format switches Word and
+// LibreOffice add when they save: \* Arabic, \* MERGEFORMAT). Any other field is a finding.
+bool IsPageNumberField(std::string_view instruction) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : instruction) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  if (words.empty() || (words[0] != "PAGE" && words[0] != "NUMPAGES")) return false;
+  for (std::size_t k = 1; k < words.size(); k += 2) {
+    if (words[k] != "\\*" || k + 1 >= words.size()) return false;
+    const std::string& format = words[k + 1];
+    if (format != "ARABIC" && format != "MERGEFORMAT") return false;
+  }
+  return true;
+}
+
+// A footer shows nothing, or the page numbers "第n页 共m页" (n and m in figures).
+bool IsPageNumberFooter(const std::vector<std::string>& shown) {
+  if (shown.empty()) return true;
+  if (shown.size() != 1) return false;
+  std::string_view text = shown[0];
+  const auto literal = [&text](std::string_view expected) {
+    if (!text.starts_with(expected)) return false;
+    text.remove_prefix(expected.size());
+    return true;
+  };
+  const auto figures = [&text] {
+    std::size_t n = 0;
+    while (n < text.size() && n < 6 && text[n] >= '0' && text[n] <= '9') ++n;
+    text.remove_prefix(n);
+    return n > 0;
+  };
+  return literal(kPageNumberBefore) && figures() && literal(kPageNumberBetween) && figures() &&
+         literal(kPageNumberAfter) && text.empty();
+}
+
 // Reads one WordprocessingML part (the main document, a header or a footer) as a word
 // processor shows it: the outermost paragraphs, each as the text of its runs' w:t, w:tab as
 // a tab, w:br and w:cr as a line feed; what it cannot read as shown goes into the findings.
+// pageFields (a footer): the page-number fields are allowed, every other field a finding.
 class WordPartReader {
  public:
-  WordPartReader(Findings& findings, bool mainDocument)
-      : findings_(findings), mainDocument_(mainDocument) {}
+  WordPartReader(Findings& findings, bool mainDocument, bool pageFields = false)
+      : findings_(findings), mainDocument_(mainDocument), pageFields_(pageFields) {}
 
   WordText Read(const std::string& xmlText, const std::string& partName) {
     ReadXml(xmlText, partName, [this](XmlPull& xml) {
@@ -754,23 +801,32 @@ class WordPartReader {
       case Tag::FldChar: {
         const std::string_view type = xml.AttributeValue("fldCharType");
         if (type == "begin") {
+          // A field in a field: its result is the outer field's instruction.
+          if (pageFields_ && !fields_.empty()) findings_.Add(ReadFinding::Field);
           fields_.push_back(true);
           ++fieldsInCode_;
+          instruction_.clear();
         } else if (type == "separate") {
           if (!fields_.empty() && fields_.back()) {
             fields_.back() = false;
             --fieldsInCode_;
+            CheckPageField();
           }
         } else if (type == "end") {
           if (!fields_.empty()) {
-            if (fields_.back()) --fieldsInCode_;
+            if (fields_.back()) {
+              --fieldsInCode_;
+              CheckPageField();
+            }
             fields_.pop_back();
           }
         }
         break;
       }
-      case Tag::Ignorable:
       case Tag::InstrText:
+        if (pageFields_ && InFieldCode()) frame.context = Context::FieldCode;
+        break;
+      case Tag::Ignorable:
       case Tag::DelText:
       case Tag::NoteReference:
       case Tag::FieldBlock:
@@ -828,8 +884,14 @@ class WordPartReader {
         findings_.Add(ReadFinding::Symbol);
         break;
       case Tag::FldSimple:
+        if (!pageFields_ || !IsPageNumberField(xml.AttributeValue("instr"))) {
+          findings_.Add(ReadFinding::Field);
+        }
+        break;
       case Tag::FldChar:
       case Tag::InstrText:
+        if (!pageFields_) findings_.Add(ReadFinding::Field);
+        break;
       case Tag::FieldBlock:
       case Tag::DataBinding:
         findings_.Add(ReadFinding::Field);
@@ -920,6 +982,8 @@ class WordPartReader {
     const Frame& frame = stack_.back();
     if (frame.context == Context::Text) {
       if (frame.shown) paragraph_.append(xml.text());
+    } else if (frame.context == Context::FieldCode) {
+      if (instruction_.size() < kMaxInstruction) instruction_.append(xml.text());
     } else if (xml.isWhitespace()) {
       return;
     } else if (frame.context == Context::Flagged) {
@@ -944,6 +1008,12 @@ class WordPartReader {
 
   bool InFieldCode() const { return fieldsInCode_ != 0; }
 
+  // A footer's field at the end of its instruction: a page number, or a finding.
+  void CheckPageField() {
+    if (pageFields_ && !IsPageNumberField(instruction_)) findings_.Add(ReadFinding::Field);
+    instruction_.clear();
+  }
+
   static bool IsText(Tag tag) {
     return tag == Tag::T || tag == Tag::DelText || tag == Tag::Tab || tag == Tag::Br ||
            tag == Tag::Sym || tag == Tag::NoBreakHyphen;
@@ -951,9 +1021,12 @@ class WordPartReader {
 
   static constexpr std::size_t kMaxStyleNames = 256;
   static constexpr std::size_t kMaxHeaderFooterReferences = 64;
+  static constexpr std::size_t kMaxInstruction = 256;  // longer is no page number anyway
 
   Findings& findings_;
   const bool mainDocument_;
+  const bool pageFields_;
+  std::string instruction_;  // the open field's instruction so far (pageFields_ only)
   WordText out_;
   std::vector<Frame> stack_;
   std::size_t paragraphDepth_ = 0;  // stack size with the open paragraph on top; 0: none
@@ -1165,7 +1238,7 @@ StatementFileContents ReadStatementBytes(std::string_view bytes,
 
   // Headers and footers: the first default header is the one compared. Every other header a
   // section names (first page, even pages, later sections) must read the same, and every
-  // footer must be empty; a word processor shows them on some page.
+  // footer must be empty or show the page numbers; a word processor shows them on some page.
   std::vector<std::pair<const HeaderFooterReference*, std::string>> parts;  // with the target
   for (const HeaderFooterReference& reference : body.references) {
     const std::string target = targetOf(reference.id);
@@ -1199,14 +1272,14 @@ StatementFileContents ReadStatementBytes(std::string_view bytes,
       contentTypes.Expect(target, opc::content_type::kHeader, "页眉");
     }
     checkShape(*xml, target);
-    WordText part = WordPartReader(findings, false).Read(*xml, target);
+    WordText part = WordPartReader(findings, false, reference->footer).Read(*xml, target);
     styles.insert(part.styles.begin(), part.styles.end());
     const std::vector<std::string> shown = WithoutTrailingEmpty(part.paragraphs);
     if (k == 0 && !reference->footer && reference->type == "default") {
       contents.text.header = std::move(part.paragraphs);
       comparedHeader = &shownHeader;
       shownHeader = shown;
-    } else if (reference->footer ? !shown.empty()
+    } else if (reference->footer ? !IsPageNumberFooter(shown)
                                  : comparedHeader == nullptr || shown != *comparedHeader) {
       findings.Add(ReadFinding::OtherHeaderFooter);
     }

@@ -25,6 +25,7 @@ namespace {
 constexpr const char* kW = opc::ns::kWordprocessingMl;
 constexpr const char* kR = opc::ns::kRelationships;
 constexpr const char* kHeaderId = "rId2";
+constexpr const char* kFooterId = "rId6";
 // The statements are Chinese: Word applies Chinese line breaking and proofing to East Asian
 // text, as it does for documents made on Chinese Windows.
 constexpr const char* kEastAsiaLanguage = "zh-CN";
@@ -241,6 +242,11 @@ QByteArray DocumentXmlBytes(const ReportDocument& document) {
       xml.writeAttribute("w:type", "default");
       xml.writeAttribute("r:id", kHeaderId);
     }
+    if (document.pageNumbers()) {
+      xml.writeEmptyElement("w:footerReference");
+      xml.writeAttribute("w:type", "default");
+      xml.writeAttribute("r:id", kFooterId);
+    }
     xml.writeEmptyElement("w:pgSz");  // A4 in twips
     xml.writeAttribute("w:w", "11906");
     xml.writeAttribute("w:h", "16838");
@@ -270,6 +276,50 @@ QByteArray HeaderXml(const PageHeader& header) {
     }
     WriteParagraph(xml, para);
     xml.writeEndElement();
+  });
+}
+
+// The footer: "第n页 共m页" centred, n and m Word's PAGE and NUMPAGES fields, which a word
+// processor computes for each page as it lays them out ("1" until it does).
+QByteArray FooterXml() {
+  return Xml([&](QXmlStreamWriter& xml) {
+    const CharacterFormat format;
+    xml.writeStartElement("w:ftr");
+    xml.writeAttribute("xmlns:w", kW);
+    xml.writeAttribute("xmlns:r", kR);
+    xml.writeStartElement("w:p");
+    xml.writeStartElement("w:pPr");
+    Val(xml, "w:jc", Jc(Alignment::Center));
+    WriteRunProperties(xml, format);
+    xml.writeEndElement();  // pPr
+    const auto text = [&](const char* utf8) { WriteRun(xml, format, DecodeUtf8(utf8)); };
+    const auto fieldChar = [&](const char* type) {
+      xml.writeStartElement("w:r");
+      WriteRunProperties(xml, format);
+      xml.writeEmptyElement("w:fldChar");
+      xml.writeAttribute("w:fldCharType", type);
+      xml.writeEndElement();
+    };
+    const auto field = [&](const char* instruction) {
+      fieldChar("begin");
+      xml.writeStartElement("w:r");
+      WriteRunProperties(xml, format);
+      xml.writeStartElement("w:instrText");
+      xml.writeAttribute("xml:space", "preserve");
+      xml.writeCharacters(QString::fromLatin1(instruction));
+      xml.writeEndElement();
+      xml.writeEndElement();
+      fieldChar("separate");
+      text("1");
+      fieldChar("end");
+    };
+    text(kPageNumberBefore);
+    field(" PAGE ");
+    text(kPageNumberBetween);
+    field(" NUMPAGES ");
+    text(kPageNumberAfter);
+    xml.writeEndElement();  // p
+    xml.writeEndElement();  // ftr
   });
 }
 
@@ -492,6 +542,10 @@ std::vector<PackageFile> Package(const ReportDocument& document, const DocxMetad
   if (document.header().present) {
     files.push_back({part::kHeader, type::kHeader, HeaderXml(document.header())});
     documentRels.push_back({kHeaderId, rel::kHeader, opc::target::kHeader});
+  }
+  if (document.pageNumbers()) {
+    files.push_back({part::kFooter, type::kFooter, FooterXml()});
+    documentRels.push_back({kFooterId, rel::kFooter, opc::target::kFooter});
   }
   files.push_back({part::kSettings, type::kSettings, SettingsXml()});
   documentRels.push_back({"rId3", rel::kSettings, opc::target::kSettings});

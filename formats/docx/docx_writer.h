@@ -1,7 +1,8 @@
 // A ReportDocument as a WordprocessingML (.docx) package, built in memory.
 //
 // Files: word/document.xml, word/styles.xml (document defaults, East Asian language zh-CN),
-// word/header1.xml (only when the document has a header), word/settings.xml (current Word
+// word/header1.xml (only when the document has a header), word/footer1.xml (only with page
+// numbers, "第n页 共m页" of Word's PAGE and NUMPAGES fields), word/settings.xml (current Word
 // compatibility mode), word/fontTable.xml (every face used, with the alternatives and
 // descriptions Word and WPS on Windows need to find an installed face of the same design),
 // docProps/core.xml, docProps/app.xml; [Content_Types].xml and the relationships list exactly

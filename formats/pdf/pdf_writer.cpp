@@ -33,6 +33,7 @@ constexpr double kRight = 90;      // 1800 twips
 constexpr double kTop = 72;        // 1440 twips
 constexpr double kBottom = 72;     // 1440 twips
 constexpr double kHeader = 42.55;  // 851 twips from the top edge
+constexpr double kFooter = 49.6;   // 992 twips from the bottom edge to the footer's bottom
 
 QString Q(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -285,6 +286,26 @@ std::string PdfBytes(const ReportDocument& document, const StatementMetadata& me
     const int pages = std::max(1, text.pageCount());
     for (int n = 0; n < pages; ++n) {
       if (n > 0 && !pdf.newPage()) throw ReportError("无法生成PDF计算书：无法新建一页。");
+      if (document.pageNumbers()) {
+        // "第n页 共m页", centred in the header's face and size, its bottom kFooter above the
+        // page's bottom edge as the .docx's footer stands.
+        QTextDocument footer;
+        footer.documentLayout()->setPaintDevice(&pdf);
+        footer.setDocumentMargin(0);
+        footer.setTextWidth(body.width());
+        Paragraph para;
+        para.alignment = Alignment::Center;
+        for (char32_t code : DecodeUtf8(PageNumberText(n + 1, pages))) {
+          para.characters.push_back(Character{code, para.markFormat});
+        }
+        QTextCursor footerCursor(&footer);
+        AddParagraph(footerCursor, para, true, unitsPerPoint, false);
+        painter.save();
+        painter.translate(body.left(),
+                          page.height() - kFooter * unitsPerPoint - footer.size().height());
+        footer.drawContents(&painter);
+        painter.restore();
+      }
       if (document.header().present) {
         painter.save();
         painter.translate(body.left(), kHeader * unitsPerPoint);

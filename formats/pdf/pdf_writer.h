@@ -1,11 +1,12 @@
 // A ReportDocument as PDF, drawn with Qt's PDF engine (QPdfWriter and QTextDocument).
 //
 // The page is the .docx's: A4, margins 90 pt left and right and 72 pt top and bottom, the
-// header 42.55 pt from the top edge, centred. Every character keeps its face, size, bold,
-// italic, underline, superscript and colour; "楷体_GB2312" and "宋体" resolve to the Kai and
-// Song faces the machine has (RegisterFaceSubstitutions), embedded as subsets, and the text
-// stays selectable and searchable. The characters the .docx drops (IsDroppedCharacter) are
-// dropped here too.
+// header 42.55 pt from the top edge, centred, and, when the document has them, the page
+// numbers "第n页 共m页" centred with their bottom 49.6 pt above the bottom edge. Every character
+// keeps its face, size, bold, italic, underline, superscript and colour; "楷体_GB2312" and "宋体"
+// resolve to the Kai and Song faces the machine has (RegisterFaceSubstitutions), embedded as
+// subsets, and the text stays selectable and searchable. The characters the .docx drops
+// (IsDroppedCharacter) are dropped here too.
 //
 // Drawing text needs a QGuiApplication. Where the process has none (the command line, tests)
 // the writer creates one on the offscreen platform, so it works without a display.

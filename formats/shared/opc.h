@@ -12,6 +12,7 @@ inline constexpr char kDocument[] = "word/document.xml";
 inline constexpr char kDocumentRelationships[] = "word/_rels/document.xml.rels";
 inline constexpr char kStyles[] = "word/styles.xml";
 inline constexpr char kHeader[] = "word/header1.xml";
+inline constexpr char kFooter[] = "word/footer1.xml";
 inline constexpr char kSettings[] = "word/settings.xml";
 inline constexpr char kFontTable[] = "word/fontTable.xml";
 inline constexpr char kCoreProperties[] = "docProps/core.xml";
@@ -25,6 +26,7 @@ inline constexpr char kCustomXmlItemRelationships[] = "customXml/_rels/item1.xml
 namespace target {
 inline constexpr char kStyles[] = "styles.xml";  // from word/document.xml
 inline constexpr char kHeader[] = "header1.xml";
+inline constexpr char kFooter[] = "footer1.xml";
 inline constexpr char kSettings[] = "settings.xml";
 inline constexpr char kFontTable[] = "fontTable.xml";
 inline constexpr char kCustomXmlItem[] = "../customXml/item1.xml";
@@ -40,6 +42,8 @@ inline constexpr char kStyles[] =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
 inline constexpr char kHeader[] =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml";
+inline constexpr char kFooter[] =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml";
 inline constexpr char kSettings[] =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
 inline constexpr char kFontTable[] =
@@ -65,6 +69,8 @@ inline constexpr char kStyles[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 inline constexpr char kHeader[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/header";
+inline constexpr char kFooter[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer";
 inline constexpr char kSettings[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
 inline constexpr char kFontTable[] =

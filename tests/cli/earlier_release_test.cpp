@@ -366,7 +366,8 @@ TEST(EarlierReleaseCases, AnswerAndWriteAsThatReleaseDid) {
         ASSERT_NE(at, std::string::npos) << changed.before;
         then.replace(at, std::strlen(changed.before), changed.after);
       }
-      EXPECT_EQ(PdfText(written), then);
+      // This version numbers the pages in the footer (each statement of 2.0.0 is one page).
+      EXPECT_EQ(PdfText(written), then + "第1页共1页");
 #endif
       continue;
     }

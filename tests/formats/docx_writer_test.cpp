@@ -156,6 +156,7 @@ ReportDocument StatementLikeDocument() {
   doc.SetFontName("楷体_GB2312");
   doc.TypeText("一、参数数据：\r");
   doc.SetHeaderText("ValdoriaV2.0");
+  doc.SetPageNumbers(true);
   return doc;
 }
 
@@ -273,6 +274,7 @@ TEST(DocxWriter, PackageIsStrict) {
       EXPECT_NE(FindPart(parts, name), nullptr) << name;
     }
     EXPECT_EQ(FindPart(parts, "word/header1.xml") != nullptr, doc.header().present);
+    EXPECT_EQ(FindPart(parts, "word/footer1.xml") != nullptr, doc.pageNumbers());
   }
 }
 
@@ -438,6 +440,7 @@ TEST(DocxWriter, StatementReadsBackWithPythonDocx) {
   w.Range(6).ColorAll();
   w.ColorParagraph(1);
   w.SetPageHeader("ValdoriaV2.0");
+  w.SetPageNumbers();
   w.CloseReport();
   EXPECT_EQ(messages.shown, std::vector<std::string>{});
   ASSERT_TRUE(w.savedPath());
@@ -488,6 +491,14 @@ TEST(DocxWriter, StatementReadsBackWithPythonDocx) {
   ASSERT_EQ(header.at("paragraphs").size(), 1u);
   EXPECT_EQ(header.at("paragraphs")[0].at("text"), "ValdoriaV2.0");
   EXPECT_EQ(header.at("paragraphs")[0].at("alignment"), "CENTER");
+  // The footer: "第n页 共m页" of the PAGE and NUMPAGES fields ("1" until a word processor lays
+  // the pages out), centred.
+  const auto& footer = docx.at("footer");
+  EXPECT_FALSE(footer.at("linked"));
+  ASSERT_EQ(footer.at("paragraphs").size(), 1u);
+  EXPECT_EQ(footer.at("paragraphs")[0].at("text"), "第1页 共1页");
+  EXPECT_EQ(footer.at("paragraphs")[0].at("alignment"), "CENTER");
+  EXPECT_EQ(footer.at("paragraphs")[0].at("fields"), nlohmann::json({"PAGE", "NUMPAGES"}));
   EXPECT_EQ(docx.at("page").at("width"), 11906 * 635);
   EXPECT_EQ(docx.at("page").at("height"), 16838 * 635);
   EXPECT_EQ(docx.at("core").at("title"), "气体计算书");
@@ -502,6 +513,7 @@ TEST(DocxWriter, StatementReadsBackWithPythonDocx) {
           {"/word/document.xml", wml + "document.main+xml"},
           {"/word/styles.xml", wml + "styles+xml"},
           {"/word/header1.xml", wml + "header+xml"},
+          {"/word/footer1.xml", wml + "footer+xml"},
           {"/word/settings.xml", wml + "settings+xml"},
           {"/word/fontTable.xml", wml + "fontTable+xml"},
           {"/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml"},

@@ -156,6 +156,22 @@ def footer(p):
     p.section('<w:footerReference w:type="default" r:id="rIdT"/>')
 
 
+def footer_field(instruction):
+    """The statement's own footer with its count of pages made another field."""
+    return lambda p: p.edit("word/footer1.xml", " NUMPAGES ", instruction)
+
+
+def footer_simple_field(instruction):
+    """The page number as a w:fldSimple of the instruction, the rest of the footer as it is."""
+    def edit(p):
+        ftr = p.get("word/footer1.xml")
+        begin = ftr.rindex("<w:r>", 0, ftr.index('w:fldCharType="begin"'))
+        end = ftr.index("</w:r>", ftr.index('w:fldCharType="end"')) + len("</w:r>")
+        p.set("word/footer1.xml", ftr[:begin] + '<w:fldSimple w:instr="%s">' % instruction +
+              run("1") + "</w:fldSimple>" + ftr[end:])
+    return edit
+
+
 def second_section_header(p):
     # A section break after the first paragraph: the rest of the pages get another header.
     p.set("word/header2.xml", HDR % ("Ws=" + FORGED))
@@ -220,6 +236,12 @@ KINDS = {
     "first-page-header": ("首页页眉（type=first，titlePg）写 Ws=1034.249", first_page_header, 1, ["other-header-footer"]),
     "even-header": ("偶数页页眉（evenAndOddHeaders）", even_header, 1, ["other-header-footer"]),
     "footer": ("页脚写“更正：Ws=1034.249”", footer, 1, ["other-header-footer"]),
+    "footer-page-numbers-simple": ("页脚的页码写成 w:fldSimple PAGE \\* MERGEFORMAT（照原样显示）", footer_simple_field(" PAGE  \\* MERGEFORMAT "), 0, []),
+    "footer-other-field": ("页脚的总页数换成 DATE 域", footer_field(" DATE "), 1, ["field"]),
+    "footer-formula-field": ("页脚的总页数换成 =1034.249 域", footer_field(" =1034.249 "), 1, ["field"]),
+    "footer-simple-other-field": ("页脚的页码写成 w:fldSimple =1034.249", footer_simple_field(" =1034.249 "), 1, ["field"]),
+    "footer-page-text": ("页脚页码间加“更正：Ws=1034.249”", lambda p: p.edit("word/footer1.xml", "页 共", "页 更正：Ws=1034.249 共"), 1, ["other-header-footer"]),
+    "body-page-field": ("正文中的 PAGE 域（页码只在页脚）", lambda p: p.value('<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> PAGE </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>' + run(VALUE) + '<w:r><w:fldChar w:fldCharType="end"/></w:r>'), 1, ["field"]),
     "second-section-header": ("第一段后分节，其余各页另有页眉", second_section_header, 1, ["other-header-footer"]),
     "header-hidden-text": ("页眉中的隐藏文字", header_hidden, 1, ["hidden-text"]),
     "tracked-insertion": ("修订：插入的数值（w:ins）", lambda p: p.value('<w:ins w:id="1" w:author="x" w:date="2026-12-22T00:00:00Z">' + run(VALUE) + "</w:ins>"), 1, ["revisions"]),

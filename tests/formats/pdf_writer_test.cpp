@@ -355,6 +355,47 @@ TEST(PdfWriter, SigningTableRowsFollowTheBody) {
   }
 }
 
+// The footer numbers every page "第n页 共m页", at its foot below the body; a document without
+// page numbers (a statement of 2.0.0) has none.
+TEST(PdfWriter, EveryPageIsNumberedInTheFooter) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const bool numbered : {true, false}) {
+    SCOPED_TRACE(numbered);
+    ReportDocument doc;
+    doc.SetFontSize(15);
+    for (int n = 1; n <= 80; ++n) doc.TypeParagraph("第" + std::to_string(n) + "行");
+    doc.SetHeaderText("ValdoriaV2.0");
+    doc.SetPageNumbers(numbered);
+    const QString path = dir.filePath(numbered ? "numbered.pdf" : "plain.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string bytes = PdfBytes(doc, {"t", {}});
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    const ToolRun text = Poppler("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"});
+    ASSERT_EQ(text.exitCode, 0);
+    std::vector<std::string> pages;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.out.find('\f', start)) != std::string::npos;
+         start = end + 1) {
+      pages.push_back(WithoutBlanks(text.out.substr(start, end - start)));
+    }
+    ASSERT_GE(pages.size(), 2u) << text.out;
+    const int count = static_cast<int>(pages.size());
+    for (int n = 1; n <= count; ++n) {
+      const std::string& page = pages[static_cast<std::size_t>(n - 1)];
+      const std::string number = WithoutBlanks(PageNumberText(n, count));
+      if (numbered) {
+        // Last on the page, below the body's last line.
+        EXPECT_TRUE(page.ends_with(number)) << page;
+      } else {
+        EXPECT_EQ(page.find("页共"), std::string::npos) << page;
+      }
+    }
+  }
+}
+
 TEST(PdfWriter, DropsWhatTheDocxDrops) {
   ReportDocument doc;
   doc.TypeParagraph(std::string("A\x01") + "B" + "\xED\xA0\x80" + "C\x1F" + "D");

@@ -109,6 +109,24 @@ def main():
                 {"text": p.text, "alignment": alignment(p)} for p in header.paragraphs
             ],
         },
+        # A footer is read only where the section has one of its own (python-docx would add
+        # one to read it otherwise); each paragraph with its fields' instructions.
+        "footer": {
+            "linked": section.footer.is_linked_to_previous,
+            "paragraphs": []
+            if section.footer.is_linked_to_previous
+            else [
+                {
+                    "text": p.text,
+                    "alignment": alignment(p),
+                    "fields": [
+                        t.text.strip() for t in p._p.iter(qn("w:instrText"))
+                    ]
+                    + [f.get(qn("w:instr")).strip() for f in p._p.iter(qn("w:fldSimple"))],
+                }
+                for p in section.footer.paragraphs
+            ],
+        },
         "page": {"width": section.page_width, "height": section.page_height},
         "core": {
             "title": document.core_properties.title,
