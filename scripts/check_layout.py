@@ -8,8 +8,8 @@ Tests, benchmarks and fuzz targets may include any layer. No include circle betw
 none between modules: a module is a header with its sources (x.h, x.cpp and a system's half of
 it, x_posix.cpp or x_windows.cpp), and module A depends on module B when any of A's files
 includes one of B's. Prints every offending include and circle and exits 1, or prints the
-folder graph and exits 0. Circles between modules of a folder in MODULE_CIRCLES_REPORTED, and
-with --modules-report every circle between modules, are printed but do not fail the check.
+folder graph and exits 0. With --modules-report, circles between modules are printed but do not
+fail the check (to list them while taking one apart); without it every one fails.
 """
 import pathlib
 import re
@@ -26,9 +26,6 @@ SUBFOLDERS = {
 }
 # Headers CMake generates (valdoria/version.h): below every layer, any file may include them.
 GENERATED = {"valdoria"}
-# Folders whose module circles are listed but not yet refused: the windows' modules are being
-# taken apart along the controller they now share. Every other folder has none and keeps none.
-MODULE_CIRCLES_REPORTED = {"app"}
 # The two front ends do not include each other.
 SIBLINGS = {("cli", "app"), ("app", "cli")}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/([^"]+)"', re.M)
@@ -128,8 +125,7 @@ module_errors = []
 module_reported = []
 for part in sorted(circles):
     line = "module circle: " + " ↔ ".join(part)
-    folders = {module.split("/")[0] for module in part}
-    if modules_report or folders <= MODULE_CIRCLES_REPORTED:
+    if modules_report:
         module_reported.append(line)
     else:
         module_errors.append(line)

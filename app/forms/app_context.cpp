@@ -6,11 +6,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "app/forms/form1.h"
-#include "app/forms/form2.h"
-#include "app/forms/form3.h"
 #include "app/session/settings.h"
-#include "app/session/statement_support.h"
 #include "app/widgets/prompter.h"
 
 namespace valdoria::app {
@@ -30,40 +26,29 @@ AppContext::~AppContext() {
   ForEachSwitched([](auto& each) { delete each.window.data(); });
 }
 
-void AppContext::SetGasWindow(Form2* form2) {
+void AppContext::SetGasWindow(Form2* form2, QWidget* widget, WindowForCase<GasCase>* cases,
+                              std::function<void(int entry)> pickEntry) {
   gasWindow_ = form2;
-}
-
-Form2* AppContext::gasWindow() const {
-  return gasWindow_.data();
-}
-
-template <class Kind>
-typename Kind::Window* AppContext::window() const {
-  return std::get<Switched<Kind>>(switched_).window.data();
+  gasWidget_ = widget;
+  gasCases_ = cases;
+  pickEntry_ = std::move(pickEntry);
 }
 
 template <class Kind>
-typename Kind::Window& AppContext::EnsureWindow() {
+QWidget& AppContext::EnsureSwitched() {
   auto& window = std::get<Switched<Kind>>(switched_).window;
-  if (!window) window = new typename Kind::Window(*this);
+  if (!window) window = Kind::MakeWindow(*this);
   return *window;
 }
 
-template LiquefiedWindowKind::Window* AppContext::window<LiquefiedWindowKind>() const;
-template LiquefiedWindowKind::Window& AppContext::EnsureWindow<LiquefiedWindowKind>();
-template LiquidWindowKind::Window* AppContext::window<LiquidWindowKind>() const;
-template LiquidWindowKind::Window& AppContext::EnsureWindow<LiquidWindowKind>();
-
-Form1* AppContext::form1() const {
-  return window<LiquefiedWindowKind>();
-}
+template QWidget& AppContext::EnsureSwitched<LiquefiedWindowKind>();
+template QWidget& AppContext::EnsureSwitched<LiquidWindowKind>();
 
 bool AppContext::ShowListEntry(int entry) {
   bool shown = false;
   ForEachSwitched([&](auto& each) {
     using Kind = typename std::decay_t<decltype(each)>::KindType;
-    auto& window = EnsureWindow<Kind>();
+    QWidget& window = EnsureSwitched<Kind>();
     if (entry == Kind::kListEntry) {
       window.show();
       shown = true;
@@ -80,36 +65,30 @@ void AppContext::HideSwitchedWindows() {
   });
 }
 
-Form2& AppContext::ShowWindowFor(const GasCase&) {
+WindowForCase<GasCase>& AppContext::ShowWindowFor(const GasCase&) {
   // The gas window's SetCase picks the case's medium in the list, which shows the window.
-  return *gasWindow_;
+  return *gasCases_;
 }
 
 void AppContext::PickListEntry(int entry) {
-  gasWindow_->PickMedium(entry);
+  pickEntry_(entry);
 }
 
-StatementTarget& AppContext::statementTarget() {
-  if (statementTarget_ != nullptr) return *statementTarget_;
-  if (!desktopStatements_) desktopStatements_ = MakeDesktopStatementTarget();
-  return *desktopStatements_;
-}
-
-void AppContext::OnSwitchedWindowClosed(SwitchedWindow* closing) {
+void AppContext::OnSwitchedWindowClosed(QWidget* closing) {
   ForEachSwitched([&](auto& each) {
-    if (each.window && static_cast<SwitchedWindow*>(each.window.data()) == closing) {
-      each.window = nullptr;
-    }
+    if (each.window && each.window.data() == closing) each.window = nullptr;
   });
-  if (gasWindow_) gasWindow_->show();
+  if (gasWidget_) gasWidget_->show();
 }
 
 void AppContext::EndProgram() {
   // A switched window deletes itself once closed; if the program ends first, the destructor
   // deletes it.
+  endingProgram_ = true;
   ForEachSwitched([](auto& each) {
-    if (each.window) each.window->CloseWithoutAsking();
+    if (each.window) each.window->close();
   });
+  endingProgram_ = false;
   endProgram_();
 }
 

@@ -7,12 +7,16 @@
 // the entry picked; a confirmed close of one of them shows Form2 again and destroys the window,
 // which the context then forgets so that the next pick creates a fresh one; a confirmed close of
 // Form2 ends the program, closing the others without their question.
+//
+// The context knows the windows by their kinds only: a switched kind makes its window
+// (Kind::MakeWindow, beside the window), the gas window registers itself, and a case is opened
+// through the window's WindowForCase. The windows include the context, never the other way.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -25,14 +29,10 @@
 #include "case/liquefied_case.h"
 #include "report/report_procedure.h"
 
-class QWidget;
-
 namespace valdoria::app {
 
-class Form1;
 class Form2;
 class Prompter;
-class SwitchedWindow;
 
 // The windows the gas window's list switches to, by kind: each kind names its Window and its
 // entry in the list (kListEntry).
@@ -65,27 +65,30 @@ class AppContext {
     return std::get<Switched<Kind>>(switched_).kept;
   }
 
-  // Where the windows' statements are saved and how they are shown: by default the documents
-  // folder's 计算书, opened with the desktop's application for .docx (created on first use).
-  StatementTarget& statementTarget();
-  // Replaces the target (tests: a StatementStore on a temporary folder with a
-  // RecordingOpener); not owned, and it must outlive its use. nullptr restores the default.
+  // Replaces where the windows' statements are saved and how they are shown (tests: a
+  // StatementStore on a temporary folder with a RecordingOpener); not owned, and it must
+  // outlive its use. nullptr restores the default, the statement folder (statement_support.h).
   void SetStatementTarget(StatementTarget* target) { statementTarget_ = target; }
   // The target a test set, nullptr when statements go to the user's folder (StatementFolder()).
   StatementTarget* statementTargetSet() const { return statementTarget_; }
 
-  // The gas window, shown again when a switched window closes; Form2 registers itself.
-  void SetGasWindow(Form2* form2);
-  Form2* gasWindow() const;
+  // The gas window, shown again when a switched window closes; Form2 registers itself as the
+  // window, the widget and the window a gas case opens in, with the pick of an entry in its
+  // list as the user makes it.
+  void SetGasWindow(Form2* form2, QWidget* widget, WindowForCase<GasCase>* cases,
+                    std::function<void(int entry)> pickEntry);
+  Form2* gasWindow() const { return gasWidget_ ? gasWindow_ : nullptr; }
 
   // The window of a switched kind if it exists, else nullptr.
   template <class Kind>
-  typename Kind::Window* window() const;
+  typename Kind::Window* window() const {
+    return static_cast<typename Kind::Window*>(std::get<Switched<Kind>>(switched_).window.data());
+  }
   // The window of a switched kind, created in its initial state (hidden) if it does not exist.
   template <class Kind>
-  typename Kind::Window& EnsureWindow();
-  // The liquefied-gas window if it exists, else nullptr.
-  Form1* form1() const;
+  typename Kind::Window& EnsureWindow() {
+    return *static_cast<typename Kind::Window*>(&EnsureSwitched<Kind>());
+  }
 
   // A pick of `entry` in the gas window's list: creates the switched windows that do not exist,
   // shows the one of the entry and hides the others. True when one was shown (the gas window
@@ -97,27 +100,32 @@ class AppContext {
   // The window a case of its kind is opened in, shown as a pick in the gas window's list shows
   // it: the gas window itself, or the switched window of the case's kind (created when
   // missing). The gas window must exist.
-  Form2& ShowWindowFor(const GasCase& c);
+  WindowForCase<GasCase>& ShowWindowFor(const GasCase& c);
   template <class Case>
-  auto& ShowWindowFor(const Case& c);
+  WindowForCase<Case>& ShowWindowFor(const Case& c);
 
   // A switched window's confirmed close: shows the gas window as it was and forgets `closing`.
-  void OnSwitchedWindowClosed(SwitchedWindow* closing);
+  void OnSwitchedWindowClosed(QWidget* closing);
 
   // Form2's confirmed close: closes the switched windows, shown or hidden, without their
   // question, then ends.
   void EndProgram();
+  // True while EndProgram closes the switched windows: their close asks nothing then.
+  bool endingProgram() const { return endingProgram_; }
 
  private:
   // Picks `entry` in the gas window's list as the user does.
   void PickListEntry(int entry);
+  // The window of a switched kind, made by its kind when it does not exist.
+  template <class Kind>
+  QWidget& EnsureSwitched();
 
   // What the context holds of one switched kind.
   template <class Kind>
   struct Switched {
     using KindType = Kind;
     Kept<Kind> kept;
-    QPointer<typename Kind::Window> window;
+    QPointer<QWidget> window;
   };
   template <class... Kinds>
   static std::tuple<Switched<Kinds>...> SwitchedOf(std::tuple<Kinds...>*);
@@ -131,8 +139,11 @@ class AppContext {
   EndAction endProgram_;
   decltype(SwitchedOf(static_cast<SwitchedKinds*>(nullptr))) switched_;
   StatementTarget* statementTarget_ = nullptr;
-  std::unique_ptr<StatementTarget> desktopStatements_;
-  QPointer<Form2> gasWindow_;
+  Form2* gasWindow_ = nullptr;
+  QPointer<QWidget> gasWidget_;
+  WindowForCase<GasCase>* gasCases_ = nullptr;
+  std::function<void(int)> pickEntry_;
+  bool endingProgram_ = false;
   QObject settingsMessages_;  // the context of the settings' messages waiting to be shown
 };
 
@@ -145,10 +156,10 @@ struct SwitchedKindOf<Case, std::tuple<First, Rest...>>
                          SwitchedKindOf<Case, std::tuple<Rest...>>> {};
 
 template <class Case>
-auto& AppContext::ShowWindowFor(const Case&) {
+WindowForCase<Case>& AppContext::ShowWindowFor(const Case&) {
   using Kind = typename SwitchedKindOf<Case>::type;
   PickListEntry(Kind::kListEntry);
-  return EnsureWindow<Kind>();
+  return dynamic_cast<WindowForCase<Case>&>(EnsureSwitched<Kind>());
 }
 
 }  // namespace valdoria::app

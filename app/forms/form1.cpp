@@ -30,6 +30,10 @@ constexpr ChoiceRow kOptionRows[] = {
 
 // Each option button shows only its circle: 255 twips are too narrow for its caption. The
 // label to its left is a separate control, so clicking the label selects nothing.
+QWidget* LiquefiedWindowKind::MakeWindow(AppContext& context) {
+  return new Form1(context);
+}
+
 Form1::Form1(AppContext& context) : SwitchedWindow(context) {
   {
     const ControlFontAsDefault controlFont;

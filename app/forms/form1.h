@@ -19,7 +19,7 @@ namespace valdoria::app {
 class AppContext;
 class MediumPickerButton;
 
-class Form1 : public SwitchedWindow, private Ui::Form1 {
+class Form1 : public SwitchedWindow, public WindowForCase<LiquefiedCase>, private Ui::Form1 {
   Q_OBJECT
 
  public:
@@ -31,9 +31,10 @@ class Form1 : public SwitchedWindow, private Ui::Form1 {
   // Fills the window with a case as a user would: clicks its option buttons (choosing adequate
   // insulation empties the F box, as ever), then types every box, hidden ones and the result
   // boxes included. Computes nothing.
-  void SetCase(const LiquefiedCase& c);
+  void SetCase(const LiquefiedCase& c) override;
   // Presses 计算.
-  void Calculate();
+  void Calculate() override;
+  QWidget& widget() override { return *this; }
 
  private:
   void ConnectControls();

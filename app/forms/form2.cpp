@@ -6,7 +6,6 @@
 
 #include "app/forms/app_context.h"
 #include "app/forms/declared_rows.h"
-#include "app/forms/form1.h"
 #include "app/session/fonts.h"
 #include "app/session/screen_fit.h"
 #include "app/session/twips.h"
@@ -79,7 +78,7 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
   ConnectControls();
   controller_->Start(kLeftTwips, kTopTwips);
   Combo1->setFocus();
-  context_.SetGasWindow(this);
+  context_.SetGasWindow(this, this, this, [this](int entry) { PickMedium(entry); });
 }
 
 const std::vector<CaseNote>& Form2::notes() const {

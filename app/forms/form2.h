@@ -23,7 +23,7 @@ namespace valdoria::app {
 class AppContext;
 class MediumPickerButton;
 
-class Form2 : public QWidget, private Ui::Form2 {
+class Form2 : public QWidget, public WindowForCase<GasCase>, private Ui::Form2 {
   Q_OBJECT
 
  public:
@@ -38,11 +38,12 @@ class Form2 : public QWidget, private Ui::Form2 {
   // Fills the window with a case as a user would: picks its entry in the list (which shows the
   // matching window; with none, the list shows the case's text and this window is shown), then
   // types every box, hidden ones and the result boxes included. Computes nothing.
-  void SetCase(const GasCase& c);
+  void SetCase(const GasCase& c) override;
   // A pick of the list's entry, as the user makes it.
   void PickMedium(int mediumIndex);
   // Presses 计算.
-  void Calculate();
+  void Calculate() override;
+  QWidget& widget() override { return *this; }
 
   const GasVariables& variables() const { return vars_; }
   // The notes of the last finished calculation.

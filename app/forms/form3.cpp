@@ -35,6 +35,10 @@ void Click(const std::array<QRadioButton*, N>& buttons, const Choice (&choices)[
 
 }  // namespace
 
+QWidget* LiquidWindowKind::MakeWindow(AppContext& context) {
+  return new Form3(context);
+}
+
 Form3::Form3(AppContext& context) : SwitchedWindow(context) {
   {
     const ControlFontAsDefault controlFont;

@@ -18,7 +18,7 @@ namespace valdoria::app {
 class AppContext;
 class MediumPickerButton;
 
-class Form3 : public SwitchedWindow, private Ui::Form3 {
+class Form3 : public SwitchedWindow, public WindowForCase<LiquidCase>, private Ui::Form3 {
   Q_OBJECT
 
  public:
@@ -29,9 +29,10 @@ class Form3 : public SwitchedWindow, private Ui::Form3 {
   LiquidCase CaseOf() const;
   // Fills the window with a case as a user would: clicks its option buttons, then types every
   // box, hidden ones and the result boxes included. Computes nothing.
-  void SetCase(const LiquidCase& c);
+  void SetCase(const LiquidCase& c) override;
   // Presses 计算.
-  void Calculate();
+  void Calculate() override;
+  QWidget& widget() override { return *this; }
 
  private:
   void ConnectControls();

@@ -11,13 +11,8 @@ SwitchedWindow::SwitchedWindow(AppContext& context) : QWidget(nullptr), context_
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void SwitchedWindow::CloseWithoutAsking() {
-  closingWithProgram_ = true;
-  close();
-}
-
 void SwitchedWindow::closeEvent(QCloseEvent* event) {
-  if (closingWithProgram_) {
+  if (context_.endingProgram()) {
     event->accept();
     return;
   }

@@ -1,6 +1,7 @@
 // A window the gas window's list switches to (Form1, Form3): created by the context on demand,
 // hidden; it deletes itself once closed. Its close asks 确实要退出程序吗？ and a confirmed close
-// shows the gas window again; the end of the program closes it without the question.
+// shows the gas window again; the end of the program (AppContext::EndProgram) closes it without
+// the question.
 #pragma once
 
 #include <QWidget>
@@ -17,16 +18,10 @@ class SwitchedWindow : public QWidget {
  public:
   explicit SwitchedWindow(AppContext& context);
 
-  // The end of the program (a confirmed close of Form2): closes without the question.
-  void CloseWithoutAsking();
-
  protected:
   void closeEvent(QCloseEvent* event) override;  // Form_Unload
 
   AppContext& context_;
-
- private:
-  bool closingWithProgram_ = false;
 };
 
 }  // namespace valdoria::app

@@ -20,10 +20,27 @@
 #include "report/report_procedure.h"
 #include "statements/case_note.h"
 
+class QWidget;
+
 namespace valdoria::app {
 
+class AppContext;
 class Form1;
 class Form3;
+
+// A window a case of its kind is opened in: filled as a user would fill it, then computed.
+template <class Case>
+class WindowForCase {
+ public:
+  // Fills the window with the case, every box typed as it stands. Computes nothing.
+  virtual void SetCase(const Case& c) = 0;
+  // Presses 计算.
+  virtual void Calculate() = 0;
+  virtual QWidget& widget() = 0;
+
+ protected:
+  ~WindowForCase() = default;
+};
 
 // What the window's last finished calculation read and showed, and its notes: a statement of
 // the window compares with them.
@@ -83,6 +100,8 @@ struct GasWindowKind : GasKind {
 struct LiquefiedWindowKind : LiquefiedKind {
   // The window, which the gas window's list switches to at its entry 液化气体.
   using Window = Form1;
+  // Makes the window in its initial state, hidden (form1.cpp).
+  static QWidget* MakeWindow(AppContext& context);
   static constexpr int kListEntry = kMediumLiquefied;
   static constexpr std::array<std::string_view, 1> kPickState{"designPressure"};
   // The media its picker lists: those stored as liquids.
@@ -109,6 +128,8 @@ struct LiquefiedWindowKind : LiquefiedKind {
 struct LiquidWindowKind : LiquidKind {
   // The window, which the gas window's list switches to at its last entry 液体.
   using Window = Form3;
+  // Makes the window in its initial state, hidden (form3.cpp).
+  static QWidget* MakeWindow(AppContext& context);
   static constexpr int kListEntry = kMediumLiquefied + 1;
   // The inputs a pick is filled for (P or ps, t: the relief state).
   static constexpr std::array<std::string_view, 3> kPickState{"designPressure", "setPressure",

@@ -12,9 +12,6 @@
 #include <variant>
 
 #include "app/forms/app_context.h"
-#include "app/forms/form1.h"
-#include "app/forms/form2.h"
-#include "app/forms/form3.h"
 #include "app/widgets/prompter.h"
 #include "app/widgets/statement_controls.h"
 #include "case/read_case.h"
@@ -37,11 +34,11 @@ StatementChooser& Chooser() {
 }
 
 // The case typed into its window, which comes to the front, and 计算 pressed.
-template <class Window, class Case>
-void FillAndCalculate(Window& window, const Case& c) {
+template <class Case>
+void FillAndCalculate(WindowForCase<Case>& window, const Case& c) {
   window.SetCase(c);
-  window.raise();
-  window.activateWindow();
+  window.widget().raise();
+  window.widget().activateWindow();
   window.Calculate();
 }
 

@@ -16,20 +16,6 @@ namespace valdoria::app {
 
 namespace {
 
-// Keeps the opener alive as long as the store that points at it.
-class DesktopStatementTarget final : public StatementTarget {
- public:
-  DesktopStatementTarget() : store_(DefaultStatementFolder(), &opener_) {}
-  std::string Save(const std::string& title, const std::string& docxBytes) override {
-    return store_.Save(title, docxBytes);
-  }
-  void Open(const std::string& path) override { store_.Open(path); }
-
- private:
-  DesktopOpener opener_;
-  StatementStore store_;
-};
-
 void RunStatementTo(AppContext& context, QWidget& window, const std::string& title,
                     StatementTarget& target, const StatementFormat& format,
                     const StatementBody& write) {
@@ -64,10 +50,6 @@ void DesktopOpener::Open(const std::string& path) {
     throw ReportError("计算书已保存为“" + NativePath(path) +
                       "”，但无法打开它：没有找到打开.docx文件的程序。");
   }
-}
-
-std::unique_ptr<StatementTarget> MakeDesktopStatementTarget() {
-  return std::make_unique<DesktopStatementTarget>();
 }
 
 void TakeFocus(QWidget& window) {

@@ -11,7 +11,6 @@
 
 #include <QString>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +35,6 @@ class DesktopOpener final : public StatementOpener {
   // ReportError naming the path when the desktop cannot open it.
   void Open(const std::string& path) override;
 };
-
-// The windows' default target: StatementStore on DefaultStatementFolder(), opened on the
-// desktop.
-std::unique_ptr<StatementTarget> MakeDesktopStatementTarget();
 
 // The window takes the keyboard focus back (SetFocus of the form that owns the
 // pressed button).

@@ -125,7 +125,7 @@ class AppTest : public ::testing::Test {
   }
   template <typename Control = QWidget>
   Control* F1(const char* name) {
-    Form1* form1 = context_.form1();
+    Form1* form1 = context_.window<LiquefiedWindowKind>();
     EXPECT_NE(form1, nullptr) << "Form1 does not exist";
     return form1 ? Find<Control>(form1, QString::fromUtf8(name)) : nullptr;
   }
@@ -135,7 +135,7 @@ class AppTest : public ::testing::Test {
   // Picks 液化气体 and returns the window it shows.
   Form1* OpenForm1() {
     PickMedium(kLiquefied);
-    return context_.form1();
+    return context_.window<LiquefiedWindowKind>();
   }
   // Picks 液体 and returns the window it shows.
   Form3* OpenForm3() {

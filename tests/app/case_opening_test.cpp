@@ -77,7 +77,7 @@ class CaseOpeningTest : public AppTest {
 
   void CloseForm1() {
     prompter_.QueueAnswer(true);
-    context_.form1()->close();
+    context_.window<LiquefiedWindowKind>()->close();
     ProcessDeferredDeletes();
   }
 
@@ -162,7 +162,7 @@ TEST_F(CaseOpeningTest, LiquefiedCaseDroppedOnTheGasWindowOpensForm1) {
   Drop(F2("Text1"), statement);  // onto a box: the box must not take the path as text
   EXPECT_EQ(Messages(), 0u);
   EXPECT_TRUE(F2<QLineEdit>("Text1")->text().isEmpty());
-  Form1* form1 = context_.form1();
+  Form1* form1 = context_.window<LiquefiedWindowKind>();
   ASSERT_NE(form1, nullptr);
   EXPECT_TRUE(form1->isVisible());
   EXPECT_FALSE(form2_->isVisible());
@@ -179,7 +179,7 @@ TEST_F(CaseOpeningTest, LiquefiedCaseDroppedOnTheGasWindowOpensForm1) {
 TEST_F(CaseOpeningTest, CtrlOInForm1OpensAGasCaseInForm2) {
   const QString gas = MakeOtherGasStatement();
   MakeInsulatedSphereStatement();
-  Form1* form1 = context_.form1();
+  Form1* form1 = context_.window<LiquefiedWindowKind>();
   ASSERT_TRUE(form1 && form1->isVisible());
   QWidget* asked = nullptr;
   SetStatementChooser([&](QWidget* parent) {

@@ -83,7 +83,7 @@ TEST_F(Form1StatementTest, HorizontalVesselStatementIsSavedOpenedAndReadsBack) {
   const StatementFileContents contents = ReadStatementFile(path);
   const OpenedCase inside = OpenCase(contents);
   ASSERT_NE(OpenedAs<LiquefiedKind>(inside), nullptr);
-  EXPECT_EQ(*OpenedAs<LiquefiedKind>(inside), context_.form1()->CaseOf());
+  EXPECT_EQ(*OpenedAs<LiquefiedKind>(inside), context_.window<LiquefiedWindowKind>()->CaseOf());
   EXPECT_EQ(VerifyStatement(contents).verdict, Verdict::Consistent);
   const nlohmann::json read = test::ReadDocx(path);
   ASSERT_TRUE(read.contains("paragraphs"));

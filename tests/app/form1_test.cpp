@@ -188,7 +188,7 @@ TEST_F(Form1Test, NoToTheCloseQuestionChangesNothing) {
   ASSERT_EQ(prompter_.prompts().size(), 1u);
   EXPECT_EQ(prompter_.prompts()[0].title, QStringLiteral("退出程序"));
   EXPECT_EQ(prompter_.prompts()[0].text, QStringLiteral("确实要退出程序吗？"));
-  EXPECT_EQ(context_.form1(), form1_);
+  EXPECT_EQ(context_.window<LiquefiedWindowKind>(), form1_);
   EXPECT_TRUE(form1_->isVisible());
   EXPECT_FALSE(form2_->isVisible());
   EXPECT_EQ(Box(1)->text(), QStringLiteral("1.6"));
@@ -206,7 +206,7 @@ TEST_F(SwitchTest, YesToForm1sCloseQuestionShowsForm2AsItWasAndDestroysForm1) {
   Type(F2<QLineEdit>("Text4"), "15");
   Click(F2("Command1"));
   Type(F2<QLineEdit>("Text11"), "hidden k");
-  QPointer<Form1> first = context_.form1();
+  QPointer<Form1> first = context_.window<LiquefiedWindowKind>();
   ASSERT_FALSE(first.isNull()) << "the first pick creates Form1";
   ASSERT_EQ(OpenForm1(), first.data()) << "the window that exists is shown";
   EXPECT_TRUE(first->isVisible());
@@ -219,7 +219,7 @@ TEST_F(SwitchTest, YesToForm1sCloseQuestionShowsForm2AsItWasAndDestroysForm1) {
   EXPECT_EQ(Questions(), 1u);
   EXPECT_EQ(endRequests_, 0);
   EXPECT_TRUE(first.isNull()) << "a confirmed close destroys Form1";
-  EXPECT_EQ(context_.form1(), nullptr);
+  EXPECT_EQ(context_.window<LiquefiedWindowKind>(), nullptr);
   EXPECT_TRUE(form2_->isVisible());
   EXPECT_EQ(Combo1()->currentText(), QStringLiteral("液化气体"));
   EXPECT_EQ(F2<QLineEdit>("Text1")->text(), QStringLiteral("1.0"));
@@ -235,7 +235,9 @@ TEST_F(SwitchTest, AtMostOneWindowIsVisibleThroughEverySwitch) {
   ASSERT_NE(form1_, nullptr);
   auto visibleWindows = [&] {
     int count = form2_->isVisible() ? 1 : 0;
-    if (context_.form1() && context_.form1()->isVisible()) ++count;
+    if (context_.window<LiquefiedWindowKind>() &&
+        context_.window<LiquefiedWindowKind>()->isVisible())
+      ++count;
     return count;
   };
   EXPECT_EQ(visibleWindows(), 1);
@@ -245,11 +247,11 @@ TEST_F(SwitchTest, AtMostOneWindowIsVisibleThroughEverySwitch) {
   EXPECT_TRUE(form2_->isVisible());
 
   PickMedium(kSteam);
-  ASSERT_NE(context_.form1(), nullptr) << "a pick creates Form1 hidden";
-  EXPECT_FALSE(context_.form1()->isVisible());
+  ASSERT_NE(context_.window<LiquefiedWindowKind>(), nullptr) << "a pick creates Form1 hidden";
+  EXPECT_FALSE(context_.window<LiquefiedWindowKind>()->isVisible());
   EXPECT_EQ(visibleWindows(), 1);
   PickMedium(kLiquefied);
-  EXPECT_TRUE(context_.form1()->isVisible());
+  EXPECT_TRUE(context_.window<LiquefiedWindowKind>()->isVisible());
   EXPECT_FALSE(form2_->isVisible());
   EXPECT_EQ(visibleWindows(), 1);
 }
@@ -322,12 +324,12 @@ TEST(ProgramTest, EndsOnlyThroughAConfirmedCloseOfForm2) {
 
   QTimer::singleShot(0, &form2, [&] {
     PickEntry(form2.findChild<QComboBox*>(QStringLiteral("Combo1")), kLiquefied);
-    ASSERT_NE(context.form1(), nullptr);
+    ASSERT_NE(context.window<LiquefiedWindowKind>(), nullptr);
     prompter.QueueAnswer(true);
-    context.form1()->close();
+    context.window<LiquefiedWindowKind>()->close();
   });
   QTimer::singleShot(100, &form2, [&] {
-    backInForm2 = form2.isVisible() && context.form1() == nullptr;
+    backInForm2 = form2.isVisible() && context.window<LiquefiedWindowKind>() == nullptr;
     PickEntry(form2.findChild<QComboBox*>(QStringLiteral("Combo1")), kAir);  // Form1 hidden
     prompter.QueueAnswer(true);
     form2.close();
@@ -340,7 +342,7 @@ TEST(ProgramTest, EndsOnlyThroughAConfirmedCloseOfForm2) {
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_TRUE(backInForm2) << "closing Form1 ended the program or left Form2 hidden";
   EXPECT_EQ(prompter.CountOf(ScriptedPrompter::Kind::Question), 2u);
-  EXPECT_EQ(context.form1(), nullptr);
+  EXPECT_EQ(context.window<LiquefiedWindowKind>(), nullptr);
   EXPECT_FALSE(form2.isVisible());
 }
 

@@ -20,7 +20,8 @@ using Form2Test = AppTest;
 
 TEST_F(Form2Test, FreshWindowShowsEveryRowWithTheStandardDensityOnTopAndFocusInTheList) {
   EXPECT_EQ(form2_->windowTitle(), QStringLiteral("Valdoria软件V2.0"));
-  EXPECT_EQ(context_.form1(), nullptr) << "Form1 exists only after the first pick";
+  EXPECT_EQ(context_.window<LiquefiedWindowKind>(), nullptr)
+      << "Form1 exists only after the first pick";
 
   const QList<QWidget*> controls = ControlsOf(form2_.get());
   EXPECT_EQ(controls.size(), 2 + 1 + 12 + 25 + 3) << "frames, list, boxes, labels, buttons";
@@ -175,8 +176,8 @@ TEST_F(Form2Test, NoToTheExitQuestionChangesNothing) {
   EXPECT_EQ(F2<QLineEdit>("Text1")->text(), QStringLiteral("1.0"));
   EXPECT_EQ(Combo1()->currentIndex(), kOtherGas);
   EXPECT_TRUE(Shown(F2("Text9")));
-  ASSERT_NE(context_.form1(), nullptr);
-  EXPECT_FALSE(context_.form1()->isVisible());
+  ASSERT_NE(context_.window<LiquefiedWindowKind>(), nullptr);
+  EXPECT_FALSE(context_.window<LiquefiedWindowKind>()->isVisible());
 }
 
 TEST_F(Form2Test, YesToTheExitQuestionEndsTheProgram) {
@@ -189,7 +190,7 @@ TEST_F(Form2Test, YesToTheExitQuestionEndsTheProgram) {
 
 TEST_F(Form2Test, YesEndsTheProgramClosingAHiddenForm1WithoutItsQuestion) {
   PickMedium(kAir);
-  QPointer<Form1> form1 = context_.form1();
+  QPointer<Form1> form1 = context_.window<LiquefiedWindowKind>();
   ASSERT_FALSE(form1.isNull()) << "the first pick creates Form1";
   EXPECT_FALSE(form1->isVisible());
   prompter_.QueueAnswer(true);
@@ -200,7 +201,7 @@ TEST_F(Form2Test, YesEndsTheProgramClosingAHiddenForm1WithoutItsQuestion) {
   EXPECT_EQ(Questions(), 1u) << "Form1's own question must not be asked";
   EXPECT_EQ(endRequests_, 1);
   EXPECT_TRUE(form1.isNull()) << "Form1 is closed with the program";
-  EXPECT_EQ(context_.form1(), nullptr);
+  EXPECT_EQ(context_.window<LiquefiedWindowKind>(), nullptr);
 }
 
 TEST_F(Form2Test, ComputeWritesTheThreeResultBoxes) {

@@ -96,7 +96,9 @@ TEST_F(Form3SwitchTest, EachWindowOfTheListIsTheOnlyOneShownThroughEverySwitch) 
   const auto shown = [&] {
     std::string windows;
     if (form2_->isVisible()) windows += "Form2 ";
-    if (context_.form1() && context_.form1()->isVisible()) windows += "Form1 ";
+    if (context_.window<LiquefiedWindowKind>() &&
+        context_.window<LiquefiedWindowKind>()->isVisible())
+      windows += "Form1 ";
     Form3* form3 = context_.window<LiquidWindowKind>();
     if (form3 && form3->isVisible()) windows += "Form3 ";
     return windows;

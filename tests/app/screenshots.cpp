@@ -101,7 +101,7 @@ class Stage {
   Prompter& prompter() { return prompter_; }
   Form2* form2() { return form2_.get(); }
   Form1* form1() {
-    Form1* form1 = context_.form1();
+    Form1* form1 = context_.window<LiquefiedWindowKind>();
     if (!form1) qFatal("Form1 does not exist");
     return form1;
   }
@@ -540,7 +540,7 @@ const Scene kScenes[] = {
        if (!OpenStatementCase(s.context(), s.reopen(), s.form2())) return false;
        // The window shown: the gas window, or the one its list switched to.
        QWidget* window = s.form2();
-       for (QWidget* switched : {static_cast<QWidget*>(s.context().form1()),
+       for (QWidget* switched : {static_cast<QWidget*>(s.context().window<LiquefiedWindowKind>()),
                                  static_cast<QWidget*>(s.context().window<LiquidWindowKind>())}) {
          if (switched != nullptr && switched->isVisible()) window = switched;
        }

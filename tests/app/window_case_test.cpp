@@ -72,7 +72,7 @@ TEST_F(WindowCaseTest, EveryLiquefiedBoxAndOptionReachesItsCaseFieldAndBack) {
                             std::span<const BoxField<LiquefiedCase>>(kLiquefiedResultBoxes)}) {
     for (const auto& [control, text] : table) F1<QLineEdit>(control)->setText(Marker(control));
   }
-  const LiquefiedCase c = context_.form1()->CaseOf();
+  const LiquefiedCase c = context_.window<LiquefiedWindowKind>()->CaseOf();
   EXPECT_EQ(c.vessel, VesselType::Spherical);
   EXPECT_EQ(c.insulation, Insulation::Adequate);
   ExpectFieldsHoldMarkers(c, kLiquefiedInputBoxes);
@@ -93,13 +93,13 @@ TEST_F(WindowCaseTest, EveryLiquefiedBoxAndOptionReachesItsCaseFieldAndBack) {
     LiquefiedCase set = c;
     set.vessel = row.vessel;
     set.insulation = row.insulation;
-    context_.form1()->SetCase(set);
+    context_.window<LiquefiedWindowKind>()->SetCase(set);
     EXPECT_TRUE(F1<QRadioButton>(row.vesselOption)->isChecked()) << row.vesselOption;
     EXPECT_TRUE(F1<QRadioButton>(row.insulationOption)->isChecked()) << row.insulationOption;
     // The option handlers ran: the rows of the choice are shown.
     EXPECT_EQ(Shown(F1("Text10")), row.vessel == VesselType::Vertical);
     EXPECT_EQ(Shown(F1("Text11")), row.insulation == Insulation::Adequate);
-    EXPECT_EQ(context_.form1()->CaseOf(), set);
+    EXPECT_EQ(context_.window<LiquefiedWindowKind>()->CaseOf(), set);
   }
 }
 

@@ -157,7 +157,7 @@ class Monkey {
 
   QWidget* VisibleWindow() const {
     if (form2_ && form2_->isVisible()) return form2_.get();
-    Form1* form1 = context_->form1();
+    Form1* form1 = context_->window<LiquefiedWindowKind>();
     return form1 && form1->isVisible() ? form1 : nullptr;
   }
 
@@ -275,7 +275,7 @@ class Monkey {
     }
     EXPECT_LE(visible, 1) << "windows visible at action " << action_;
     QList<QWidget*> windows{form2_.get()};
-    if (context_->form1()) windows << context_->form1();
+    if (context_->window<LiquefiedWindowKind>()) windows << context_->window<LiquefiedWindowKind>();
     for (QWidget* window : windows) {
       for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
         const QString text = box->text();
@@ -352,7 +352,8 @@ TEST_F(AppTest, TypingAnEntrysTextIntoTheListPicksNothing) {
   Combo1()->showPopup();
   Combo1()->hidePopup();
   EXPECT_TRUE(form2_->isVisible());
-  EXPECT_FALSE(context_.form1() && context_.form1()->isVisible());
+  EXPECT_FALSE(context_.window<LiquefiedWindowKind>() &&
+               context_.window<LiquefiedWindowKind>()->isVisible());
   EXPECT_EQ(form2_->MediumIndex(), kMediumNone) << "the text is not the picked entry";
 
   typeIntoTheList("氮气");
@@ -361,7 +362,8 @@ TEST_F(AppTest, TypingAnEntrysTextIntoTheListPicksNothing) {
   ProcessDeferredDeletes();
   EXPECT_EQ(endRequests_, 1);
   EXPECT_FALSE(form2_->isVisible()) << "closing with Yes left the gas window shown";
-  EXPECT_FALSE(context_.form1() && context_.form1()->isVisible());
+  EXPECT_FALSE(context_.window<LiquefiedWindowKind>() &&
+               context_.window<LiquefiedWindowKind>()->isVisible());
 }
 
 }  // namespace
