@@ -173,6 +173,7 @@ void Form2::onCommand1Clicked() {
 
 void Form2::onCommand2Clicked() {
   controller_->Clear();
+  filledDensity_.Forget();
 }
 
 void Form2::onCommand3Clicked() {

@@ -157,6 +157,36 @@ void WindowController<Kind>::SetCase(const Case& c) {
   picker_->SetPick(c.substance);
   if constexpr (HasReliefGroup<Kind>) relief_->SetConditions(c.conditions);
   statementControls_->SetProject(c.project);
+  // A tag comes with the inputs it was written for.
+  if (!TrimmedField(c.project.tag).empty()) {
+    tagged_ = c;
+  } else {
+    tagged_.reset();
+  }
+}
+
+template <class Kind>
+typename Kind::Case WindowController<Kind>::InputsOf(Case c) {
+  c.project = {};
+  for (const ResultRow<Case>& row : Kind::kResults) (c.*row.text).clear();
+  return c;
+}
+
+template <class Kind>
+bool WindowController<Kind>::TagMayBeWritten(const Case& now) {
+  const std::string_view tag = TrimmedField(now.project.tag);
+  if (tag.empty() || !tagged_ || TrimmedField(tagged_->project.tag) != tag ||
+      InputsOf(*tagged_) == InputsOf(now)) {
+    return true;
+  }
+  const QString shown = QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size()));
+  return context_.prompter().AskYesNo(
+      &window_, window_.windowTitle(),
+      QStringLiteral("设备位号“%1”来自另一个工况：带这个位号的上一份计算书的输入与现在的不同。\n\n"
+                     "仍以设备位号“%1”生成计算书吗？\n"
+                     "“是”：生成计算书；\n"
+                     "“否”：不生成，可在“项目信息”中改正设备名称和设备位号。")
+          .arg(shown));
 }
 
 template <class Kind>
@@ -200,13 +230,22 @@ void WindowController<Kind>::Calculate() {
 
 template <class Kind>
 void WindowController<Kind>::Clear() {
+  // Nothing of the last vessel stays unseen for the next: every box, the 泄放条件 at their
+  // defaults, the pick, the notes, the valve and the project data of one vessel (its name and
+  // tag, the statement's number and revision) go; the project, the people and the date stay.
   for (QLineEdit* box : inputs_) box->setText(QString());
   for (QLineEdit* box : results_) box->setText(QString());
-  picker_->Forget();                            // the boxes a pick filled are empty now
+  picker_->Forget();  // the boxes a pick filled are empty now
+  if constexpr (HasReliefGroup<Kind>) relief_->SetConditions(ReliefConditions{});
   statementControls_->ShowValve(std::nullopt);  // the valve goes with the results
+  statementControls_->ForgetEquipment();
+  tagged_.reset();
   // Nothing calculated is left to state: the statement button says so, whatever stale
   // results would have asked.
   last_.calculated.reset();
+  last_.notes.clear();
+  footer_->Show({});
+  stale_->Disarm();
 }
 
 template <class Kind>
@@ -232,22 +271,26 @@ void WindowController<Kind>::WriteStatements() {
   // The window as it stands now, the module variables of the last calculation (which may have
   // been made in an earlier window of the kind); its notes, and what has changed since it.
   const Case now = caseOf_();
+  if (!TagMayBeWritten(now)) return;
   const std::vector<CaseNote> notes = Kind::StatementNotes(last_.notes, last_.calculated, now);
   RunStatements(context_, window_, Kind::kStatementTitle, now.project,
                 [&](ReportWriter& w, const std::function<void()>& takeFocus) {
                   Kind::WriteStatement(now, vars_, notes, w, takeFocus);
                 });
+  if (!TrimmedField(now.project.tag).empty()) tagged_ = now;
 }
 
 template <class Kind>
 void WindowController<Kind>::SaveStatementAs(const std::string& path) {
   // The statement button's statement, to one file the user chose.
   const Case now = caseOf_();
+  if (!TagMayBeWritten(now)) return;
   const std::vector<CaseNote> notes = Kind::StatementNotes(last_.notes, last_.calculated, now);
   RunStatementAs(context_, window_, Kind::kStatementTitle, path,
                  [&](ReportWriter& w, const std::function<void()>& takeFocus) {
                    Kind::WriteStatement(now, vars_, notes, w, takeFocus);
                  });
+  if (!TrimmedField(now.project.tag).empty()) tagged_ = now;
 }
 
 template class WindowController<GasWindowKind>;

@@ -91,6 +91,11 @@ class WindowController final : public QObject {
 
  private:
   bool StatementMayBeWritten();
+  // Whether the tag the statement is to carry may be written for the window's case as it stands:
+  // a tag last written (or reopened) with other inputs asks first.
+  bool TagMayBeWritten(const Case& now);
+  // The case without what names it or what it showed: the inputs a tag is written for.
+  static Case InputsOf(Case c);
   // A pick of the media library applied to the window's case.
   AppliedToWindow ApplyPick(const Substance& s) const;
 
@@ -108,6 +113,8 @@ class WindowController final : public QObject {
   ReliefConditionsGroup* relief_ = nullptr;
   StatementControls* statementControls_ = nullptr;
   MediumPickerButton* picker_ = nullptr;
+  // The inputs of the last statement written with a tag, or of the statement reopened with one.
+  std::optional<Case> tagged_;
 };
 
 extern template class WindowController<GasWindowKind>;

@@ -85,10 +85,13 @@ QString ProjectKey(const ProjectField& field) {
   return QStringLiteral("project/") + QLatin1String(field.key);
 }
 
-// The date, the statement's number and its revision belong to one statement.
+// What stays the same from one vessel to the next: the project and the people. The equipment's
+// name and tag belong to one case; the date, the statement's number and its revision to one
+// statement.
 bool Remembered(const ProjectField& field) {
   return field.member != &ProjectData::date && field.member != &ProjectData::number &&
-         field.member != &ProjectData::revision;
+         field.member != &ProjectData::revision && field.member != &ProjectData::equipment &&
+         field.member != &ProjectData::tag;
 }
 
 const char* const kFolderKey = "statements/folder";
@@ -122,6 +125,8 @@ void SaveProjectData(const ProjectData& data) {
   for (const ProjectField& field : kProjectFields) {
     if (Remembered(field)) {
       settings->setValue(ProjectKey(field), QString::fromStdString(data.*field.member));
+    } else {
+      settings->remove(ProjectKey(field));  // what an earlier version kept of a vessel goes
     }
   }
   Save(*settings);

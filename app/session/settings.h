@@ -19,9 +19,10 @@ namespace valdoria::app {
 // Which files the statement button writes.
 enum class StatementFormats { Word, Pdf, Both };
 
-// The project data last accepted in the dialog. The date is not remembered: a statement is
-// dated the day it is made, never a day a dialog was filled in (it comes back empty); the
-// statement's number and revision are its own, and come back empty too.
+// The project data last accepted in the dialog, as far as they stay from one vessel to the next:
+// 工程名称, 设计, 校核 and 审核. The equipment's name and tag belong to one case; the date (a
+// statement is dated the day it is made), the statement's number and its revision to one
+// statement: they come back empty.
 ProjectData LoadProjectData();
 void SaveProjectData(const ProjectData& data);
 

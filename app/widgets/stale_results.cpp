@@ -52,6 +52,12 @@ void StaleResults::MarkFresh() {
   ShowState();
 }
 
+void StaleResults::Disarm() {
+  armed_ = false;
+  stale_ = false;
+  ShowState();
+}
+
 void StaleResults::MarkStale() {
   if (stale_ || !armed_) return;
   stale_ = true;

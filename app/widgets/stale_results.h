@@ -34,6 +34,8 @@ class StaleResults final : public QObject {
   // After a finished 计算: the results match the window. Watches every control the window has
   // now, so controls created since are covered too.
   void MarkFresh();
+  // Back to the state before any calculation: nothing to mark until the next 计算.
+  void Disarm();
 
  private:
   struct Box {

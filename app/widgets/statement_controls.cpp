@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 #include "app/session/settings.h"
+#include "app/session/twips.h"
 #include "app/widgets/project_dialog.h"
 #include "document/statement_format.h"
 #include "platform/statement_store.h"
@@ -82,6 +84,17 @@ QString SaveAsPath(const QString& chosen) {
   return QString::fromStdString(WithStatementExtension(chosen.toStdString()));
 }
 
+QString ProjectLineText(const ProjectData& project) {
+  const auto field = [](const std::string& text) {
+    const std::string_view trimmed = TrimmedField(text);
+    return trimmed.empty()
+               ? QStringLiteral("（未填写）")
+               : QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
+  };
+  return QStringLiteral("工程：%1　　设备：%2　　位号：%3")
+      .arg(field(project.project), field(project.equipment), field(project.tag));
+}
+
 QString ValveLabelText(const std::optional<ValveCount>& count) {
   if (!count) return {};
   if (count->count == 1) {
@@ -115,6 +128,49 @@ StatementControls::StatementControls(QWidget& window, std::string statementTitle
   }
   BuildMenu(menuButton);
   connect(&projectButton, &QPushButton::clicked, this, &StatementControls::onProjectButtonClicked);
+  // The project data the next statement is signed under, always in sight: a line under the title
+  // bar, above the frames, across the window.
+  projectLine_ = new QLabel(&window_);
+  projectLine_->setObjectName(QStringLiteral("projectLine"));
+  projectLine_->setTextFormat(Qt::PlainText);
+  QFont font(QStringLiteral("宋体"));
+  font.setPointSize(12);
+  projectLine_->setFont(font);
+  const qreal dpiX = window_.logicalDpiX(), dpiY = window_.logicalDpiY();
+  const int widthTwips = static_cast<int>(window_.width() * 1440 / dpiX);
+  projectLine_->setGeometry(TwipsToPixels(240, dpiX), TwipsToPixels(15, dpiY),
+                            TwipsToPixels(widthTwips - 480, dpiX), TwipsToPixels(330, dpiY));
+  projectLine_->setToolTip(QStringLiteral("下一份计算书签署栏中的项目信息；按“项目信息”修改"));
+  projectLine_->installEventFilter(this);  // laid out smaller on a small screen: shortened again
+  ShowProject();
+}
+
+bool StatementControls::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == projectLine_ &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
+    ShowProject();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void StatementControls::SetProject(const ProjectData& project) {
+  project_ = project;
+  ShowProject();
+}
+
+void StatementControls::ForgetEquipment() {
+  project_.equipment.clear();
+  project_.tag.clear();
+  project_.number.clear();  // 计算书编号 and 版次 are the statement's own
+  project_.revision.clear();
+  ShowProject();
+}
+
+void StatementControls::ShowProject() {
+  const QString text = ProjectLineText(project_);
+  // A long line keeps its start and ends in "…"; the whole of it is in the statement's dialog.
+  projectLine_->setText(
+      projectLine_->fontMetrics().elidedText(text, Qt::ElideRight, projectLine_->width() - 4));
 }
 
 void StatementControls::BuildMenu(QToolButton& menuButton) {
@@ -162,7 +218,7 @@ void StatementControls::ShowValve(const std::optional<ValveCount>& count) {
 }
 
 void StatementControls::onProjectButtonClicked() {
-  if (std::optional<ProjectData> data = ProjectEditorSet()(&window_, project_)) project_ = *data;
+  if (std::optional<ProjectData> data = ProjectEditorSet()(&window_, project_)) SetProject(*data);
 }
 
 void StatementControls::onSaveAsTriggered() {

@@ -49,6 +49,9 @@ std::unique_ptr<QFileDialog> NewStatementOpenDialog(QWidget* parent);
 // case), else with ".docx" added.
 QString SaveAsPath(const QString& chosen);
 
+// The project line's text: "工程：… 设备：… 位号：…", a field not filled in as （未填写）.
+QString ProjectLineText(const ProjectData& project);
+
 // The valve label's text: "参考选用：do=32mm，DN=50mm", above the largest standard throat
 // "需2个安全阀：2×do=125mm，DN=200mm"; empty without a count.
 QString ValveLabelText(const std::optional<ValveCount>& count);
@@ -61,9 +64,14 @@ class StatementControls final : public QObject {
   StatementControls(QWidget& window, std::string statementTitle, QPushButton& projectButton,
                     QToolButton& menuButton, QLabel& valveLabel);
 
-  // The project data the window's case carries.
+  // The project data the window's case carries, shown on the line under the title bar.
   const ProjectData& project() const { return project_; }
-  void SetProject(const ProjectData& project) { project_ = project; }
+  void SetProject(const ProjectData& project);
+  // A new vessel: its name and tag, and the statement's number and revision, start empty; the
+  // project, the people and the date stay.
+  void ForgetEquipment();
+  // The line under the title bar (工程/设备/位号).
+  QLabel* projectLine() const { return projectLine_; }
 
   // What 另存为… does with the path it was given.
   void SetSaveAs(std::function<void(const std::string& path)> saveAs) {
@@ -85,10 +93,13 @@ class StatementControls final : public QObject {
   void onProjectButtonClicked();
   void onSaveAsTriggered();
   void onFolderTriggered();
+  void ShowProject();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QWidget& window_;
   std::string statementTitle_;
   QLabel& valveLabel_;
+  QLabel* projectLine_ = nullptr;
   ProjectData project_;
   std::function<void(const std::string&)> saveAs_;
   QAction* saveAs_action_ = nullptr;

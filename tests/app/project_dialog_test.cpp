@@ -102,8 +102,17 @@ void Type(QLineEdit* box, const std::string& utf8) {
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 
-// The date, the statement number and the revision are one statement's: not remembered.
-TEST_F(ProjectDialogTest, AcceptedFieldsAreRememberedButNotTheStatementsOwn) {
+// What stays between vessels is remembered: the project and the people. The vessel's name and
+// tag, the date, the statement number and the revision are one case's or one statement's.
+TEST_F(ProjectDialogTest, WhatStaysBetweenVesselsIsRememberedButNotTheVesselNorTheStatementsOwn) {
+  // What an earlier version kept of the last vessel goes with the next save.
+  QSettings file(QDir(dir_.path()).filePath(QStringLiteral("Valdoria/Valdoria.ini")),
+                 QSettings::IniFormat);
+  file.setValue(QStringLiteral("project/equipment"), QStringLiteral("CO2缓冲罐"));
+  file.setValue(QStringLiteral("project/tag"), QStringLiteral("V-0001"));
+  file.sync();
+  EXPECT_EQ(LoadProjectData(), ProjectData{}) << "an old file's vessel is not offered";
+
   const ProjectData typed{"乙烯改造", "丙烯储罐",   "V-1201",      "张三", "李四",
                           "王五",     "2026-12-01", "JS-2026-017", "B"};
   const std::optional<ProjectData> accepted = Edit({}, [&](ProjectDialog& dialog) {
@@ -121,23 +130,28 @@ TEST_F(ProjectDialogTest, AcceptedFieldsAreRememberedButNotTheStatementsOwn) {
   });
   EXPECT_EQ(accepted, typed);
 
-  ProjectData remembered = typed;
-  remembered.date.clear();
-  remembered.number.clear();
-  remembered.revision.clear();
+  ProjectData remembered;
+  remembered.project = "乙烯改造";
+  remembered.designer = "张三";
+  remembered.checker = "李四";
+  remembered.approver = "王五";
   EXPECT_EQ(LoadProjectData(), remembered);
   // Read back from the file itself, not from a cache in this process.
-  QSettings file(QDir(dir_.path()).filePath(QStringLiteral("Valdoria/Valdoria.ini")),
-                 QSettings::IniFormat);
-  EXPECT_EQ(file.value(QStringLiteral("project/tag")).toString(), QStringLiteral("V-1201"));
-  for (const char* key : {"project/date", "project/statement-number", "project/revision"}) {
+  file.sync();
+  EXPECT_EQ(file.value(QStringLiteral("project/project")).toString(), QStringLiteral("乙烯改造"));
+  EXPECT_EQ(file.value(QStringLiteral("project/approver")).toString(), QStringLiteral("王五"));
+  for (const char* key : {"project/equipment", "project/tag", "project/date",
+                          "project/statement-number", "project/revision"}) {
     EXPECT_FALSE(file.contains(QLatin1String(key))) << key;
   }
 
-  // Next time the dialog starts from what was remembered, dated today again.
+  // Next time the dialog starts from what was remembered, the vessel empty, dated today again.
   const std::optional<ProjectData> again = Edit({}, [&](ProjectDialog& dialog) {
-    EXPECT_EQ(dialog.box(2)->text(), QStringLiteral("V-1201"));
+    EXPECT_EQ(dialog.box(0)->text(), QStringLiteral("乙烯改造"));
+    EXPECT_EQ(dialog.box(1)->text(), QString());  // 设备名称
+    EXPECT_EQ(dialog.box(2)->text(), QString());  // 设备位号
     EXPECT_EQ(dialog.box(3)->text(), QString());  // 计算书编号
+    EXPECT_EQ(dialog.box(5)->text(), QStringLiteral("张三"));
     EXPECT_EQ(dialog.box(kProjectFields.size() - 1)->text(), kToday);
     dialog.box(6)->setText(QStringLiteral("赵六"));
     QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
@@ -168,7 +182,7 @@ TEST_F(ProjectDialogTest, EveryBoxTakesTypedTextAsTheWindowsDo) {
     });
     ASSERT_TRUE(accepted) << typed.what;
     EXPECT_EQ(accepted->tag, "V-1201") << typed.what;
-    EXPECT_EQ(LoadProjectData().tag, "V-1201") << typed.what;
+    EXPECT_EQ(LoadProjectData().project, "V-1201") << typed.what;  // a field that is remembered
   }
 }
 
@@ -205,7 +219,7 @@ TEST_F(ProjectDialogTest, FolderAndFormatsRoundTripWithDefaults) {
 // A settings file above the limit is not read, nor written over: the defaults, and one message
 // naming the file, however often the settings are used. One at the limit is read.
 TEST_F(ProjectDialogTest, ASettingsFileAboveTheLimitIsNotRead) {
-  const QByteArray ini = "[project]\ntag=V-9\n[statements]\nformat=pdf\n";
+  const QByteArray ini = "[project]\nproject=V-9\n[statements]\nformat=pdf\n";
   const struct {
     const char* what;
     qint64 size;
@@ -220,7 +234,7 @@ TEST_F(ProjectDialogTest, ASettingsFileAboveTheLimitIsNotRead) {
     UseSettingsIn(QString::fromUtf8(file.what));
     WriteSettingsFile(ini, file.size);
     if (file.read) {
-      EXPECT_EQ(LoadProjectData().tag, "V-9") << file.what;
+      EXPECT_EQ(LoadProjectData().project, "V-9") << file.what;
       EXPECT_EQ(LoadStatementFormats(), StatementFormats::Pdf) << file.what;
       EXPECT_EQ(problems_, std::vector<std::string>{}) << file.what;
       continue;

@@ -150,7 +150,6 @@ TEST_F(SafetyNetTest, AnyChangeAfterCalculatingMarksTheResultsStaleUntilTheNext)
   const std::vector<std::function<void()>> changes = {
       [&] { Type(F2<QLineEdit>("Text1"), QStringLiteral("1.6")); },
       [&] { PickMedium(kNitrogen); },
-      [&] { Click(F2("Command2")); },
       [&] { addedBox->setText(QStringLiteral("x")); },
       [&] { addedOption->click(); },
       [&] { addedList->setCurrentIndex(1); },
@@ -168,6 +167,18 @@ TEST_F(SafetyNetTest, AnyChangeAfterCalculatingMarksTheResultsStaleUntilTheNext)
   EXPECT_FALSE(LooksStale(ws));
   EXPECT_EQ(ws->palette(), fresh);
   EXPECT_TRUE(ws->toolTip().isEmpty());
+
+  // 清除 leaves nothing calculated to mark: the empty results are not grey, and stay so while
+  // the next vessel is typed, until its 计算.
+  Click(F2("Command2"));
+  EXPECT_FALSE(LooksStale(ws));
+  EXPECT_TRUE(ws->toolTip().isEmpty());
+  Type(F2<QLineEdit>("Text1"), QStringLiteral("1.6"));
+  EXPECT_FALSE(LooksStale(ws));
+  TypeAir("1.0");
+  Click(F2("Command1"));
+  Type(F2<QLineEdit>("Text1"), QStringLiteral("1.6"));
+  EXPECT_TRUE(LooksStale(ws)) << "the next calculation is marked again";
 
   // Form1: an option button.
   OpenForm1();

@@ -102,6 +102,87 @@ TEST_F(StatementControlsTest, ProjectDataGoIntoTheCaseTheSigningTableAndTheTagge
   EXPECT_EQ(form2_->CaseOf().project, FullProject());
 }
 
+// The project data the next statement carries are in sight, and follow the dialog, a reopened
+// case and 清除 (which keeps the project and the people, not the vessel).
+TEST_F(StatementControlsTest, TheProjectLineShowsTheProjectTheVesselAndTheTag) {
+  QLabel* line = F2<QLabel>("projectLine");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text(),
+            QStringLiteral("工程：（未填写）　　设备：（未填写）　　位号：（未填写）"));
+  EnterProject(FullProject());
+  EXPECT_EQ(line->text(), QStringLiteral("工程：北区储罐改造　　设备：液化气储罐　　位号：V-1201"));
+  Click(F2("Command2"));
+  EXPECT_EQ(line->text(),
+            QStringLiteral("工程：北区储罐改造　　设备：（未填写）　　位号：（未填写）"));
+  ProjectData kept = FullProject();
+  kept.equipment.clear();
+  kept.tag.clear();
+  kept.number.clear();
+  kept.revision.clear();
+  EXPECT_EQ(form2_->CaseOf().project, kept);
+  GasCase reopened;
+  reopened.project = {"南区", "", "T-7", "", "", "", "", "", ""};
+  form2_->SetCase(reopened);
+  EXPECT_EQ(line->text(), QStringLiteral("工程：南区　　设备：（未填写）　　位号：T-7"));
+  // A text longer than the line keeps its start; the whole of it stays in the case.
+  reopened.project.project = std::string(160, 'x');
+  form2_->SetCase(reopened);
+  EXPECT_TRUE(line->text().endsWith(QChar(0x2026))) << line->text().toStdString();
+  EXPECT_LE(line->sizeHint().width(), line->width());
+}
+
+// A tag written with other inputs before (or reopened with them) is named before a statement
+// of different inputs carries it: 否 writes nothing, 是 writes it; the same inputs, another tag
+// or no tag ask nothing.
+TEST_F(StatementControlsTest, ATagFromAnotherCaseIsNamedBeforeWriting) {
+  CalculateLargeAirCase();
+  EnterProject(FullProject());
+  Click(F2("Command3"));
+  ASSERT_EQ(Files(folder_).size(), 1);
+  Click(F2("Command3"));  // the same inputs again
+  EXPECT_EQ(Files(folder_).size(), 2);
+  EXPECT_EQ(prompter_.CountOf(ScriptedPrompter::Kind::Question), 0u);
+
+  Type(F2<QLineEdit>("Text3"), QStringLiteral("500"));
+  Click(F2("Command1"));
+  prompter_.QueueAnswer(false);
+  Click(F2("Command3"));
+  ASSERT_EQ(prompter_.CountOf(ScriptedPrompter::Kind::Question), 1u);
+  EXPECT_TRUE(
+      prompter_.prompts().back().text.startsWith(QStringLiteral("设备位号“V-1201”来自另一个工况")))
+      << prompter_.prompts().back().text.toStdString();
+  EXPECT_EQ(Files(folder_).size(), 2) << "否 writes nothing";
+  prompter_.QueueAnswer(true);
+  Click(F2("Command3"));
+  EXPECT_EQ(Files(folder_).size(), 3) << "是 writes it";
+  Click(F2("Command3"));  // now the tag's inputs
+  EXPECT_EQ(Files(folder_).size(), 4);
+  EXPECT_EQ(prompter_.CountOf(ScriptedPrompter::Kind::Question), 2u);
+
+  // Reopened with a tag, then sized for another vessel.
+  GasCase reopened = form2_->CaseOf();
+  reopened.project.tag = "V-2001";
+  form2_->SetCase(reopened);
+  Click(F2("Command1"));
+  Click(F2("Command3"));
+  EXPECT_EQ(prompter_.CountOf(ScriptedPrompter::Kind::Question), 2u) << "the inputs it came with";
+  Type(F2<QLineEdit>("Text4"), QStringLiteral("25"));
+  Click(F2("Command1"));
+  prompter_.QueueAnswer(false);
+  Click(F2("Command3"));
+  ASSERT_EQ(prompter_.CountOf(ScriptedPrompter::Kind::Question), 3u);
+  EXPECT_TRUE(prompter_.prompts().back().text.contains(QStringLiteral("V-2001")));
+
+  // Another tag typed for it asks nothing.
+  ProjectData other = FullProject();
+  other.tag = "V-2002";
+  EnterProject(other);
+  const qsizetype before = Files(folder_).size();
+  Click(F2("Command3"));
+  EXPECT_EQ(Files(folder_).size(), before + 1);
+  EXPECT_EQ(prompter_.CountOf(ScriptedPrompter::Kind::Question), 3u);
+}
+
 TEST_F(StatementControlsTest, WithoutProjectDataTheNameAndTheCaseAreAsBefore) {
   CalculateLargeAirCase();
   Click(F2("Command3"));
