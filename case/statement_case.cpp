@@ -222,16 +222,40 @@ std::string Entry(const char* element, const std::string& name) {
   return "<" + std::string(element) + " name=\"" + name + "\">";
 }
 
+// The most a text of a case holds, in UTF-16 units: what a window's box (and the 项目信息
+// dialog's) holds. A longer one was not typed in the program; every statement line printing it
+// would be as long.
+constexpr std::size_t kMaxTextUnits = 32767;
+
+// The UTF-16 units of UTF-8 text: one a character, two beyond U+FFFF.
+std::size_t Utf16Units(std::string_view utf8) {
+  std::size_t units = 0;
+  for (const char ch : utf8) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if ((byte & 0xC0) != 0x80) ++units;
+    if (byte >= 0xF0) ++units;
+  }
+  return units;
+}
+
 // The text of the current element, decoded when it is base64.
 std::string ReadText(CaseXmlReader& reader) {
   const bool base64 = reader.Attribute("encoding") == "base64";
+  const std::string element(reader.name());
+  const std::string name = reader.Attribute("name");
   std::string text = reader.ElementText();
-  if (!base64) return text;
-  const auto decoded =
-      QByteArray::fromBase64Encoding(QByteArray(text.data(), static_cast<qsizetype>(text.size())),
-                                     QByteArray::AbortOnBase64DecodingErrors);
-  if (!decoded) Damaged("base64编码的文字有误");
-  return std::string(decoded.decoded.constData(), static_cast<std::size_t>(decoded.decoded.size()));
+  if (base64) {
+    const auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray(text.data(), static_cast<qsizetype>(text.size())),
+                                       QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) Damaged("base64编码的文字有误");
+    text.assign(decoded.decoded.constData(), static_cast<std::size_t>(decoded.decoded.size()));
+  }
+  if (Utf16Units(text) > kMaxTextUnits) {
+    const std::string what = name.empty() ? "<" + element + ">" : Entry(element.c_str(), name);
+    Damaged(what + "的文字超过" + std::to_string(kMaxTextUnits) + "个字符，窗口的输入框容不下");
+  }
+  return text;
 }
 
 int ReadInt(const std::string& text, int low, int high, const char* what) {

@@ -8,6 +8,8 @@ namespace valdoria::app {
 
 QString KeepPathsWhole(const QString& text) {
   constexpr QChar kOpen(0x201C), kClose(0x201D), kJoiner(0x2060);
+  constexpr QChar kBreak(0x200B);  // a zero-width space: where a line may end
+  constexpr int kRun = 16;
   QString out;
   out.reserve(text.size() * 2);
   qsizetype pos = 0;
@@ -21,11 +23,21 @@ QString KeepPathsWhole(const QString& text) {
     out += text.mid(pos, open + 1 - pos);
     const QString quoted = text.mid(open + 1, close - open - 1);
     if (quoted.contains(QLatin1Char('/')) || quoted.contains(QLatin1Char('\\'))) {
+      int run = 0;  // characters joined since the last place a line may end
       for (qsizetype n = 0; n < quoted.size(); ++n) {
         out += quoted[n];
         const bool separator = quoted[n] == QLatin1Char('/') || quoted[n] == QLatin1Char('\\');
-        // No joiner inside a surrogate pair, nor after a separator (a line may end there).
-        if (n + 1 < quoted.size() && !separator && !quoted[n].isHighSurrogate()) out += kJoiner;
+        if (quoted[n].isHighSurrogate()) continue;  // no joiner inside a surrogate pair
+        if (n + 1 == quoted.size()) break;
+        if (separator) {  // a line may end there
+          run = 0;
+        } else if (++run == kRun) {
+          // A name too long for one line of the box may end one after every kRun characters.
+          out += kBreak;
+          run = 0;
+        } else {
+          out += kJoiner;
+        }
       }
     } else {
       out += quoted;

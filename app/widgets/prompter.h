@@ -28,7 +28,9 @@ class Prompter {
 
 // The text of a message with every path in it (a “quoted” part holding "/" or "\\") kept in
 // one piece except after its separators: a word joiner (U+2060, invisible) between the other
-// characters, so that a message box wraps a long path only between its folders.
+// characters, so that a message box wraps a long path only between its folders. A folder's or
+// file's name may end a line after every 16 characters too (a zero-width space there), so that
+// a name longer than the box's line wraps instead of being cut off.
 QString KeepPathsWhole(const QString& text);
 
 // Real message boxes (QMessageBox).

@@ -1,7 +1,11 @@
 // The review notes in the windows' footers, and what a user meets around them: Enter on a
 // focused button, result boxes showing the start of a long number, messages titled with the
 // window's caption, paths in messages kept whole.
+#include <QLabel>
+#include <QMessageBox>
 #include <QPalette>
+#include <QTextLayout>
+#include <QTimer>
 
 #include "tests/app/app_test_support.h"
 
@@ -151,6 +155,68 @@ TEST(KeepPathsWhole, JoinsAPathsCharactersBetweenItsSeparators) {
   const QString windows = KeepPathsWhole(QStringLiteral("“C:\\文档\\x.docx”"));
   EXPECT_TRUE(windows.contains(QStringLiteral("\\文")));
   EXPECT_FALSE(windows.contains(QStringLiteral("\\") + joiner));
+}
+
+// A message naming a long file shows in a box no wider than a 1366-pixel screen, its name
+// wrapped: a name without a separator still breaks, after a run of characters kept together.
+TEST(KeepPathsWhole, AMessageBoxWrapsALongName) {
+  const auto repeated = [](const QString& unit, int n) {
+    QString text;
+    for (int k = 0; k < n; ++k) text += unit;
+    return text;
+  };
+  const struct {
+    const char* what;
+    QString name;
+  } kNames[] = {
+      {"60 emoji", repeated(QStringLiteral("😀"), 60) + QStringLiteral("-气体计算书.docx")},
+      {"200 letters", repeated(QStringLiteral("a"), 200) + QStringLiteral(".docx")},
+      {"120 Chinese characters", repeated(QStringLiteral("储"), 120) + QStringLiteral(".pdf")},
+      {"a deep path of long folders",
+       repeated(QStringLiteral("/") + repeated(QStringLiteral("x"), 70), 6) +
+           QStringLiteral("/a.docx")},
+  };
+  for (const auto& name : kNames) {
+    SCOPED_TRACE(name.what);
+    const QString message = QStringLiteral("无法写入计算书文件“/home/u/计算书/") + name.name +
+                            QStringLiteral("”：文件名太长。");
+    const QString kept = KeepPathsWhole(message);
+    // Nothing but invisible joiners and breaks added; a break at most every 16 characters.
+    EXPECT_EQ(QString(kept).remove(QChar(0x2060)).remove(QChar(0x200B)), message);
+    EXPECT_GE(kept.count(QChar(0x200B)), name.name.size() / 34);
+    int width = 0;
+    qreal widest = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) {
+        ADD_FAILURE() << "no message box";
+        return;
+      }
+      width = box->frameGeometry().width();
+      // Every line of the text, wrapped as the label wraps it, within the label.
+      const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      if (label == nullptr) {
+        ADD_FAILURE() << "no label";
+      } else {
+        const qreal room = label->contentsRect().width();
+        QTextLayout layout(label->text(), label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+          line.setLineWidth(room);
+          widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        EXPECT_LE(widest, room) << label->text().toStdString();
+      }
+      box->button(QMessageBox::Ok)->click();
+    });
+    MessageBoxPrompter().ShowMessage(nullptr, QString(), message);
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, 1366);
+  }
 }
 
 }  // namespace

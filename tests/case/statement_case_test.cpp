@@ -242,6 +242,74 @@ TEST(StatementCase, AnElementOrEntryGivenTwiceDamagesTheCase) {
   EXPECT_THROW(ParseCaseXml(attribute), CaseFormatError);
 }
 
+// A text of the case holds at most what a window's box holds, 32767 UTF-16 units: a longer one
+// was never typed in the program, and every statement line printing it would be as long.
+TEST(StatementCase, ATextLongerThanABoxHoldsDamagesTheCase) {
+  const auto repeated = [](const char* unit, std::size_t n) {
+    std::string text;
+    for (std::size_t k = 0; k < n; ++k) text += unit;
+    return text;
+  };
+  using Set = void (*)(StatementCase&, const std::string&);
+  const struct {
+    const char* what;
+    Set set;
+    const char* says;
+  } kWhere[] = {
+      {"a box", [](StatementCase& c, const std::string& t) { c.boxes[0].text = t; },
+       "<box name=\"Text1\">"},
+      {"a result", [](StatementCase& c, const std::string& t) { c.results[0].text = t; },
+       "<box name=\"Text6\">"},
+      {"a text variable",
+       [](StatementCase& c, const std::string& t) {
+         c.variables.push_back({"c", CalcValue::Text(t)});
+       },
+       "<variable name=\"c\">"},
+      {"a relief condition",
+       [](StatementCase& c, const std::string& t) {
+         c.reliefConditions->conditions.reliefRate = t;
+       },
+       "<condition name=\""},
+      {"a project field", [](StatementCase& c, const std::string& t) { c.project.tag = t; },
+       "<field name=\"tag\">"},
+      {"a note's text", [](StatementCase& c, const std::string& t) { c.notes[0].text = t; },
+       "<text>"},
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    bool fits;
+  } kTexts[] = {
+      {"32767 letters", std::string(32767, 'a'), true},
+      {"32768 letters", std::string(32768, 'a'), false},
+      {"32767 Chinese characters", repeated("汉", 32767), true},
+      {"16383 emoji and a letter", repeated("😀", 16383) + "a", true},
+      {"16384 emoji (32768 units)", repeated("😀", 16384), false},
+      {"32767 units, one a carriage return (base64)", std::string(32766, '1') + "\r", true},
+      {"32768 units, one a carriage return (base64)", std::string(32767, '1') + "\r", false},
+  };
+  for (const auto& where : kWhere) {
+    for (const auto& text : kTexts) {
+      SCOPED_TRACE(std::string(where.what) + ", " + text.what);
+      StatementCase c = CaseWithEveryElement(CaseWindow::Gas);
+      where.set(c, text.text);
+      if (text.fits) {
+        EXPECT_EQ(ParseCaseXml(CaseXml(c)), c);
+        continue;
+      }
+      try {
+        ParseCaseXml(CaseXml(c));
+        ADD_FAILURE() << "accepted";
+      } catch (const CaseFormatError& error) {
+        EXPECT_NE(std::string(error.what()).find(std::string(where.says)), std::string::npos)
+            << error.what();
+        EXPECT_NE(std::string(error.what()).find("的文字超过32767个字符"), std::string::npos)
+            << error.what();
+      }
+    }
+  }
+}
+
 TEST(StatementCase, CanonicalTextIsParagraphsThenHeaderWithoutTrailingEmptyOnes) {
   ReportDocument document;
   document.TypeText("Valdoria说明书\r");
