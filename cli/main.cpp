@@ -58,9 +58,17 @@ never replaces a file. When the statement cannot be written, --json's object car
 Exit status: 0 done; 1 the calculation stopped, or the statement or the output could not be
 written; 2 usage error, or the input cannot be read.
 batch: --jobs N computes on N threads (default: every processor available); the answers are
-the same and in the same order. SIGINT or SIGTERM stop it after the lines in progress, their
+the same and in the same order. )"
+#ifdef _WIN32
+    R"(Ctrl+C stops it after the lines in progress, their answers out,
+with status 130.
+)"
+#else
+    R"(SIGINT or SIGTERM stop it after the lines in progress, their
 answers out, with status 128 + the signal.
-verify: 0 consistent, 1 inconsistent, 2 no case in the file or unreadable (the worst of all files).
+)"
+#endif
+    R"(verify: 0 consistent, 1 inconsistent, 2 no case in the file or unreadable (the worst of all files).
 --substance NAME (Chinese name, formula, English name or key; see valdoria-calc media) fills the
 boxes the options leave blank from the media library, as picking it in the window does (gas:
 the other gas's Z, M, k, rho' at the relief state, needs --pressure and --temperature; liquefied:
@@ -97,9 +105,17 @@ constexpr std::string_view kUsageChinese =
 计算书无法写出时，--json 输出的对象带有 "reportFailures": ["<消息>", …]（与批量计算的一行相同），
 退出状态为 1。
 退出状态：0 完成；1 计算中止，或计算书、输出无法写出；2 用法错误，或输入无法读取。
-batch：--jobs N 用 N 个线程计算（默认：所有可用的处理器），结果相同，顺序不变。SIGINT 或 SIGTERM
+batch：--jobs N 用 N 个线程计算（默认：所有可用的处理器），结果相同，顺序不变。)"
+#ifdef _WIN32
+    R"(按 Ctrl+C
+使它在处理中的各行完成并输出后停止，退出状态为 130。
+)"
+#else
+    R"(SIGINT 或 SIGTERM
 使它在处理中的各行完成并输出后停止，退出状态为 128 + 信号值。
-verify：0 一致，1 不一致，2 文件中没有算例或无法读取（取所有文件中最差的一个）。
+)"
+#endif
+    R"(verify：0 一致，1 不一致，2 文件中没有算例或无法读取（取所有文件中最差的一个）。
 --substance 名称（中文名、化学式、英文名或键名；见 valdoria-calc media）按介质库填写选项未给出的
 输入框，与在窗口中选取该介质相同（gas：其他气体在泄放状态下的 Z、M、k、rho'，需要 --pressure 和
 --temperature；liquefied：饱和蒸气的 M、k、Z 及 Pd 下的 q，需要 --pressure；liquid：只有水（water、H2O），
@@ -310,7 +326,10 @@ int main(int argc, char** argv) {
     valdoria::cli::PrepareStandardStreams();
     return Run(args);
   } catch (const UsageError& error) {
-    std::cerr << "valdoria-calc: " << error.what() << "\n\n" << Usage();
+    // The cause, and where the usage is: the help only on request, so that the cause stays in
+    // sight in a console window.
+    std::cerr << "valdoria-calc: " << error.what() << '\n'
+              << Say("use --help to see the usage", "用 --help 查看用法") << '\n';
     return 2;
   } catch (const InputError& error) {
     std::cerr << "valdoria-calc: " << error.what() << '\n';

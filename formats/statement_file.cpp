@@ -23,6 +23,8 @@ std::string OpenReason(int error) {
     case EACCES:
     case EPERM:
       return "没有读取权限";
+    case EBUSY:
+      return "文件正被其他程序使用，请先在该程序中关闭它";
     default:
       return SystemErrorReason(error);
   }

@@ -77,6 +77,7 @@ const Reason* KnownReason(int code) {
                                     "the file is larger than the system allows"};
   static constexpr Reason kNoPermission{"没有写入权限", "permission denied"};
   static constexpr Reason kReadOnly{"只读文件系统", "read-only file system"};
+  static constexpr Reason kInUse{"文件正被其他程序使用", "the file is in use by another program"};
   static constexpr Reason kNameTooLong{"文件名太长", "file name too long"};
   static constexpr Reason kNoFolder{"文件夹不存在", "no such folder"};
   static constexpr Reason kExists{"已存在", "already exists"};
@@ -102,6 +103,11 @@ const Reason* KnownReason(int code) {
       return &kNoPermission;
     case EROFS:
       return &kReadOnly;
+    case EBUSY:
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+      return &kInUse;
     case ENAMETOOLONG:
       return &kNameTooLong;
     case ENOENT:

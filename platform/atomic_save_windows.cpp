@@ -50,9 +50,10 @@ std::string WindowsReason(DWORD code) {
     case ERROR_HANDLE_DISK_FULL:
       return "磁盘空间不足";
     case ERROR_ACCESS_DENIED:
+      return "没有写入权限";
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return "没有写入权限";
+      return "文件正被其他程序使用";
     case ERROR_WRITE_PROTECT:
       return "只读文件系统";
     case ERROR_FILENAME_EXCED_RANGE:
@@ -239,6 +240,21 @@ void FillClosedStandardDescriptors() {}
 
 void IgnoreBrokenPipeSignal() {}
 
+namespace {
+
+// The errno of a failed _wopen; a file another program holds open without sharing it (Word
+// with its document) is EBUSY, where the C library says "access denied".
+int OpenError() {
+  const int error = errno;
+  if (error == EACCES &&
+      (_doserrno == ERROR_SHARING_VIOLATION || _doserrno == ERROR_LOCK_VIOLATION)) {
+    return EBUSY;
+  }
+  return error;
+}
+
+}  // namespace
+
 int OpenForReading(const std::string& path, int& error) {
   std::wstring wide;
   if (!ToWide(path, wide)) {
@@ -247,7 +263,7 @@ int OpenForReading(const std::string& path, int& error) {
   }
   const int fd = ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
   if (fd < 0) {
-    error = errno;
+    error = OpenError();
     // Windows refuses to open a folder as "access denied"; say what it is.
     if (error == EACCES && IsFolder(wide)) error = EISDIR;
   }
@@ -267,7 +283,7 @@ int OpenRegularFile(const std::string& path, int& error) {
   }
   const int fd = ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
   if (fd < 0) {
-    error = errno;
+    error = OpenError();
     return -1;
   }
   if (!IsRegularFile(fd)) {

@@ -1,5 +1,6 @@
 #include "app/forms/window_controller.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -273,10 +274,12 @@ void WindowController<Kind>::WriteStatements() {
   const Case now = caseOf_();
   if (!TagMayBeWritten(now)) return;
   const std::vector<CaseNote> notes = Kind::StatementNotes(last_.notes, last_.calculated, now);
-  RunStatements(context_, window_, Kind::kStatementTitle, now.project,
-                [&](ReportWriter& w, const std::function<void()>& takeFocus) {
-                  Kind::WriteStatement(now, vars_, notes, w, takeFocus);
-                });
+  RunStatements(
+      context_, window_, Kind::kStatementTitle, now.project,
+      [&](ReportWriter& w, const std::function<void()>& takeFocus) {
+        Kind::WriteStatement(now, vars_, notes, w, takeFocus);
+      },
+      [this] { statementControls_->saveAsAction()->trigger(); });
   if (!TrimmedField(now.project.tag).empty()) tagged_ = now;
 }
 

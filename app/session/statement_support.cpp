@@ -1,6 +1,9 @@
 #include "app/session/statement_support.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -16,16 +19,45 @@ namespace valdoria::app {
 
 namespace {
 
+// A target that notes whether saving failed: the folder refused the file (no permission, a
+// read-only or full disk, a folder that cannot be made), so another place may take it.
+class SaveWatch final : public StatementTarget {
+ public:
+  explicit SaveWatch(StatementTarget& target) : target_(target) {}
+  std::string Save(const std::string& title, const std::string& bytes) override {
+    try {
+      return target_.Save(title, bytes);
+    } catch (...) {
+      failed_ = true;
+      throw;
+    }
+  }
+  void Open(const std::string& path) override { target_.Open(path); }
+  bool failed() const { return failed_; }
+
+ private:
+  StatementTarget& target_;
+  bool failed_ = false;
+};
+
 void RunStatementTo(AppContext& context, QWidget& window, const std::string& title,
                     StatementTarget& target, const StatementFormat& format,
-                    const StatementBody& write) {
+                    const StatementBody& write, const std::function<void()>& saveElsewhere = {}) {
   CollectedMessages messages;
-  ReportWriter w(messages, &target, title, format);
+  SaveWatch watched(target);
+  ReportWriter w(messages, &watched, title, format);
   write(w, [&window] { TakeFocus(window); });
-  if (!messages.shown.empty()) {
-    context.prompter().ShowMessage(&window, window.windowTitle(),
-                                   StatementFailuresMessage(messages.shown));
+  if (messages.shown.empty()) return;
+  const QString failures = StatementFailuresMessage(messages.shown);
+  if (watched.failed() && saveElsewhere) {
+    if (context.prompter().AskYesNo(
+            &window, window.windowTitle(),
+            failures + QStringLiteral("\n\n要把计算书另存到其他位置吗？"))) {
+      saveElsewhere();
+    }
+    return;
   }
+  context.prompter().ShowMessage(&window, window.windowTitle(), failures);
 }
 
 StatementOpener*& OpenerSet() {
@@ -45,10 +77,26 @@ QString StatementFailuresMessage(const std::vector<std::string>& failures) {
   return lines.join(QLatin1Char('\n'));
 }
 
+QString NoOpenerMessage(const QString& path, bool xdgOpenMissing) {
+  const QFileInfo file(path);
+  const QString extension = file.suffix().isEmpty() ? QString() : "." + file.suffix().toLower();
+  QString text = QStringLiteral("计算书已保存：文件“%1”在文件夹“%2”中。没有找到打开%3文件的程序")
+                     .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()),
+                          extension.isEmpty() ? QStringLiteral("该") : extension);
+  if (xdgOpenMissing) text += QStringLiteral("（系统中没有xdg-open，可安装xdg-utils）");
+  return text + QStringLiteral("：请到该文件夹中用Word、WPS或LibreOffice打开它。");
+}
+
 void DesktopOpener::Open(const std::string& path) {
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) {
-    throw ReportError("计算书已保存为“" + NativePath(path) +
-                      "”，但无法打开它：没有找到打开.docx文件的程序。");
+  const QString file = QString::fromStdString(path);
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const bool xdgOpenMissing =
+        QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+#else
+    const bool xdgOpenMissing = false;
+#endif
+    throw ReportError(NoOpenerMessage(file, xdgOpenMissing).toStdString());
   }
 }
 
@@ -63,7 +111,8 @@ void SetStatementOpener(StatementOpener* opener) {
 }
 
 void RunStatements(AppContext& context, QWidget& window, const std::string& title,
-                   const ProjectData& project, const StatementBody& write) {
+                   const ProjectData& project, const StatementBody& write,
+                   const std::function<void()>& saveElsewhere) {
   const StatementFormats formats = LoadStatementFormats();
   std::vector<std::pair<std::string, const StatementFormat*>> files;
   if (formats != StatementFormats::Pdf) files.emplace_back(".docx", &DocxFormat());
@@ -77,7 +126,7 @@ void RunStatements(AppContext& context, QWidget& window, const std::string& titl
       store->SetNamePrefix(project.tag);
       store->SetExtension(extension);
     }
-    RunStatementTo(context, window, title, target ? *target : own, *format, write);
+    RunStatementTo(context, window, title, target ? *target : own, *format, write, saveElsewhere);
   }
 }
 

@@ -29,7 +29,11 @@ class Prompter;
 // else "计算书有N步未能完成：" and every failure, numbered, one a line. Empty when none failed.
 QString StatementFailuresMessage(const std::vector<std::string>& failures);
 
-// Opens a saved statement with the desktop's default application for .docx.
+// What a statement saved at `path` that nothing on the desktop opens says: the file and its
+// folder, and what to do; without xdg-open (`xdgOpenMissing`, Linux) the package it comes in.
+QString NoOpenerMessage(const QString& path, bool xdgOpenMissing);
+
+// Opens a saved statement with the desktop's default application for its type.
 class DesktopOpener final : public StatementOpener {
  public:
   // ReportError naming the path when the desktop cannot open it.
@@ -51,8 +55,11 @@ void SetStatementOpener(StatementOpener* opener);
 // window lists them; the statement in each format the user chose (settings.h: Word, PDF or
 // both, the same case each time) in the statement folder, named "<tag>-<title>-…" when the
 // project data carry a tag. A target a test set gets the same names when it is a store.
+// A statement the folder did not take (no permission, a read-only or full disk, …) asks instead
+// whether to save it elsewhere; yes runs `saveElsewhere` (另存为…).
 void RunStatements(AppContext& context, QWidget& window, const std::string& title,
-                   const ProjectData& project, const StatementBody& write);
+                   const ProjectData& project, const StatementBody& write,
+                   const std::function<void()>& saveElsewhere = {});
 
 // 另存为…: one statement at the path the user chose, PDF when it ends ".pdf" (any case), Word
 // otherwise; never over an existing file (the message says so and nothing is written).

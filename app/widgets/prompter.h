@@ -33,7 +33,13 @@ class Prompter {
 // a name longer than the box's line wraps instead of being cut off.
 QString KeepPathsWhole(const QString& text);
 
-// Real message boxes (QMessageBox).
+// The text of a message with every path in it (a “quoted” part holding "/" or "\\") longer
+// than `columns` (a Chinese character is two) shortened in the middle: its start (the drive
+// or root and the first folder) and as many of its last folders as fit, the file name always
+// whole, "…" for the folders left out.
+QString ShortenPaths(const QString& text, int columns = 60);
+
+// Real message boxes (QMessageBox), their paths shortened and kept whole.
 class MessageBoxPrompter final : public Prompter {
  public:
   bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;

@@ -219,5 +219,42 @@ TEST(KeepPathsWhole, AMessageBoxWrapsALongName) {
   }
 }
 
+// A long path in a message keeps its start and its file name, the folders in between left out
+// where the width runs short; short paths and other quoted texts stay as they are.
+TEST(ShortenPaths, KeepsTheStartAndTheFileNameOfALongPath) {
+  struct Row {
+    const char* name;
+    const char* text;
+    int columns;
+    const char* shortened;
+  };
+  const Row rows[] = {
+      {"ShortPathAsItIs", "计算书已保存为“/home/a/计算书/x.docx”。", 60,
+       "计算书已保存为“/home/a/计算书/x.docx”。"},
+      {"PosixFoldersLeftOut",
+       "无法保存计算书“/home/engineer/projects/2026/north/tanks/statements/"
+       "气体计算书-1.docx”：只读文件系统。",
+       40, "无法保存计算书“/home/…/statements/气体计算书-1.docx”：只读文件系统。"},
+      {"WindowsDriveKept",
+       "文件“C:\\Users\\工程师\\Documents\\计算书\\项目2026-北区储罐\\V-1201-气体计算书.docx”", 44,
+       "文件“C:\\Users\\…\\V-1201-气体计算书.docx”"},
+      {"UncServerKept", "“\\\\server\\share\\a\\b\\c\\d\\e\\f\\report.pdf”", 30,
+       "“\\\\server\\share\\…\\f\\report.pdf”"},
+      {"FirstFolderDroppedWhenTheNameIsLong",
+       "“/verylongfirstfoldername/b/c/气体计算书-20261222-041500.docx”", 40,
+       "“/…/b/c/气体计算书-20261222-041500.docx”"},
+      {"FileNameWholeEvenWhenTooLong",
+       "“/a/b/c/an-extremely-long-statement-file-name-that-will-not-fit.docx”", 20,
+       "“/…/an-extremely-long-statement-file-name-that-will-not-fit.docx”"},
+      {"QuotedTextThatIsNoPath", "设计压力P中输入的“1,6”不全是数字。", 4,
+       "设计压力P中输入的“1,6”不全是数字。"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ShortenPaths(QString::fromUtf8(row.text), row.columns).toStdString(),
+              std::string(row.shortened));
+  }
+}
+
 }  // namespace
 }  // namespace valdoria::app::testing

@@ -44,6 +44,7 @@
 #include "app/session/case_opening.h"
 #include "app/session/fonts.h"
 #include "app/session/settings.h"
+#include "app/session/statement_support.h"
 #include "app/widgets/medium_picker.h"
 #include "app/widgets/project_dialog.h"
 #include "app/widgets/prompter.h"
@@ -498,9 +499,9 @@ const Scene kScenes[] = {
        return s.GrabMessage([&] {
          s.prompter().ShowMessage(
              s.form2(), s.form2()->windowTitle(),
-             QStringLiteral(
-                 "计算书已保存为“/home/engineer/文档/计算书/项目2026-北区储罐/"
-                 "气体计算书-20261222-041500.docx”，但无法打开它：没有找到打开.docx文件的程序。"));
+             NoOpenerMessage(QStringLiteral("/home/engineer/文档/计算书/项目2026-北区储罐改造工程/"
+                                            "第二期/球罐区/气体计算书-20261222-041500.docx"),
+                             true));
        });
      },
      "review/message-long-path.png"},

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
@@ -281,6 +282,80 @@ TEST_F(StatementControlsTest, TheStatementFolderSettingIsWhereTheButtonWrites) {
   const QStringList files = Files(folder);
   ASSERT_EQ(files.size(), 1);
   EXPECT_TRUE(files[0].startsWith(QStringLiteral("T_1_2-气体计算书-"))) << files[0].toStdString();
+}
+
+// A statement folder that does not take the file says why and offers 另存为…: yes saves it where
+// the user chooses, no leaves it unsaved.
+TEST_F(StatementControlsTest, AFolderThatRefusesTheStatementOffersSaveAs) {
+  context_.SetStatementTarget(nullptr);
+  QTemporaryDir root;
+  QFile blocker(QDir(root.path()).filePath(QStringLiteral("not-a-folder")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  SetStatementFolder(QDir(blocker.fileName()).filePath(QStringLiteral("计算书")).toStdString());
+  CalculateLargeAirCase();
+  QTemporaryDir chosen;
+  int asked = 0;
+  SetSaveAsChooser([&](QWidget*, const QString&) {
+    ++asked;
+    return QDir(chosen.path()).filePath(QStringLiteral("另存.docx"));
+  });
+  SetStatementOpener(&opener_);
+  struct Answer {
+    const char* name;
+    bool yes;
+    QStringList saved;
+  };
+  const Answer answers[] = {{"No", false, {}}, {"Yes", true, {QStringLiteral("另存.docx")}}};
+  for (const Answer& answer : answers) {
+    SCOPED_TRACE(answer.name);
+    prompter_.ClearRecord();
+    prompter_.QueueAnswer(answer.yes);
+    Click(F2("Command3"));
+    ASSERT_EQ(Questions(), 1u);
+    EXPECT_EQ(Messages(), 0u);
+    const QString question = prompter_.prompts().front().text;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("无法建立保存计算书的文件夹")))
+        << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("要把计算书另存到其他位置吗？")))
+        << question.toStdString();
+    EXPECT_EQ(asked, answer.yes ? 1 : 0);
+    EXPECT_EQ(Files(chosen), answer.saved);
+  }
+  SetStatementOpener(nullptr);
+  const std::string saved = QDir(chosen.path()).filePath(QStringLiteral("另存.docx")).toStdString();
+  EXPECT_EQ(VerifyStatement(ReadStatementFile(saved)).verdict, Verdict::Consistent);
+  const nlohmann::json read = test::ReadDocx(saved);
+  ASSERT_TRUE(read.contains("paragraphs"));
+  EXPECT_FALSE(read["paragraphs"].empty());
+}
+
+// A statement nothing on the desktop opens: the message names the file and its folder, its own
+// type, and the package that brings xdg-open where it is missing.
+TEST(StatementControlTexts, AStatementNothingOpensNamesItsFileAndFolder) {
+  struct Row {
+    const char* name;
+    const char* path;
+    bool xdgOpenMissing;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"Word", "/home/a/计算书/气体计算书-1.docx", false,
+       "计算书已保存：文件“气体计算书-1.docx”在文件夹“%1”中。没有找到打开.docx文件的"
+       "程序：请到该文件夹中用Word、WPS或LibreOffice打开它。"},
+      {"PdfWithoutXdgOpen", "/home/a/计算书/V-1-液体计算书-2.PDF", true,
+       "计算书已保存：文件“V-1-液体计算书-2.PDF”在文件夹“%1”中。没有找到打开.pdf文件的"
+       "程序（系统中没有xdg-open，可安装xdg-"
+       "utils）：请到该文件夹中用Word、WPS或LibreOffice打开它。"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = QString::fromUtf8(row.path);
+    EXPECT_EQ(NoOpenerMessage(path, row.xdgOpenMissing).toStdString(),
+              QString::fromUtf8(row.message)
+                  .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()))
+                  .toStdString());
+  }
 }
 
 // Window, statement and JSON (the command-line tests) take the count from the same rule; here

@@ -559,13 +559,15 @@ TEST(SingleCase, UsageErrorsEchoTheBadValue) {
 TEST(SingleCase, HelpAndUsageErrorsFollowTheLocale) {
   struct Row {
     const char* locale;
-    std::string usage, twice, unknown;
+    std::string usage, twice, unknown, hint;
   };
   const Row rows[] = {
-      {"C", "usage:", "--pressure given twice", "unknown command fly"},
-      {"en_US.UTF-8", "usage:", "--pressure given twice", "unknown command fly"},
-      {"zh_CN.UTF-8", "用法：", "--pressure 给了两次", "未知的命令 fly"},
-      {"zh_TW.UTF-8", "用法：", "--pressure 给了两次", "未知的命令 fly"},
+      {"C", "usage:", "--pressure given twice", "unknown command fly",
+       "use --help to see the usage"},
+      {"en_US.UTF-8", "usage:", "--pressure given twice", "unknown command fly",
+       "use --help to see the usage"},
+      {"zh_CN.UTF-8", "用法：", "--pressure 给了两次", "未知的命令 fly", "用 --help 查看用法"},
+      {"zh_TW.UTF-8", "用法：", "--pressure 给了两次", "未知的命令 fly", "用 --help 查看用法"},
   };
   const std::string stopped = "计算失败：气体绝热系数k不能为1（除数为零）。";
   for (const Row& row : rows) {
@@ -577,10 +579,10 @@ TEST(SingleCase, HelpAndUsageErrorsFollowTheLocale) {
     const CalcRun twice =
         RunCalc({"gas", "--medium", "air", "--pressure", "1", "--pressure", "2"}, in);
     EXPECT_EQ(twice.status, 2);
-    EXPECT_EQ(twice.err.substr(0, twice.err.find('\n')), "valdoria-calc: " + row.twice);
-    EXPECT_NE(twice.err.find("\n\n" + row.usage + "\n"), std::string::npos) << twice.err;
+    // The cause and one line saying where the usage is, not the usage itself.
+    EXPECT_EQ(twice.err, "valdoria-calc: " + row.twice + "\n" + row.hint + "\n");
     const CalcRun unknown = RunCalc({"fly"}, in);
-    EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')), "valdoria-calc: " + row.unknown);
+    EXPECT_EQ(unknown.err, "valdoria-calc: " + row.unknown + "\n" + row.hint + "\n");
     const CalcRun k1 = RunCalc(CommandOf(kOtherGasK1), in);
     EXPECT_EQ(k1.status, 1);
     EXPECT_NE(k1.err.find(stopped), std::string::npos) << k1.err;
@@ -588,7 +590,8 @@ TEST(SingleCase, HelpAndUsageErrorsFollowTheLocale) {
 }
 
 // Every usage error of the two commands and of media, in English under LANG=C and in Chinese
-// under LANG=zh_CN.UTF-8 (LC_ALL and LC_MESSAGES unset), each followed by the usage.
+// under LANG=zh_CN.UTF-8 (LC_ALL and LC_MESSAGES unset), each followed by one line saying where
+// the usage is.
 TEST(SingleCase, UsageErrorsSpeakTheLanguageOfLang) {
   struct Row {
     QStringList args;
@@ -665,9 +668,9 @@ TEST(SingleCase, UsageErrorsSpeakTheLanguageOfLang) {
       SCOPED_TRACE(std::string(lang) + ": " + row.args.join(' ').toStdString());
       const CalcRun run = RunCalc(row.args, in);
       EXPECT_EQ(run.status, 2);
-      EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
-                "valdoria-calc: " + (chinese ? row.chinese : row.english));
-      EXPECT_NE(run.err.find(chinese ? "\n\n用法：\n" : "\n\nusage:\n"), std::string::npos);
+      EXPECT_EQ(run.err, "valdoria-calc: " + (chinese ? row.chinese : row.english) + "\n" +
+                             (chinese ? "用 --help 查看用法" : "use --help to see the usage") +
+                             "\n");
       EXPECT_TRUE(run.out.empty()) << run.out;
     }
   }

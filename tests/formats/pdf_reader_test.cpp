@@ -6,6 +6,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#endif
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -478,6 +485,34 @@ TEST(StatementFile, RefusesWhatIsNoRegularFileWithoutWaiting) {
     }
   }
 }
+
+#ifdef _WIN32
+// A statement another program holds open without sharing it (Word with its document) is said
+// to be in use, not to be unreadable for want of permission.
+TEST(StatementFile, AStatementHeldOpenByAnotherProgramIsInUse) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("计算书.pdf"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Original().data(), static_cast<qint64>(Original().size()));
+  }
+  int held = -1;
+  ASSERT_EQ(::_wsopen_s(&held, reinterpret_cast<const wchar_t*>(path.utf16()), _O_RDWR | _O_BINARY,
+                        _SH_DENYRW, _S_IREAD | _S_IWRITE),
+            0);
+  try {
+    ReadStatementFile(path.toStdString());
+    ADD_FAILURE() << "read";
+  } catch (const StatementReadError& error) {
+    EXPECT_NE(std::string(error.what()).find("文件正被其他程序使用"), std::string::npos)
+        << error.what();
+  }
+  ::_close(held);
+  EXPECT_NO_THROW(ReadStatementFile(path.toStdString()));
+}
+#endif
 
 // Random damage to a real statement: each mutant is read or refused with StatementReadError;
 // nothing else may happen (the sanitizer build runs this too).

@@ -282,6 +282,7 @@ TEST(SystemErrorReason, NamesTheCommonFaultsInTheProgramsLanguage) {
       {ENOSPC, "磁盘空间不足", "not enough disk space"},
       {EACCES, "没有写入权限", "permission denied"},
       {EROFS, "只读文件系统", "read-only file system"},
+      {EBUSY, "文件正被其他程序使用", "the file is in use by another program"},
       {ENAMETOOLONG, "文件名太长", "file name too long"},
       {ENOENT, "文件夹不存在", "no such folder"},
       {EEXIST, "已存在", "already exists"},
