@@ -287,12 +287,14 @@ TEST_F(StatementControlsTest, TheStatementFolderSettingIsWhereTheButtonWrites) {
 // A statement folder that does not take the file says why and offers 另存为…: yes saves it where
 // the user chooses, no leaves it unsaved.
 TEST_F(StatementControlsTest, AFolderThatRefusesTheStatementOffersSaveAs) {
-  context_.SetStatementTarget(nullptr);
+  // The statement folder lies under a file, so it cannot be made.
   QTemporaryDir root;
   QFile blocker(QDir(root.path()).filePath(QStringLiteral("not-a-folder")));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  SetStatementFolder(QDir(blocker.fileName()).filePath(QStringLiteral("计算书")).toStdString());
+  StatementStore refusing(QDir(blocker.fileName()).filePath(QStringLiteral("计算书")).toStdString(),
+                          &opener_);
+  context_.SetStatementTarget(&refusing);
   CalculateLargeAirCase();
   QTemporaryDir chosen;
   int asked = 0;
@@ -323,6 +325,7 @@ TEST_F(StatementControlsTest, AFolderThatRefusesTheStatementOffersSaveAs) {
     EXPECT_EQ(Files(chosen), answer.saved);
   }
   SetStatementOpener(nullptr);
+  context_.SetStatementTarget(&store_);
   const std::string saved = QDir(chosen.path()).filePath(QStringLiteral("另存.docx")).toStdString();
   EXPECT_EQ(VerifyStatement(ReadStatementFile(saved)).verdict, Verdict::Consistent);
   const nlohmann::json read = test::ReadDocx(saved);
