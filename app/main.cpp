@@ -7,7 +7,9 @@
 #include "app/forms/form2.h"
 #include "app/session/case_opening.h"
 #include "app/session/fonts.h"
+#include "app/session/instance_slot.h"
 #include "app/session/qt_translation.h"
+#include "app/session/screen_fit.h"
 #include "app/widgets/prompter.h"
 
 int main(int argc, char* argv[]) {
@@ -19,6 +21,10 @@ int main(int argc, char* argv[]) {
   valdoria::app::RegisterFontSubstitutions();
   fonts.Wait();
   valdoria::app::InstallQtTranslation();
+
+  // A second program opens its windows offset from the first's.
+  const valdoria::app::InstanceSlot slot;
+  valdoria::app::SetPlacementOffset(slot.number());
 
   valdoria::app::MessageBoxPrompter prompter;
   valdoria::app::AppContext context(prompter);

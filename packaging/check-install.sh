@@ -9,7 +9,8 @@ shift 3
 programs=("$@")
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/valdoria-install.XXXXXX")
-trap 'rm -rf "$prefix"' EXIT
+aside=$(mktemp -d "${TMPDIR:-/tmp}/valdoria-install-aside.XXXXXX")
+trap 'rm -rf "$prefix" "$aside"' EXIT
 
 failures=0
 fail() {
@@ -33,6 +34,18 @@ for file in "$desktop" "$metainfo" "$man" \
 done
 
 aliases=$prefix/share/fontconfig/conf.avail/65-valdoria-cjk-aliases.conf
+# An install into the user's home turns the aliases on in the user's fontconfig folder, as the
+# package's postinst does for the system; a staged install (DESTDIR) leaves them to the package.
+home=$aside/home
+mkdir -p "$home"
+env -u XDG_CONFIG_HOME HOME="$home" cmake --install "$build" --config "$config" --prefix "$home/.local" >/dev/null
+link=$home/.config/fontconfig/conf.d/65-valdoria-cjk-aliases.conf
+[ -L "$link" ] && [ "$(readlink "$link")" = "$home/.local/share/fontconfig/conf.avail/65-valdoria-cjk-aliases.conf" ] ||
+  fail "an install into the home does not turn the font aliases on ($link)"
+staged=$aside/staged
+env -u XDG_CONFIG_HOME HOME="$staged/home" DESTDIR="$staged/root" cmake --install "$build" --config "$config" --prefix /usr >/dev/null
+[ ! -e "$staged/home/.config/fontconfig" ] && [ -s "$staged/root/usr/share/fontconfig/conf.avail/65-valdoria-cjk-aliases.conf" ] ||
+  fail "a staged install links the font aliases itself"
 if command -v fc-match >/dev/null && fc-list | grep "AR PL UMing" >/dev/null && fc-list | grep "AR PL UKai" >/dev/null; then
   conf=$(mktemp)
   printf '<?xml version="1.0"?>\n<fontconfig><include ignore_missing="yes">/etc/fonts/fonts.conf</include><include>%s</include></fontconfig>\n' "$aliases" >"$conf"
@@ -101,9 +114,12 @@ fi
 
 if [ -f "$desktop" ]; then
   grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
-  # A statement file may be passed to reopen its case; .docx files are not claimed as its own.
+  # A statement file may be passed to reopen its case: the entry is an "open with" choice for
+  # the two statement types, and nothing installed makes it their default.
   grep -qx "Exec=valdoria %f" "$desktop" || fail "the desktop entry does not start valdoria with a file"
-  if grep -q "^MimeType=" "$desktop"; then fail "the desktop entry claims file types"; fi
+  grep -qx "MimeType=application/vnd.openxmlformats-officedocument.wordprocessingml.document;application/pdf;" "$desktop" ||
+    fail "the desktop entry does not offer itself for .docx and .pdf statements"
+  if find "$prefix" -name mimeapps.list | grep -q .; then fail "the install makes itself a default application"; fi
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
   else

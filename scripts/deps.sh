@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, skipping the ones
-# already installed so that a second run costs nothing. Sourced by run.sh and test.sh.
+# already installed so that a second run costs nothing. Sourced by run.sh (what building and
+# running need) and test.sh (everything).
 set -euo pipefail
 
-VALDORIA_PACKAGES=(
+# What building and running the programs need (./run.sh installs only these).
+VALDORIA_RUN_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libzip-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   fonts-arphic-ukai fonts-arphic-uming
+  xdg-utils
+)
+# What the tests, the benchmarks, the fuzzers and the packaging checks need besides.
+VALDORIA_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-docx python3-iapws python3-fluids
   poppler-utils qpdf
   xvfb xauth
@@ -19,10 +25,21 @@ VALDORIA_PACKAGES=(
   desktop-file-utils appstream groff-base
   dpkg-dev file
 )
+VALDORIA_PACKAGES=("${VALDORIA_RUN_PACKAGES[@]}" "${VALDORIA_TEST_PACKAGES[@]}")
 
+# Everything, and the packages named.
 valdoria_install_deps() {
+  valdoria_install_packages "${VALDORIA_PACKAGES[@]}" "$@"
+}
+
+# What building and running need, and the packages named.
+valdoria_install_run_deps() {
+  valdoria_install_packages "${VALDORIA_RUN_PACKAGES[@]}" "$@"
+}
+
+valdoria_install_packages() {
   local missing=() pkg
-  for pkg in "${VALDORIA_PACKAGES[@]}" "$@"; do
+  for pkg in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi

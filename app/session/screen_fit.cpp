@@ -93,6 +93,14 @@ QMargins FrameMarginsOf(QWidget& window) {
   return frame.isNull() ? kTypicalFrame : frame;
 }
 
+namespace {
+int placementOffset = 0;
+}  // namespace
+
+void SetPlacementOffset(int steps) {
+  placementOffset = steps;
+}
+
 qreal FitToScreen(QWidget& window, int leftTwips, int topTwips) {
   if (!window.isWindow()) return 1;  // a window put inside another stays where it is put
   // The size the controls are laid out for, read before the native window is made: Windows
@@ -114,6 +122,9 @@ qreal FitToScreen(QWidget& window, int leftTwips, int topTwips) {
   // The client area's corner (move() would place the frame's).
   QPoint wanted(TwipsToPixels(leftTwips, dpiX), TwipsToPixels(topTwips, dpiY));
   if (screen) wanted += screen->geometry().topLeft();
+  // Another program's window stands at the same place: one title bar further per program.
+  const int step = std::max(frame.top(), 24);
+  wanted += QPoint(step, step) * placementOffset;
   window.setGeometry(QRect(PlaceWithin(wanted, window.size(), frame, available), window.size()));
   return scale;
 }

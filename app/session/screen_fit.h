@@ -29,6 +29,10 @@ QPoint PlaceWithin(QPoint wanted, QSize client, QMargins frame, QRect available)
 // Returns the scale (1 where the window fits as it is).
 qreal FitToScreen(QWidget& window, int leftTwips, int topTwips);
 
+// Every window placed `steps` title bars down and to the right of its place (a second program
+// running beside the first: app/session/instance_slot.h); 0 by default.
+void SetPlacementOffset(int steps);
+
 // The window's frame as the window system reports it, on Windows with the borders it draws where
 // it does not compose the windows; before the frame is known (on X11 until the window manager
 // has framed the window), a title bar and borders as large as Windows draws.
