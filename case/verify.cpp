@@ -45,6 +45,7 @@ struct Recomputed {
   std::vector<CaseVariable> variables;  // the module variables after it
   std::optional<std::string> stopped;   // the message, when the calculation stopped
   VisibleText statement;                // the statement this version makes of it
+  ReportDocument document;              // the same, as the writers take it
 };
 
 // The result boxes of a case in the order of the window's declaration.
@@ -58,6 +59,11 @@ std::vector<NamedText> ResultsOf(const typename Kind::Case& c) {
 VisibleText TextOf(const ReportWriter& writer) {
   const ReportDocument* document = writer.document();
   return document ? VisibleTextOf(*document) : VisibleText();
+}
+
+ReportDocument DocumentOf(const ReportWriter& writer) {
+  const ReportDocument* document = writer.document();
+  return document ? *document : ReportDocument();
 }
 
 // 计算 on the case from the recorded variables, then the statement of what it shows, as the
@@ -74,6 +80,7 @@ Recomputed Recompute(const KindCase<Kind>& read, const StatementCase& record) {
   ReportWriter writer(messages);
   Kind::WriteStatement(done.shown, vars, notes, writer);
   out.statement = TextOf(writer);
+  out.document = DocumentOf(writer);
   out.variables = Kind::RecordedVariables(vars);
   return out;
 }
@@ -257,8 +264,153 @@ std::string CauseText(VerifyCause cause, const StatementCase& c) {
       return "按计算书记录的输入重新计算，结果与计算书不同";
     case VerifyCause::CalculationStopped:
       return "按计算书记录的输入无法完成计算";
+    case VerifyCause::PdfUpdated:
+      return "PDF在生成之后被修改过（文件中追加了更新）";
+    case VerifyCause::PdfEmbeddedFiles:
+      return "PDF中嵌入的文件不止计算书的案例一个";
+    case VerifyCause::PagesDiffer:
+      return "PDF的页面与本程序按其案例画出的不同";
   }
   return {};
+}
+
+// What comparing a PDF's pages with this program's drawing of its case found.
+struct PagesCompared {
+  std::vector<VerifyCause> causes;
+  std::vector<VerifyDifference> differences;
+  std::string incomparable;  // why the pages cannot be compared; "" when they were
+};
+
+VerifyDifference DrawnDifference(std::string quantity, std::string message) {
+  VerifyDifference d;
+  d.quantity = std::move(quantity);
+  d.message = std::move(message);
+  return d;
+}
+
+std::string FacesText(const PdfDrawing& drawing) {
+  std::vector<std::string> faces;
+  for (const PdfPageDrawing& page : drawing.pages) {
+    for (const std::string& face : page.faces) {
+      if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
+    }
+  }
+  std::string out;
+  for (const std::string& face : faces) out += (out.empty() ? "" : "、") + face;
+  return out.empty() ? std::string("无") : out;
+}
+
+std::string Quoted(const std::string& text, std::size_t most = 60) {
+  std::string out;
+  for (const char32_t c : DecodeUtf8(text)) {
+    if (out.size() >= most) return out + "…";
+    out += c < 0x20 ? std::string("?") : EncodeUtf8(std::u32string(1, c));
+  }
+  return out;
+}
+
+// The file's drawing against the one the writer makes of the recomputed statement. What a file
+// can only be by being changed after it was written (an update, a second file or catalog) is
+// inconsistent whatever the pages; pages that differ are inconsistent when they were drawn by
+// this writer with these faces, and cannot be compared when they were not.
+PagesCompared ComparePages(const PdfDrawing& file, const Recomputed& now, const StatementCase& c,
+                           const PdfRedraw& redraw) {
+  PagesCompared out;
+  if (file.revisions > 1 || file.catalogs > 1) {
+    out.causes.push_back(VerifyCause::PdfUpdated);
+    if (file.revisions > 1) {
+      out.differences.push_back(DrawnDifference(
+          "PDF的更新", "PDF有" + std::to_string(file.revisions) +
+                           "个交叉引用段（本程序写的PDF只有1个）：生成之后追加了更新"));
+    }
+    if (file.catalogs > 1) {
+      out.differences.push_back(DrawnDifference(
+          "PDF的文档目录", "PDF中有" + std::to_string(file.catalogs) +
+                               "个文档目录（Catalog），阅读软件显示的未必是核对的那一个"));
+    }
+  }
+  if (file.embeddedFiles > 1) {
+    out.causes.push_back(VerifyCause::PdfEmbeddedFiles);
+    out.differences.push_back(
+        DrawnDifference("PDF的嵌入文件", "PDF中嵌入了" + std::to_string(file.embeddedFiles) +
+                                             "个文件，本程序只嵌入计算书的案例一个"));
+  }
+  if (!redraw) {
+    out.incomparable = "本程序在此不能生成PDF，无法按案例重绘PDF的页面来核对";
+    return out;
+  }
+  PdfDrawing drawn;
+  try {
+    StatementMetadata metadata;
+    metadata.title = "计算书";
+    metadata.statementCase = std::make_shared<StatementCase>(c);
+    // A statement of 2.0.0 or before is drawn on that release's page.
+    if (VersionBefore(c.programVersion, 2, 1)) metadata.layout = PageLayout::Release2_0;
+    const std::string bytes = redraw(now.document, metadata);
+    const StatementFileContents redrawn = ReadStatementData(bytes);
+    if (!redrawn.drawing) throw StatementReadError("重绘的PDF中没有案例");
+    drawn = *redrawn.drawing;
+  } catch (const std::exception& error) {
+    out.incomparable = std::string("无法按案例重绘PDF的页面（") + error.what() + "）";
+    return out;
+  }
+  if (file.pages == drawn.pages && file.document == drawn.document) return out;
+
+  // Why the pages differ, when it is not that they were changed.
+  const auto faces = [](const PdfDrawing& d) {
+    std::vector<std::vector<std::string>> out;
+    for (const PdfPageDrawing& page : d.pages) out.push_back(page.faces);
+    return out;
+  };
+  const auto programs = [](const PdfDrawing& d) {
+    std::vector<std::string> out;
+    for (const PdfPageDrawing& page : d.pages) out.push_back(page.fontPrograms);
+    return out;
+  };
+  if (file.producer != drawn.producer) {
+    out.incomparable = "PDF由另一个PDF生成程序（" + Quoted(file.producer) + "）写出，本程序的（" +
+                       drawn.producer + "）重绘的页面无法与之逐页比较";
+    return out;
+  }
+  if (file.pages.size() == drawn.pages.size() && faces(file) != faces(drawn)) {
+    out.incomparable = "PDF所用的字体（" + Quoted(FacesText(file), 120) + "）与本机的（" +
+                       FacesText(drawn) +
+                       "）不同：计算书在另一台机器上生成，其页面无法在本机按案例重绘核对";
+    return out;
+  }
+  if (file.pages.size() == drawn.pages.size() && programs(file) != programs(drawn)) {
+    out.incomparable = "PDF中嵌入的字体（" + Quoted(FacesText(file), 120) +
+                       "）与本机同名字体的字形不同：无法确认页面上画出的是哪些字";
+    return out;
+  }
+  if (c.programVersion != ProgramVersion()) {
+    out.incomparable = "计算书由Valdoria " + Quoted(c.programVersion) + "生成，本版本（" +
+                       ProgramVersion() + "）按案例重绘的页面与之不同，无法逐页核对";
+    return out;
+  }
+  out.causes.push_back(VerifyCause::PagesDiffer);
+  if (file.pages.size() != drawn.pages.size()) {
+    out.differences.push_back(DrawnDifference(
+        "PDF的页数", "PDF有" + std::to_string(file.pages.size()) + "页，按案例画出的有" +
+                         std::to_string(drawn.pages.size()) + "页"));
+  }
+  bool pageDiffers = false;
+  for (std::size_t n = 0; n < std::min(file.pages.size(), drawn.pages.size()); ++n) {
+    const PdfPageDrawing& a = file.pages[n];
+    const PdfPageDrawing& e = drawn.pages[n];
+    if (a == e) continue;
+    pageDiffers = true;
+    const std::string page = "第" + std::to_string(n + 1) + "页";
+    out.differences.push_back(DrawnDifference(
+        page, page + (a.content != e.content
+                          ? "：画出的文字、位置或线条与按案例画出的不同（页面内容被改动过）"
+                          : "：页面的资源、批注或属性与按案例画出的不同")));
+  }
+  if (!pageDiffers && file.pages.size() == drawn.pages.size()) {
+    out.differences.push_back(DrawnDifference(
+        "PDF的文档结构", "PDF的文档目录（名称树、打开动作、表单等）与按案例画出的PDF不同"));
+  }
+  return out;
 }
 
 bool AllEmpty(const std::vector<CaseVariable>& variables) {
@@ -284,11 +436,17 @@ const char* CauseCode(VerifyCause cause) {
       return "computes-differently";
     case VerifyCause::CalculationStopped:
       return "calculation-stopped";
+    case VerifyCause::PdfUpdated:
+      return "pdf-updated";
+    case VerifyCause::PdfEmbeddedFiles:
+      return "pdf-embedded-files";
+    case VerifyCause::PagesDiffer:
+      return "pages-differ";
   }
   return "";
 }
 
-VerifyReport VerifyStatement(const StatementFileContents& contents) {
+VerifyReport VerifyStatement(const StatementFileContents& contents, const PdfRedraw& redraw) {
   VerifyReport report;
   if (!contents.caseXml) {
     report.reason = "不是Valdoria计算书：文件中没有计算书的案例";
@@ -376,7 +534,28 @@ VerifyReport VerifyStatement(const StatementFileContents& contents) {
                                          : VerifyCause::ComputesDifferently);
   }
 
-  report.differences = std::move(text);
+  // (c) a PDF's pages against this program's drawing of the recomputed statement.
+  report.pdf = contents.drawing.has_value();
+  std::vector<VerifyDifference> drawn;
+  if (contents.drawing) {
+    PagesCompared pages = ComparePages(*contents.drawing, now, c, redraw);
+    drawn = std::move(pages.differences);
+    report.causes.insert(report.causes.begin(), pages.causes.begin(), pages.causes.end());
+    if (!pages.incomparable.empty()) {
+      // Pages that cannot be compared are no ground for a consistent verdict.
+      if (report.causes.empty() && text.empty() && values.empty()) {
+        report.verdict = Verdict::Unreadable;
+        report.reason = pages.incomparable;
+        return report;
+      }
+      drawn.push_back(DrawnDifference("PDF的页面", "PDF的页面未能核对：" + pages.incomparable));
+    } else {
+      report.pagesChecked = true;
+    }
+  }
+
+  report.differences = std::move(drawn);
+  report.differences.insert(report.differences.end(), text.begin(), text.end());
   report.differences.insert(report.differences.end(), values.begin(), values.end());
   // What the file shows otherwise than as read: the text compared is not all that is shown.
   if (report.textChecked) report.findings = contents.findings;
@@ -394,9 +573,9 @@ VerifyReport VerifyStatement(const StatementFileContents& contents) {
   return report;
 }
 
-VerifyReport VerifyStatementFile(const std::string& pathUtf8) {
+VerifyReport VerifyStatementFile(const std::string& pathUtf8, const PdfRedraw& redraw) {
   try {
-    return VerifyStatement(ReadStatementFile(pathUtf8));
+    return VerifyStatement(ReadStatementFile(pathUtf8), redraw);
   } catch (const StatementEncryptedError& error) {
     VerifyReport report;
     report.reason = error.what();
@@ -411,12 +590,16 @@ VerifyReport VerifyStatementFile(const std::string& pathUtf8) {
 
 std::string ComparedNote(const VerifyReport& report) {
   if (report.verdict == Verdict::Unreadable || report.textChecked) return {};
+  if (report.pagesChecked) {
+    return report.verdict == Verdict::Consistent ? "（PDF的各页与本程序按案例画出的逐页相同）" : "";
+  }
   return "（PDF的可见文字未核对，只核对了案例中的计算结果和变量）";
 }
 
 std::string VerdictHeadline(const VerifyReport& report) {
   switch (report.verdict) {
     case Verdict::Consistent: {
+      if (report.pagesChecked) return "一致" + ComparedNote(report);
       if (!report.textChecked) return "计算结果一致" + ComparedNote(report);
       std::string text = "一致";
       for (std::size_t n = 0; n < report.earlierWordings.size(); ++n) {

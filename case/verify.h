@@ -7,14 +7,20 @@
 //   (a) the recomputed result boxes and module variables with the ones the case records;
 //   (b) the statement's visible text, paragraph by paragraph, with the statement this version
 //       makes of the recomputed case (text, not XML: a word processor that re-saves the file
-//       and keeps the paragraphs' text keeps it consistent). A file whose visible text was not
-//       read (a PDF) gets (a) only, and the verdict says so.
+//       and keeps the paragraphs' text keeps it consistent);
+//   (c) for a PDF, whose text is not read: what its pages draw, with what this program's PDF
+//       writer draws of the statement of the recomputed case (formats/statement_contents.h,
+//       PdfDrawing). Any page that differs, an update appended to the file, a second embedded
+//       file or catalog is inconsistent. Where the pages cannot be redrawn as they were drawn
+//       (fonts of another machine, another PDF writer, another version's layout, no writer at
+//       hand) the verdict is unreadable with the reason, never consistent.
 // A SHA-256 of the visible text, written into the case with the statement, tells whether the
 // text was edited after it was written. Together they tell the causes apart: a value edited by
 // hand, boxes changed after the calculation (the case's own review note), a result box typed
 // over, a statement made before any calculation, another version that computes differently.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +40,9 @@ enum class VerifyCause {
   OtherVersion,         // written by another version, which computes or words differently
   ComputesDifferently,  // the recorded results are not what the recorded inputs give
   CalculationStopped,   // the recorded inputs stop the calculation
+  PdfUpdated,           // a PDF with updates appended, or with more than one catalog
+  PdfEmbeddedFiles,     // a PDF that embeds more files than its case
+  PagesDiffer,          // a PDF's pages draw otherwise than this program draws its case
 };
 
 struct VerifyDifference {
@@ -71,9 +80,11 @@ struct VerifyReport {
   // revisions, …): each makes the statement inconsistent, named before the causes.
   std::vector<ReadFinding> findings;
   std::vector<VerifyDifference> differences;
-  std::string caseVersion;   // the version that wrote the statement
-  std::string window;        // "gas" or "liquefied"
-  bool textChecked = false;  // the visible text was read and compared, not the values alone
+  std::string caseVersion;    // the version that wrote the statement
+  std::string window;         // "gas" or "liquefied"
+  bool textChecked = false;   // the visible text was read and compared, not the values alone
+  bool pdf = false;           // the file is a PDF
+  bool pagesChecked = false;  // a PDF's pages were compared with this program's drawing of them
   // Paragraphs that read as an earlier version printed them and differ in nothing else
   // ("第4段：密度公式的分母…"): no difference, the verdict names them.
   std::vector<std::string> earlierWordings;
@@ -81,8 +92,15 @@ struct VerifyReport {
   std::optional<VerifyChecked> checked;
 };
 
-VerifyReport VerifyStatement(const StatementFileContents& contents);
-VerifyReport VerifyStatementFile(const std::string& pathUtf8);
+// The PDF bytes this program writes for a statement (formats/pdf_writer.h, or the module that
+// holds it); ReportError when it cannot. Verifying a PDF needs one: without it a PDF is
+// unreadable.
+using PdfRedraw =
+    std::function<std::string(const ReportDocument& document, const StatementMetadata& metadata)>;
+
+VerifyReport VerifyStatement(const StatementFileContents& contents,
+                             const PdfRedraw& redraw = nullptr);
+VerifyReport VerifyStatementFile(const std::string& pathUtf8, const PdfRedraw& redraw = nullptr);
 
 // The stable code of a cause in JSON ("edited-text", …). A finding's is ReadFindingCode's.
 const char* CauseCode(VerifyCause cause);

@@ -35,11 +35,17 @@ class EmbeddedCase {
   EmbeddedCase& operator=(EmbeddedCase&&) = default;
 };
 
+// How a writer lays out the page: as this version does, or as release 2.0.0 did (the PDF's page
+// slice ended at the body's edge and a table was not moved to keep it whole), so that a PDF
+// statement of 2.0.0 can be drawn again as it was drawn.
+enum class PageLayout { Current, Release2_0 };
+
 struct StatementMetadata {
   std::string title;  // UTF-8: "气体计算书" or "液化气体计算书"
   std::chrono::system_clock::time_point created;
   // The case the statement was made from, or none. Every writer carries it in the file.
   std::shared_ptr<const EmbeddedCase> statementCase = nullptr;
+  PageLayout layout = PageLayout::Current;
 };
 
 inline constexpr const char* kStatementCreator = "Valdoria软件V2.0";

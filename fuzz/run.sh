@@ -20,7 +20,9 @@ fi
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVALDORIA_FUZZ=ON >/dev/null
-cmake --build "$build" --parallel "$jobs" >/dev/null
+# Only the fuzz targets: the rest of the tree (the PDF module, linked with --no-undefined) does not
+# link with the sanitizers' runtime left to the executables.
+cmake --build "$build" --parallel "$jobs" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

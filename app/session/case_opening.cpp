@@ -16,6 +16,7 @@
 #include "app/widgets/statement_controls.h"
 #include "case/read_case.h"
 #include "case/verify.h"
+#include "formats/pdf/pdf_writer.h"
 #include "platform/statement_store.h"
 
 namespace valdoria::app {
@@ -110,7 +111,10 @@ bool OpenStatementCase(AppContext& context, const QString& path, QWidget* parent
   try {
     const StatementFileContents contents = ReadStatementFile(path.toStdString());
     read = OpenCase(contents);
-    report = VerifyStatement(contents);
+    report = VerifyStatement(contents,
+                             [](const ReportDocument& document, const StatementMetadata& metadata) {
+                               return PdfBytes(document, metadata);
+                             });
   } catch (const StatementReadError& error) {
     problem = Sentence(error.what());
   } catch (const CaseFormatError& error) {

@@ -6,6 +6,7 @@
 #include "cli/cases/case_support.h"
 #include "cli/cases/cases.h"
 #include "cli/language.h"
+#include "cli/pdf_module_loader.h"
 
 namespace valdoria::cli {
 
@@ -21,6 +22,7 @@ std::string VerdictJson(const std::string& file, const VerifyReport& report) {
     json["window"] = report.window;
     json["version"] = report.caseVersion;
     json["textChecked"] = report.textChecked;
+    if (report.pdf) json["pagesChecked"] = report.pagesChecked;
   }
   if (report.checked && report.verdict != Verdict::Unreadable) {
     const VerifyChecked& c = *report.checked;
@@ -104,7 +106,11 @@ int RunVerify(const std::vector<std::string>& args,
   }
   int worst = 0;
   for (const std::string& file : files) {
-    const VerifyReport report = VerifyStatementFile(file);
+    // A PDF is checked by redrawing its case with the PDF writer, loaded when a PDF needs it.
+    const VerifyReport report = VerifyStatementFile(
+        file, [](const ReportDocument& document, const StatementMetadata& metadata) {
+          return StatementFormatFor(".pdf").Serialize(document, metadata);
+        });
     worst = std::max(worst, static_cast<int>(report.verdict));
     if (json) {
       write(VerdictJson(file, report) + '\n');

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "document/visible_text.h"
 #include "formats/shared/package.h"
 #include "formats/shared/part_reading.h"
 #include "formats/shared/statement_contents.h"
@@ -68,7 +69,7 @@ struct Obj {
   };
   Kind kind = Kind::kNull;
   std::int64_t integer = 0;  // kBool, kInteger; kReference: the object number
-  std::string text;          // kName (decoded, without the "/"), kString (its bytes)
+  std::string text;          // kName (decoded, without the "/"), kString (its bytes), kReal
   std::vector<Obj> items;    // kArray; kDictionary: key (a kName), value, key, value, …
 
   const Obj* Get(std::string_view key) const {
@@ -318,7 +319,8 @@ class Parser {
     if (!digits) throw Malformed{};
     Obj out;
     if (point || pos_ - start > 18) {
-      out.kind = Obj::Kind::kReal;  // its value is never needed
+      out.kind = Obj::Kind::kReal;  // kept as written: only a drawing's comparison reads it
+      for (std::size_t k = start; k < pos_; ++k) Keep(out, data_[k]);
       return out;
     }
     out.kind = Obj::Kind::kInteger;
@@ -402,6 +404,7 @@ class PdfObjects {
   }
 
   bool empty() const { return entries_.empty(); }
+  std::string_view data() const { return data_; }
   // Whether a trailer (or a cross-reference stream, which stands for one) has /Encrypt.
   bool encrypted() const { return encrypted_; }
   ReadBudget& budget() const { return budget_; }
@@ -781,6 +784,380 @@ const Entry* FromFilespecDictionaries(const PdfObjects& pdf) {
   return found;
 }
 
+// --- what the pages draw ----------------------------------------------------------------------
+
+constexpr int kMaxDrawingDepth = 256;  // nesting through references of what a page refers to
+constexpr std::size_t kMaxPageTreeNodes = 100000;
+// Keys left out of the canonical form: the way back up the page tree (a page is compared with
+// what it inherits, not with its neighbours) and how a stream's bytes are stored (it is compared
+// decoded).
+bool LeftOut(std::string_view key) {
+  return key == "Parent" || key == "Length" || key == "Filter" || key == "DecodeParms";
+}
+
+// The decoded bytes of every stream a drawing needs, decoded once and charged once. A stream this
+// reader cannot decode (another filter, damaged, too large) stands as its raw bytes with the
+// reason: it differs from anything the writer draws.
+class DecodedStreams {
+ public:
+  DecodedStreams(const PdfObjects& pdf, std::size_t limit) : pdf_(pdf), limit_(limit) {}
+
+  const std::string& Of(const Entry& entry) {
+    const auto found = decoded_.find(&entry);
+    if (found != decoded_.end()) return found->second;
+    std::string data;
+    std::string filter;
+    const Decoded status = pdf_.StreamData(entry, limit_, data, filter);
+    if (status != Decoded::kDone) {
+      const std::string_view raw = pdf_.data().substr(
+          entry.dataBegin, std::min(entry.dataEnd, pdf_.data().size()) - entry.dataBegin);
+      data = "undecoded(" + std::to_string(static_cast<int>(status)) + "/" + filter + "):";
+      data += raw;
+    }
+    pdf_.budget().Values(data.size() + sizeof(void*) * 4);
+    return decoded_.emplace(&entry, std::move(data)).first->second;
+  }
+
+ private:
+  const PdfObjects& pdf_;
+  std::size_t limit_;
+  std::unordered_map<const Entry*, std::string> decoded_;
+};
+
+void AppendHex(std::string& out, std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (const char c : bytes) {
+    out.push_back(kDigits[(static_cast<unsigned char>(c) >> 4) & 0xF]);
+    out.push_back(kDigits[static_cast<unsigned char>(c) & 0xF]);
+  }
+}
+
+// A number as one text whatever its writing: "595.000000", "595." and "+595" are "595".
+std::string CanonicalReal(std::string_view text) {
+  std::string out(text.starts_with('+') ? text.substr(1) : text);
+  if (out.find('.') != std::string::npos) {
+    while (!out.empty() && out.back() == '0') out.pop_back();
+    if (!out.empty() && out.back() == '.') out.pop_back();
+  }
+  const bool negative = out.starts_with('-');
+  std::string digits = negative ? out.substr(1) : out;
+  while (digits.size() > 1 && digits[0] == '0' && digits[1] != '.') digits.erase(0, 1);
+  if (digits.empty() || digits.starts_with('.')) digits.insert(0, "0");
+  if (digits == "0") return "0";
+  return (negative ? "-" : "") + digits;
+}
+
+// "ABCDEF+SimSun" → "SimSun": the subset's tag changes with the glyphs taken, the face does not.
+std::string FaceName(const std::string& baseFont) {
+  if (baseFont.size() > 7 && baseFont[6] == '+' &&
+      std::all_of(baseFont.begin(), baseFont.begin() + 6,
+                  [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    return baseFont.substr(7);
+  }
+  return baseFont;
+}
+
+// The canonical form of values: references resolved, each object written once and numbered in
+// the order met, so that two files that draw alike give the same text whatever their object
+// numbers, key order, number writing and stream compression.
+class Canonical {
+ public:
+  Canonical(const PdfObjects& pdf, DecodedStreams& streams) : pdf_(pdf), streams_(streams) {}
+
+  void Add(std::string_view label, const Obj& value) {
+    out_ += label;
+    Value(value, 0, false);
+    out_ += '\n';
+  }
+
+  // The SHA-256 of what was added; charged to the reading's work, as every byte written is.
+  std::string Digest() {
+    pdf_.budget().Work(out_.size());
+    return Sha256Hex(out_);
+  }
+
+ private:
+  void Value(const Obj& obj, int depth, bool embedded) {
+    pdf_.budget().Work(kItemWork);
+    if (depth > kMaxDrawingDepth) {
+      out_ += "!deep";
+      return;
+    }
+    switch (obj.kind) {
+      case Obj::Kind::kNull:
+        out_ += "null";
+        return;
+      case Obj::Kind::kBool:
+        out_ += obj.integer ? "true" : "false";
+        return;
+      case Obj::Kind::kInteger:
+        out_ += std::to_string(obj.integer);
+        return;
+      case Obj::Kind::kReal:
+        out_ += CanonicalReal(obj.text);
+        return;
+      case Obj::Kind::kName:
+        out_ += '/';
+        AppendHex(out_, obj.text);
+        return;
+      case Obj::Kind::kString:
+        out_ += '<';
+        AppendHex(out_, obj.text);
+        out_ += '>';
+        return;
+      case Obj::Kind::kArray:
+        out_ += '[';
+        for (const Obj& item : obj.items) {
+          Value(item, depth + 1, embedded);
+          out_ += ' ';
+        }
+        out_ += ']';
+        return;
+      case Obj::Kind::kDictionary:
+        Dictionary(obj, depth, embedded);
+        return;
+      case Obj::Kind::kReference:
+        Reference(obj, depth, embedded);
+        return;
+    }
+  }
+
+  void Dictionary(const Obj& obj, int depth, bool embedded) {
+    std::vector<std::size_t> keys;
+    for (std::size_t k = 0; k + 1 < obj.items.size(); k += 2) {
+      const std::string& key = obj.items[k].text;
+      if (LeftOut(key) || (embedded && key == "Params")) continue;
+      keys.push_back(k);
+    }
+    pdf_.budget().Values(keys.size() * sizeof(std::size_t));
+    std::stable_sort(keys.begin(), keys.end(), [&](std::size_t a, std::size_t b) {
+      return obj.items[a].text < obj.items[b].text;
+    });
+    out_ += "<<";
+    for (const std::size_t k : keys) {
+      out_ += '/';
+      AppendHex(out_, obj.items[k].text);
+      out_ += ' ';
+      const std::string& key = obj.items[k].text;
+      const Obj& value = obj.items[k + 1];
+      if ((key == "BaseFont" || key == "FontName") && value.kind == Obj::Kind::kName) {
+        // A subset's tag is made from where its font stands in the file, not from its glyphs.
+        out_ += '/';
+        AppendHex(out_, FaceName(value.text));
+        out_ += ' ';
+        continue;
+      }
+      // An embedded file's bytes are the case, which is compared by what it computes.
+      Value(value, depth + 1, embedded || key == "EF");
+      out_ += ' ';
+    }
+    out_ += ">>";
+  }
+
+  void Reference(const Obj& obj, int depth, bool embedded) {
+    const Entry* entry = pdf_.EntryOf(obj);
+    if (entry == nullptr) {
+      out_ += "null";  // a reference to no object stands for null
+      return;
+    }
+    const auto [found, added] = numbers_.try_emplace(entry, numbers_.size());
+    out_ += '#' + std::to_string(found->second);
+    if (!added) return;
+    pdf_.budget().Values(sizeof(void*) * 4);
+    out_ += '=';
+    Value(entry->value, depth + 1, embedded);
+    if (!entry->stream) return;
+    if (embedded) {
+      out_ += "stream(embedded)";
+      return;
+    }
+    const std::string& data = streams_.Of(*entry);
+    out_ += "stream" + std::to_string(data.size()) + ':';
+    pdf_.budget().Work(data.size());
+    out_ += data;
+  }
+
+  const PdfObjects& pdf_;
+  DecodedStreams& streams_;
+  std::unordered_map<const Entry*, std::size_t> numbers_;
+  std::string out_;
+};
+
+// A page with what it inherits from the page tree above it.
+struct TreePage {
+  const Obj* page;  // the reference or the dictionary in its parent's /Kids
+  std::vector<std::pair<std::string, const Obj*>> inherited;
+};
+
+constexpr const char* kInheritable[] = {"Resources", "MediaBox", "CropBox", "Rotate"};
+
+// The pages in the tree's order, each with the attributes it inherits and does not set itself.
+std::vector<TreePage> PagesOf(const PdfObjects& pdf, const Obj& catalog) {
+  std::vector<TreePage> pages;
+  struct Pending {
+    const Obj* node;
+    std::vector<std::pair<std::string, const Obj*>> inherited;
+  };
+  std::vector<Pending> pending{{catalog.Get("Pages"), {}}};
+  std::unordered_set<const Obj*> seen;
+  std::size_t nodes = 0;
+  while (!pending.empty() && nodes++ < kMaxPageTreeNodes) {
+    Pending item = std::move(pending.back());
+    pending.pop_back();
+    if (item.node == nullptr) continue;
+    const Obj& node = pdf.Resolve(item.node);
+    if (!seen.insert(&node).second) continue;  // a tree that loops
+    pdf.budget().Values(sizeof(Pending) + item.inherited.size() * sizeof(item.inherited[0]));
+    std::vector<std::pair<std::string, const Obj*>> inherited = item.inherited;
+    for (const char* key : kInheritable) {
+      if (const Obj* own = node.Get(key)) {
+        std::erase_if(inherited, [&](const auto& pair) { return pair.first == key; });
+        inherited.emplace_back(key, own);
+      }
+    }
+    const Obj* kids = node.Get("Kids");
+    if (kids == nullptr || pdf.Resolve(node.Get("Type")).IsName("Page")) {
+      std::erase_if(inherited, [&](const auto& pair) { return node.Get(pair.first) != nullptr; });
+      pages.push_back({item.node, std::move(inherited)});
+      continue;
+    }
+    const Obj& list = pdf.Resolve(kids);
+    pdf.budget().Work(list.items.size() * kItemWork);
+    for (auto kid = list.items.rbegin(); kid != list.items.rend(); ++kid) {
+      pending.push_back({&*kid, inherited});
+    }
+  }
+  return pages;
+}
+
+PdfPageDrawing PageDrawing(const PdfObjects& pdf, DecodedStreams& streams, const TreePage& page) {
+  PdfPageDrawing out;
+  const Obj& dictionary = pdf.Resolve(page.page);
+  {
+    Canonical whole(pdf, streams);
+    whole.Add("page ", *page.page);
+    for (const auto& [key, value] : page.inherited) whole.Add("inherited " + key + " ", *value);
+    out.whole = whole.Digest();
+  }
+  {
+    std::string content;
+    const Obj& contents = pdf.Resolve(dictionary.Get("Contents"));
+    std::vector<const Obj*> parts;
+    if (contents.kind == Obj::Kind::kArray) {
+      for (const Obj& part : contents.items) parts.push_back(&part);
+    } else if (const Obj* one = dictionary.Get("Contents")) {
+      parts.push_back(one);
+    }
+    for (const Obj* part : parts) {
+      const Entry* entry = pdf.EntryOf(*part);
+      content += entry != nullptr && entry->stream ? streams.Of(*entry) : std::string("!missing");
+      content += '\n';
+      pdf.budget().Work(content.size());
+    }
+    out.content = Sha256Hex(content);
+  }
+  const Obj* resources = dictionary.Get("Resources");
+  for (const auto& [key, value] : page.inherited) {
+    if (key == "Resources") resources = value;
+  }
+  const Obj& fonts = pdf.Resolve(pdf.Resolve(resources).Get("Font"));
+  std::vector<std::pair<std::string, const Obj*>> named;
+  for (std::size_t k = 0; k + 1 < fonts.items.size() && fonts.kind == Obj::Kind::kDictionary;
+       k += 2) {
+    named.emplace_back(fonts.items[k].text, &fonts.items[k + 1]);
+  }
+  pdf.budget().Values(named.size() * sizeof(named[0]));
+  std::sort(named.begin(), named.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string programs;
+  for (const auto& [key, value] : named) {
+    const Obj& font = pdf.Resolve(value);
+    const Obj& base = pdf.Resolve(font.Get("BaseFont"));
+    out.faces.push_back(base.kind == Obj::Kind::kName ? FaceName(AsciiName(base.text)) : "?");
+    pdf.budget().Values(out.faces.back().size() + sizeof(std::string));
+    const Obj* descriptor = font.Get("FontDescriptor");
+    const Obj& descendants = pdf.Resolve(font.Get("DescendantFonts"));
+    if (descriptor == nullptr && descendants.kind == Obj::Kind::kArray &&
+        !descendants.items.empty()) {
+      descriptor = pdf.Resolve(&descendants.items[0]).Get("FontDescriptor");
+    }
+    programs += key + ':';
+    for (const char* file : {"FontFile", "FontFile2", "FontFile3"}) {
+      const Obj* program = pdf.Resolve(descriptor).Get(file);
+      const Entry* entry = program != nullptr ? pdf.EntryOf(*program) : nullptr;
+      if (entry == nullptr || !entry->stream) continue;
+      const std::string& data = streams.Of(*entry);
+      pdf.budget().Work(data.size());
+      programs += std::string(file) + std::to_string(data.size()) + ':' + data;
+    }
+    programs += '\n';
+  }
+  out.fontPrograms = Sha256Hex(programs);
+  return out;
+}
+
+// The distinct embedded file streams that file specifications name, wherever they stand.
+std::size_t EmbeddedFileCount(const PdfObjects& pdf) {
+  std::unordered_set<const Entry*> files;
+  pdf.ForEach([&](const Entry& entry) {
+    std::vector<const Obj*> pending{&entry.value};
+    while (!pending.empty()) {
+      const Obj* obj = pending.back();
+      pending.pop_back();
+      pdf.budget().Work(kItemWork);
+      if (obj->kind == Obj::Kind::kDictionary && obj->Get("EF") != nullptr) {
+        const Obj& ef = pdf.Resolve(obj->Get("EF"));
+        for (std::size_t k = 1; k < ef.items.size() && ef.kind == Obj::Kind::kDictionary; k += 2) {
+          const Entry* file = pdf.EntryOf(ef.items[k]);
+          if (file != nullptr) files.insert(file);
+        }
+      }
+      for (const Obj& item : obj->items) {
+        if (item.kind == Obj::Kind::kArray || item.kind == Obj::Kind::kDictionary) {
+          pending.push_back(&item);
+        }
+      }
+    }
+  });
+  return files.size();
+}
+
+std::size_t Occurrences(const PdfObjects& pdf, std::string_view word) {
+  std::size_t count = 0;
+  for (std::size_t at = pdf.data().find(word); at != std::string_view::npos;
+       at = pdf.data().find(word, at + word.size())) {
+    ++count;
+  }
+  pdf.budget().Work(pdf.data().size());
+  return count;
+}
+
+PdfDrawing DrawingOf(const PdfObjects& pdf, const StatementReadLimits& limits) {
+  PdfDrawing out;
+  DecodedStreams streams(pdf, limits.partBytes);
+  out.revisions = Occurrences(pdf, "startxref");
+  pdf.ForEach([&](const Entry& entry) {
+    const Obj& type = pdf.Resolve(entry.value.Get("Type"));
+    if (type.IsName("Catalog")) ++out.catalogs;
+    if (!entry.stream && entry.value.Get("Producer") != nullptr) {
+      const Obj& producer = pdf.Resolve(entry.value.Get("Producer"));
+      if (producer.kind == Obj::Kind::kString) out.producer = AsciiName(producer.text);
+    }
+  });
+  out.embeddedFiles = EmbeddedFileCount(pdf);
+  const Entry* catalog = pdf.Catalog();
+  if (catalog == nullptr) return out;
+  {
+    Canonical document(pdf, streams);
+    document.Add("catalog ", catalog->value);
+    out.document = document.Digest();
+  }
+  for (const TreePage& page : PagesOf(pdf, catalog->value)) {
+    out.pages.push_back(PageDrawing(pdf, streams, page));
+  }
+  return out;
+}
+
 }  // namespace
 
 bool LooksLikePdf(std::string_view bytes) {
@@ -811,6 +1188,7 @@ StatementFileContents ReadPdfStatementBytes(std::string_view bytes,
       // Bounded as a .docx's case part is before the case's reader reads it.
       CheckXmlShape(xml, kCaseAttachmentName, limits);
       contents.caseXml = std::move(xml);
+      contents.drawing = DrawingOf(pdf, limits);
       return contents;
     case Decoded::kTooLarge:
       Refuse(what + "解压后超过" + std::to_string(limits.partBytes >> 10) +

@@ -257,6 +257,7 @@ std::string PdfBytes(const ReportDocument& document, const StatementMetadata& me
     }
     // A table is kept whole, as the .docx keeps its rows together: one that would straddle two
     // pages (and fits on one) starts the next page instead.
+    if (metadata.layout != PageLayout::Current) grids.clear();  // 2.0.0 let a table straddle
     for (QTextTable* grid : grids) {
       const QRectF box = text.documentLayout()->frameBoundingRect(grid);
       const auto pageOf = [&](double y) { return static_cast<int>(y / body.height()); };
@@ -315,8 +316,9 @@ std::string PdfBytes(const ReportDocument& document, const StatementMetadata& me
       painter.save();
       // The slice reaches a little into the right margin: a table as wide as the body draws
       // its right-hand border just beyond it, and a slice of the body alone cut that line off.
-      constexpr double kBorderRoom = 6;  // points
-      const QRectF slice(0, n * body.height(), body.width() + kBorderRoom * unitsPerPoint,
+      // (2.0.0 drew the body's slice alone.)
+      const double borderRoom = metadata.layout == PageLayout::Current ? 6 : 0;  // points
+      const QRectF slice(0, n * body.height(), body.width() + borderRoom * unitsPerPoint,
                          body.height());
       painter.translate(body.left(), body.top() - slice.top());
       text.drawContents(&painter, slice);

@@ -84,6 +84,29 @@ const char* ReadFindingText(ReadFinding finding);
 // A stable code for JSON: "hidden-text", "revisions", …
 const char* ReadFindingCode(ReadFinding finding);
 
+// What a PDF draws, in a form in which two drawings of one statement are equal exactly when
+// they draw alike: every object a page refers to, references resolved (object numbers do not
+// matter), dictionaries' keys in order, numbers written alike, streams decoded. Each part is
+// kept as the SHA-256 of its canonical form.
+struct PdfPageDrawing {
+  std::string content;             // the page's content streams, decoded and joined
+  std::vector<std::string> faces;  // the base fonts of its fonts, subset tags removed
+  std::string fontPrograms;        // its fonts' embedded programs (the glyphs drawn), decoded
+  std::string whole;               // the page with everything it refers to, inherited included
+  bool operator==(const PdfPageDrawing&) const = default;
+};
+
+struct PdfDrawing {
+  std::string producer;           // the document information's /Producer, ASCII ("Qt 6.4.2")
+  std::size_t revisions = 0;      // cross-reference sections: more than one, an update was added
+  std::size_t catalogs = 0;       // document catalogs defined
+  std::size_t embeddedFiles = 0;  // distinct embedded file streams named by file specifications
+  std::vector<PdfPageDrawing> pages;  // in the page tree's order
+  // The catalog with everything it refers to, the pages included; of the embedded files only
+  // their names and places (their bytes are the case, compared by its values).
+  std::string document;
+};
+
 struct StatementFileContents {
   std::optional<std::string> caseXml;  // the case XML the file carries, if any
   VisibleText text;                    // the body's paragraphs and the default header's
@@ -91,6 +114,9 @@ struct StatementFileContents {
   // empty and this false.
   bool visibleTextRead = true;
   std::vector<ReadFinding> findings;  // each kind once, in the order first met; empty: none
+  // A PDF that carries a case: what its pages draw. nullopt for a .docx, or a PDF without a
+  // case.
+  std::optional<PdfDrawing> drawing;
 };
 
 }  // namespace valdoria

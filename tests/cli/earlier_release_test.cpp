@@ -115,11 +115,15 @@ TEST_P(EarlierRelease, VerifiesConsistentInTheWindowItsCaseNames) {
   EXPECT_EQ(verdict.at("window"), row.window);
   EXPECT_EQ(verdict.at("version"), "2.0.0");  // read from the case
   EXPECT_TRUE(verdict.at("differences").empty()) << run.out;
-  // A .docx is checked against its visible text too; a PDF by its case alone, and it says so.
+  // A .docx is checked against its visible text too; a PDF by its pages, drawn again from its
+  // case on that release's page, and it says so.
   EXPECT_EQ(verdict.at("textChecked"), !IsPdf(row.file));
+  EXPECT_EQ(verdict.contains("pagesChecked"), IsPdf(row.file));
+  if (IsPdf(row.file)) {
+    EXPECT_EQ(verdict.at("pagesChecked"), true);
+  }
   EXPECT_EQ(verdict.at("message"),
-            IsPdf(row.file) ? "计算结果一致（PDF的可见文字未核对，只核对了案例中的计算结果和变量）"
-                            : "一致");
+            IsPdf(row.file) ? "一致（PDF的各页与本程序按案例画出的逐页相同）" : "一致");
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, EarlierRelease, ::testing::ValuesIn(kStatements),

@@ -568,7 +568,7 @@ TEST_F(VerifyCommand, AnEarlierVersionsDensityLineIsThatVersionsWordingAndAnEdit
   EXPECT_EQ(report.at("message").get<std::string>().find("早先版本"), std::string::npos);
 }
 
-TEST_F(VerifyCommand, APdfStatementIsJudgedByItsCaseAndSaysItsTextWasNotRead) {
+TEST_F(VerifyCommand, APdfStatementIsJudgedByItsPagesRedrawnFromItsCase) {
   for (const char* window : {"gas", "liquefied"}) {
     const QString pdf = Path(window) + ".pdf";
     QStringList args = window == std::string("gas")
@@ -594,7 +594,7 @@ TEST_F(VerifyCommand, APdfStatementIsJudgedByItsCaseAndSaysItsTextWasNotRead) {
     }
     EXPECT_EQ(run.status, 0) << window << "\n" << run.out;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
-              "计算结果一致（PDF的可见文字未核对，只核对了案例中的计算结果和变量）\n");
+              "一致（PDF的各页与本程序按案例画出的逐页相同）\n");
     EXPECT_EQ(run.out.substr(run.out.find('\n') + 1)
                   .rfind(std::string("校核的案例：") +
                              (window == std::string("gas") ? "气体" : "液化气体") + "窗口",
@@ -602,6 +602,9 @@ TEST_F(VerifyCommand, APdfStatementIsJudgedByItsCaseAndSaysItsTextWasNotRead) {
               0u)
         << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
+    const nlohmann::json verdict = nlohmann::json::parse(RunCalc({"verify", pdf, "--json"}).out);
+    EXPECT_EQ(verdict.at("textChecked"), false);
+    EXPECT_EQ(verdict.at("pagesChecked"), true);
   }
 }
 
