@@ -85,6 +85,10 @@ class StatementStore : public StatementTarget {
   void SetNamePrefix(std::string_view tag) { prefix_ = SafeNamePrefix(tag); }
   // The file name's extension, with its dot; ".docx" unless set (".pdf" for a PDF statement).
   void SetExtension(std::string extension) { extension_ = std::move(extension); }
+  // The time of the names from now on (the Word and the PDF file of one click share it).
+  void SetClock(Clock clock) {
+    if (clock) clock_ = std::move(clock);
+  }
   const std::string& folder() const { return folder_; }
 
   std::string Save(const std::string& title, const std::string& bytes) override;

@@ -39,6 +39,8 @@ QString Utf8(std::string_view text) {
 
 // The 泄放条件 group's set-pressure box: a pick's relief state reads it.
 constexpr std::string_view kSetPressureControl = "SetPressure";
+// What the safety net's messages call 另存为…: "请先按“计算”，再另存计算书。"
+const QString kSaveAsAction = QStringLiteral("另存计算书");
 
 // The box of a declared control, found in the window by its name.
 QLineEdit& BoxNamed(const QWidget& window, std::string_view control) {
@@ -108,7 +110,8 @@ WindowController<Kind>::WindowController(AppContext& context, const WindowParts&
   // Project data and statement files.
   statementControls_ = new StatementControls(window_, Kind::kStatementTitle, parts.projectButton,
                                              parts.statementMenu, parts.valveLabel);
-  statementControls_->SetSaveAs([this](const std::string& path) { SaveStatementAs(path); });
+  statementControls_->SetSaveAs([this](const std::string& path) { SaveStatementAs(path); },
+                                [this] { return StatementMayBeWritten(kSaveAsAction); });
   // F1 and 帮助, at the end of the project button's row in the frame of the inputs.
   AddHelp(window_, context_.prompter(), *InputBox("designPressure").parentWidget(),
           parts.projectButton);
@@ -250,11 +253,10 @@ void WindowController<Kind>::Clear() {
 }
 
 template <class Kind>
-bool WindowController<Kind>::StatementMayBeWritten() {
+bool WindowController<Kind>::StatementMayBeWritten(const QString& action) {
   // Safety net: results that match the window, or the user's word to write them as they stand.
-  switch (AskBeforeStatement(context_.prompter(), window_, statementButton_.text(),
-                             Kind::MediumPicked(caseOf_()), last_.calculated.has_value(),
-                             stale_->stale())) {
+  switch (AskBeforeStatement(context_.prompter(), window_, action, Kind::MediumPicked(caseOf_()),
+                             last_.calculated.has_value(), stale_->stale())) {
     case StatementStep::None:
       return false;
     case StatementStep::CalculateThenWrite:
@@ -268,7 +270,7 @@ bool WindowController<Kind>::StatementMayBeWritten() {
 
 template <class Kind>
 void WindowController<Kind>::WriteStatements() {
-  if (!StatementMayBeWritten()) return;
+  if (!StatementMayBeWritten(statementButton_.text())) return;
   // The window as it stands now, the module variables of the last calculation (which may have
   // been made in an earlier window of the kind); its notes, and what has changed since it.
   const Case now = caseOf_();

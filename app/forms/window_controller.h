@@ -90,7 +90,8 @@ class WindowController final : public QObject {
   MediumPickerButton& mediumPicker() const { return *picker_; }
 
  private:
-  bool StatementMayBeWritten();
+  // action: what the messages name ("生成计算书", "另存计算书").
+  bool StatementMayBeWritten(const QString& action);
   // Whether the tag the statement is to carry may be written for the window's case as it stands:
   // a tag last written (or reopened) with other inputs asks first.
   bool TagMayBeWritten(const Case& now);

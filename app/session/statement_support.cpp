@@ -7,6 +7,9 @@
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+#include <chrono>
+#include <optional>
+#include <utility>
 
 #include "app/forms/app_context.h"
 #include "app/session/settings.h"
@@ -40,16 +43,28 @@ class SaveWatch final : public StatementTarget {
   bool failed_ = false;
 };
 
-void RunStatementTo(AppContext& context, QWidget& window, const std::string& title,
-                    StatementTarget& target, const StatementFormat& format,
-                    const StatementBody& write, const std::function<void()>& saveElsewhere = {}) {
+// One statement written and saved: the file's path when it was saved, the failed steps, and
+// whether the failure was the folder's refusal to take the file.
+struct StatementRun {
+  std::optional<std::string> saved;
+  std::vector<std::string> failures;
+  bool saveFailed = false;
+};
+
+StatementRun WriteStatementTo(QWidget& window, const std::string& title, StatementTarget& target,
+                              const StatementFormat& format, const StatementBody& write) {
   CollectedMessages messages;
   SaveWatch watched(target);
   ReportWriter w(messages, &watched, title, format);
   write(w, [&window] { TakeFocus(window); });
-  if (messages.shown.empty()) return;
-  const QString failures = StatementFailuresMessage(messages.shown);
-  if (watched.failed() && saveElsewhere) {
+  return {w.savedPath(), std::move(messages.shown), watched.failed()};
+}
+
+// The failures said once: a question whether to save elsewhere when the folder refused a file
+// and another place can be chosen, else an OK box.
+void ShowStatementFailures(AppContext& context, QWidget& window, const QString& failures,
+                           bool saveFailed, const std::function<void()>& saveElsewhere) {
+  if (saveFailed && saveElsewhere) {
     if (context.prompter().AskYesNo(
             &window, window.windowTitle(),
             failures + QStringLiteral("\n\n要把计算书另存到其他位置吗？"))) {
@@ -58,6 +73,31 @@ void RunStatementTo(AppContext& context, QWidget& window, const std::string& tit
     return;
   }
   context.prompter().ShowMessage(&window, window.windowTitle(), failures);
+}
+
+void RunStatementTo(AppContext& context, QWidget& window, const std::string& title,
+                    StatementTarget& target, const StatementFormat& format,
+                    const StatementBody& write, const std::function<void()>& saveElsewhere = {}) {
+  const StatementRun run = WriteStatementTo(window, title, target, format, write);
+  if (run.failures.empty()) return;
+  ShowStatementFailures(context, window, StatementFailuresMessage(run.failures), run.saveFailed,
+                        saveElsewhere);
+}
+
+// The one message of a click that wrote both formats: each file's outcome on its own line.
+QString StatementsMessage(const std::vector<std::pair<QString, StatementRun>>& runs) {
+  QStringList parts;
+  for (const auto& [kind, run] : runs) {
+    if (run.failures.empty() && run.saved) {
+      parts << kind + QStringLiteral("：已保存为“") +
+                   QString::fromStdString(NativePath(*run.saved)) + QStringLiteral("”。");
+    } else if (run.failures.empty()) {
+      parts << kind + QStringLiteral("：没有保存。");
+    } else {
+      parts << kind + QStringLiteral("：") + StatementFailuresMessage(run.failures);
+    }
+  }
+  return parts.join(QLatin1Char('\n'));
 }
 
 StatementOpener*& OpenerSet() {
@@ -114,20 +154,40 @@ void RunStatements(AppContext& context, QWidget& window, const std::string& titl
                    const ProjectData& project, const StatementBody& write,
                    const std::function<void()>& saveElsewhere) {
   const StatementFormats formats = LoadStatementFormats();
-  std::vector<std::pair<std::string, const StatementFormat*>> files;
-  if (formats != StatementFormats::Pdf) files.emplace_back(".docx", &DocxFormat());
-  if (formats != StatementFormats::Word) files.emplace_back(".pdf", &PdfFormat());
-  for (const auto& [extension, format] : files) {
+  struct File {
+    const char* extension;
+    const StatementFormat* format;
+    const char* kind;
+  };
+  std::vector<File> files;
+  if (formats != StatementFormats::Pdf) files.push_back({".docx", &DocxFormat(), "Word计算书"});
+  if (formats != StatementFormats::Word) files.push_back({".pdf", &PdfFormat(), "PDF计算书"});
+  // One click, one name: both files are named at the moment of the click, and any failure of
+  // either is said once, after both were tried.
+  const auto clicked = std::chrono::system_clock::now();
+  std::vector<std::pair<QString, StatementRun>> runs;
+  bool failed = false;
+  bool saveFailed = false;
+  for (const File& file : files) {
     DesktopOpener desktop;
     StatementStore own(StatementFolder(), OpenerSet() ? OpenerSet() : &desktop);
     StatementTarget* target = context.statementTargetSet();
     StatementStore* store = target ? dynamic_cast<StatementStore*>(target) : &own;
     if (store) {
       store->SetNamePrefix(project.tag);
-      store->SetExtension(extension);
+      store->SetExtension(file.extension);
+      store->SetClock([clicked] { return clicked; });
     }
-    RunStatementTo(context, window, title, target ? *target : own, *format, write, saveElsewhere);
+    StatementRun run = WriteStatementTo(window, title, target ? *target : own, *file.format, write);
+    failed |= !run.failures.empty();
+    saveFailed |= run.saveFailed;
+    runs.emplace_back(QString::fromUtf8(file.kind), std::move(run));
   }
+  if (!failed) return;
+  ShowStatementFailures(context, window,
+                        runs.size() == 1 ? StatementFailuresMessage(runs[0].second.failures)
+                                         : StatementsMessage(runs),
+                        saveFailed, saveElsewhere);
 }
 
 void RunStatementAs(AppContext& context, QWidget& window, const std::string& title,

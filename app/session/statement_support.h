@@ -54,7 +54,10 @@ void SetStatementOpener(StatementOpener* opener);
 // runs the statement from OpenReport to CloseReport, then, if steps failed, one OK box over the
 // window lists them; the statement in each format the user chose (settings.h: Word, PDF or
 // both, the same case each time) in the statement folder, named "<tag>-<title>-…" when the
-// project data carry a tag. A target a test set gets the same names when it is a store.
+// project data carry a tag. A target a test set gets the same names when it is a store. Both
+// formats: both files are named at the time of the click (one stem, two extensions), and what
+// failed is said in one message after both were tried, each file's outcome on its own line
+// ("Word计算书：已保存为…", "PDF计算书：…" with its failures).
 // A statement the folder did not take (no permission, a read-only or full disk, …) asks instead
 // whether to save it elsewhere; yes runs `saveElsewhere` (另存为…).
 void RunStatements(AppContext& context, QWidget& window, const std::string& title,

@@ -222,6 +222,7 @@ void StatementControls::onProjectButtonClicked() {
 }
 
 void StatementControls::onSaveAsTriggered() {
+  if (mayWrite_ && !mayWrite_()) return;
   // The name the statement button would give, as a start.
   const QString prefix = QString::fromStdString(SafeNamePrefix(project_.tag));
   const QString suggested =

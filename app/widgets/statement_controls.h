@@ -73,9 +73,12 @@ class StatementControls final : public QObject {
   // The line under the title bar (工程/设备/位号).
   QLabel* projectLine() const { return projectLine_; }
 
-  // What 另存为… does with the path it was given.
-  void SetSaveAs(std::function<void(const std::string& path)> saveAs) {
+  // What 另存为… does with the path it was given; mayWrite runs first, before a file is asked
+  // for: false (nothing to state, or the user cancelled) asks for none and writes nothing.
+  void SetSaveAs(std::function<void(const std::string& path)> saveAs,
+                 std::function<bool()> mayWrite = {}) {
     saveAs_ = std::move(saveAs);
+    mayWrite_ = std::move(mayWrite);
   }
 
   // After 计算: the valve of the dt shown; cleared when the results are.
@@ -102,6 +105,7 @@ class StatementControls final : public QObject {
   QLabel* projectLine_ = nullptr;
   ProjectData project_;
   std::function<void(const std::string&)> saveAs_;
+  std::function<bool()> mayWrite_;
   QAction* saveAs_action_ = nullptr;
   QAction* folderAction_ = nullptr;
   QAction* word_ = nullptr;

@@ -13,6 +13,7 @@
 #include "app/widgets/prompter.h"
 #include "app/widgets/review_footer.h"
 #include "app/widgets/stale_results.h"
+#include "app/widgets/statement_controls.h"
 #include "platform/statement_store.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/read_docx.h"
@@ -275,6 +276,15 @@ TEST_F(SafetyNetTest, NothingCalculatedOrNoMediumIsOneMessageAndNoStatement) {
        },
        "尚未计算，没有可写入计算书的结果：请先按“计算”，再生成计算书。"},
   };
+  // 另存为… says the same before it asks for a file, and writes nothing.
+  QTemporaryDir chosen;
+  int asked = 0;
+  SetSaveAsChooser([&](QWidget*, const QString&) {
+    ++asked;
+    return QDir(chosen.path()).filePath(QStringLiteral("另存.docx"));
+  });
+  auto* controls = form2_->findChild<StatementControls*>();
+  ASSERT_NE(controls, nullptr);
   for (const Row& row : rows) {
     prompter_.ClearRecord();
     row.before();
@@ -283,7 +293,18 @@ TEST_F(SafetyNetTest, NothingCalculatedOrNoMediumIsOneMessageAndNoStatement) {
     EXPECT_EQ(prompter_.prompts()[0].kind, ScriptedPrompter::Kind::Message) << row.name;
     EXPECT_EQ(prompter_.prompts()[0].text, QString::fromUtf8(row.message)) << row.name;
     EXPECT_EQ(Statements(), 0) << row.name;
+
+    prompter_.ClearRecord();
+    controls->saveAsAction()->trigger();
+    ASSERT_EQ(prompter_.prompts().size(), 1u) << row.name;
+    EXPECT_EQ(prompter_.prompts()[0].text,
+              QString::fromUtf8(row.message)
+                  .replace(QStringLiteral("生成计算书"), QStringLiteral("另存计算书")))
+        << row.name;
+    EXPECT_EQ(asked, 0) << row.name;
+    EXPECT_TRUE(QDir(chosen.path()).isEmpty(QDir::Files)) << row.name;
   }
+  SetSaveAsChooser({});
   // Form1 before its first calculation.
   OpenForm1();
   prompter_.ClearRecord();
@@ -292,6 +313,19 @@ TEST_F(SafetyNetTest, NothingCalculatedOrNoMediumIsOneMessageAndNoStatement) {
   EXPECT_EQ(prompter_.prompts()[0].text,
             QStringLiteral("尚未计算，没有可写入计算书的结果：请先按“计算”，再形成计算书。"));
   EXPECT_EQ(Statements(), 0);
+  prompter_.ClearRecord();
+  auto* form1Controls = context_.window<LiquefiedWindowKind>()->findChild<StatementControls*>();
+  ASSERT_NE(form1Controls, nullptr);
+  SetSaveAsChooser([&](QWidget*, const QString&) {
+    ++asked;
+    return QString();
+  });
+  form1Controls->saveAsAction()->trigger();
+  ASSERT_EQ(prompter_.prompts().size(), 1u);
+  EXPECT_EQ(prompter_.prompts()[0].text,
+            QStringLiteral("尚未计算，没有可写入计算书的结果：请先按“计算”，再另存计算书。"));
+  EXPECT_EQ(asked, 0);
+  SetSaveAsChooser({});
 }
 
 // The footer shows the whole first note, wrapped within the strip between the frames and the

@@ -210,7 +210,12 @@ TEST_F(StatementControlsTest, TheFormatSettingWritesWordPdfOrBothOfTheSameCase) 
        {Row{controls->pdfAction(), {"pdf"}}, Row{controls->bothAction(), {"docx", "pdf"}},
         Row{controls->wordAction(), {"docx"}}}) {
     QTemporaryDir folder;
-    StatementStore store(folder.path().toStdString(), &opener_);
+    // A clock a minute on at every look: the names are those of the click, not of each save.
+    auto ticks = std::chrono::system_clock::now();
+    StatementStore store(folder.path().toStdString(), &opener_, [&ticks] {
+      ticks += std::chrono::minutes(1);
+      return ticks;
+    });
     context_.SetStatementTarget(&store);
     row.action->trigger();
     Click(F2("Command3"));
@@ -226,8 +231,33 @@ TEST_F(StatementControlsTest, TheFormatSettingWritesWordPdfOrBothOfTheSameCase) 
       EXPECT_EQ(*gas, form2_->CaseOf()) << file.toStdString();
     }
     EXPECT_EQ(suffixes, row.suffixes) << row.action->text().toStdString();
+    // One click, one name: Word and PDF share the stem.
+    QStringList stems;
+    for (const QString& file : Files(folder)) stems << QFileInfo(file).completeBaseName();
+    stems.removeDuplicates();
+    EXPECT_EQ(stems.size(), 1) << stems.join(QLatin1Char(' ')).toStdString();
   }
   context_.SetStatementTarget(&store_);
+}
+
+// Both formats into a folder that cannot be made: one message, after both were tried, with
+// each file's failure on its own line.
+TEST_F(StatementControlsTest, BothFormatsFailingIsOneMessage) {
+  CalculateLargeAirCase();
+  auto* controls = form2_->findChild<StatementControls*>();
+  ASSERT_NE(controls, nullptr);
+  StatementStore store("/dev/null/计算书", &opener_);
+  context_.SetStatementTarget(&store);
+  controls->bothAction()->trigger();
+  prompter_.ClearRecord();
+  Click(F2("Command3"));
+  context_.SetStatementTarget(&store_);
+  ASSERT_EQ(Messages(), 1u);
+  const QStringList lines = prompter_.prompts().back().text.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2) << prompter_.prompts().back().text.toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Word计算书：无法"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("PDF计算书：无法"))) << lines[1].toStdString();
+  EXPECT_TRUE(opener_.opened.empty());
 }
 
 TEST_F(StatementControlsTest, SaveAsWritesWhereChosenAndNeverReplacesAFile) {
