@@ -240,8 +240,8 @@ TEST_F(StatementControlsTest, TheFormatSettingWritesWordPdfOrBothOfTheSameCase) 
   context_.SetStatementTarget(&store_);
 }
 
-// Both formats into a folder that cannot be made: one message, after both were tried, with
-// each file's failure on its own line.
+// Both formats into a folder that cannot be made: one question, after both were tried, with
+// each file's failure on its own line, whether to save elsewhere (否: nothing more).
 TEST_F(StatementControlsTest, BothFormatsFailingIsOneMessage) {
   CalculateLargeAirCase();
   auto* controls = form2_->findChild<StatementControls*>();
@@ -250,11 +250,13 @@ TEST_F(StatementControlsTest, BothFormatsFailingIsOneMessage) {
   context_.SetStatementTarget(&store);
   controls->bothAction()->trigger();
   prompter_.ClearRecord();
+  prompter_.QueueAnswer(false);
   Click(F2("Command3"));
   context_.SetStatementTarget(&store_);
-  ASSERT_EQ(Messages(), 1u);
+  ASSERT_EQ(prompter_.prompts().size(), 1u);
   const QStringList lines = prompter_.prompts().back().text.split(QLatin1Char('\n'));
-  ASSERT_EQ(lines.size(), 2) << prompter_.prompts().back().text.toStdString();
+  ASSERT_EQ(lines.size(), 4) << prompter_.prompts().back().text.toStdString();
+  EXPECT_EQ(lines[3], QStringLiteral("要把计算书另存到其他位置吗？"));
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Word计算书：无法"))) << lines[0].toStdString();
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("PDF计算书：无法"))) << lines[1].toStdString();
   EXPECT_TRUE(opener_.opened.empty());
