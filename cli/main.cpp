@@ -294,6 +294,7 @@ int Run(const std::vector<std::string>& args) {
     }
     valdoria::io::CatchStopSignals();
     settings.stopSignal = valdoria::io::StopSignal;
+    valdoria::io::KeepFreedMemory();
     StdoutSink out;
     if (files.empty() || files[0] == "-") {
       valdoria::cli::DescriptorSource in;

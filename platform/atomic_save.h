@@ -20,8 +20,10 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace valdoria {
 
@@ -33,6 +35,24 @@ enum class SaveResult {
 
 // Writes `bytes` as a new file at `path`. ReportError for any failure but a taken name.
 SaveResult SaveNewFile(const std::string& path, std::string_view bytes);
+
+struct NewFile {
+  std::string path;
+  std::string_view bytes;
+};
+struct NewFileSaved {
+  SaveResult result = SaveResult::kSaved;
+  std::string failure;  // the description SaveNewFile's ReportError would give; empty when none
+};
+
+// SaveNewFile for each file, in order, as durable as one by one when it returns: each file's
+// bytes are synced before it is published, and each folder is synced after its files are
+// published and before this returns. Where the system allows (POSIX), a folder is synced once
+// for the files saved together rather than once each, and their bytes are all written before
+// the first is synced. Of two files of one path the first is saved and the second finds the
+// name taken. A failure of one file's save is that file's alone, except a folder that cannot be
+// synced: every file just published in it is taken back and fails with that reason.
+std::vector<NewFileSaved> SaveNewFiles(std::span<const NewFile> files);
 
 // A path as the user reads it in a message: with the system's separators (backslashes on
 // Windows, where a path may have been put together with slashes).
@@ -86,6 +106,12 @@ bool WriteAll(int fd, std::string_view data, int& error);
 // (0 before), and a read from standard input or a file returns the end of the input.
 void CatchStopSignals();
 int StopSignal();
+// From now on memory freed is kept for the next allocation rather than given back to the
+// system at once, for a process that makes many statements: each one's compression takes and
+// frees buffers of a quarter megabyte, and handing those back every time (a thread's heap
+// trimmed, a large block unmapped) costs more than making the statement. Where the C library
+// has no such setting, nothing changes.
+void KeepFreedMemory();
 // The processors this process may run on (its affinity mask where the system has one), ≥ 1.
 unsigned AvailableProcessors();
 

@@ -13,6 +13,9 @@
 #include "platform/atomic_save.h"
 #include "platform/atomic_save_common.h"
 #include "platform/report_error.h"
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <sched.h>
 #include <sys/syscall.h>
@@ -20,7 +23,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <span>
+#include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace valdoria {
 
@@ -44,6 +51,8 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
+  // Takes fd in place of the one held, which must be none.
+  void Reset(int fd) { fd_ = fd; }
   // Closes now; the close's own error code (0 when it succeeded).
   int Close() {
     const int fd = fd_;
@@ -148,74 +157,219 @@ void RemoveAbandonedTemporaries(int dir) {
 
 }  // namespace
 
-SaveResult SaveNewFile(const std::string& path, std::string_view bytes) {
+namespace {
+
+// The syncs that wait at once, at most.
+constexpr std::size_t kSyncsAtOnce = 8;
+
+// One file of SaveNewFiles on its way: each step below takes those still going on and either
+// moves them on or ends them (saved, name taken, or failed with the reason).
+struct Saving {
+  const NewFile* file = nullptr;
+  std::string name;
+  std::string temporary;
+  Descriptor dir{-1};
+  Descriptor handle{-1};
+  Descriptor lock{-1};
+  struct stat written {};
+  bool going = false;  // has a temporary that is still to be published
+  bool published = false;
+  NewFileSaved* result = nullptr;
+
+  // Ends the save with SaveFailure's description, the temporary removed when there is one.
+  void Fail(const std::string& reason) {
+    if (!temporary.empty() && going) ::unlinkat(dir.get(), temporary.c_str(), 0);
+    going = false;
+    try {
+      SaveFailure(file->path, reason);
+    } catch (const ReportError& error) {
+      result->failure = error.what();
+    }
+  }
+};
+
+// Everything up to the bytes written to a locked temporary; false when the save ended.
+bool Begin(Saving& s) {
+  const std::string& path = s.file->path;
   const std::size_t slash = path.rfind('/');
   const std::string folder =
       slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") SaveFailure(path, "这不是一个文件名");
-
+  s.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (s.name.empty() || s.name == "." || s.name == "..") {
+    s.Fail("这不是一个文件名");
+    return false;
+  }
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) SaveFailure(path, SystemErrorReason(errno));
-  Descriptor dir(dirFd);
-
+  if (dirFd < 0) {
+    s.Fail(SystemErrorReason(errno));
+    return false;
+  }
+  s.dir.Reset(dirFd);
   // Anything at the name, a dangling link included, is someone's and is left alone.
   struct stat existing;
-  if (::fstatat(dir.get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-    return SaveResult::kNameTaken;
+  if (::fstatat(s.dir.get(), s.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+    s.result->result = SaveResult::kNameTaken;
+    return false;
   }
-  if (errno != ENOENT) SaveFailure(path, SystemErrorReason(errno));
-
-  std::string temporary;
+  if (errno != ENOENT) {
+    s.Fail(SystemErrorReason(errno));
+    return false;
+  }
   int fileFd = -1;
   for (int attempt = 0; attempt < kTemporaryAttempts && fileFd < 0; ++attempt) {
-    temporary = TemporaryName();
-    fileFd = ::openat(dir.get(), temporary.c_str(),
+    s.temporary = TemporaryName();
+    fileFd = ::openat(s.dir.get(), s.temporary.c_str(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fileFd < 0 && errno != EEXIST) SaveFailure(path, SystemErrorReason(errno));
+    if (fileFd < 0 && errno != EEXIST) {
+      s.Fail(SystemErrorReason(errno));
+      return false;
+    }
   }
-  if (fileFd < 0) SaveFailure(path, "无法建立临时文件");
-  Descriptor file(fileFd);
-  const auto fail = [&](int error) {
-    ::unlinkat(dir.get(), temporary.c_str(), 0);
-    SaveFailure(path, SystemErrorReason(error));
-  };
+  if (fileFd < 0) {
+    s.Fail("无法建立临时文件");
+    return false;
+  }
+  s.handle.Reset(fileFd);
+  s.going = true;
   // Locked while this save lives, until it is published: a second descriptor of the same
   // open file keeps the lock once the first is closed (and its close checked).
   // On a file system without locks the remover cannot take one either, and leaves it.
-  Lock(file.get(), true);
-  const int lockFd = ::fcntl(file.get(), F_DUPFD_CLOEXEC, 0);
-  if (lockFd < 0) fail(errno);
-  Descriptor lock(lockFd);
-
+  Lock(s.handle.get(), true);
+  const int lockFd = ::fcntl(s.handle.get(), F_DUPFD_CLOEXEC, 0);
+  if (lockFd < 0) {
+    s.Fail(SystemErrorReason(errno));
+    return false;
+  }
+  s.lock.Reset(lockFd);
   int error = 0;
-  if (!WriteWhole(file.get(), bytes, error)) fail(error);
-  if (::fsync(file.get()) != 0 && errno != EINVAL) fail(errno);
-  struct stat written;
-  if (::fstat(file.get(), &written) != 0) fail(errno);
-  if (const int closed = file.Close(); closed != 0) fail(closed);
+  if (!WriteWhole(s.handle.get(), s.file->bytes, error)) {
+    s.Fail(SystemErrorReason(error));
+    return false;
+  }
+#if defined(__linux__)
+  // The bytes start for the disk now, so that the syncs of the files saved together find them
+  // there: the first sync then commits them all at once. Only a hint; the sync below decides.
+  ::sync_file_range(s.handle.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  return true;
+}
 
-  const int published = PublishWithoutReplacing(dir.get(), temporary.c_str(), name.c_str());
+// The temporary's bytes on the disk, and its descriptor closed (the lock stays).
+void Sync(Saving& s) {
+  if (::fsync(s.handle.get()) != 0 && errno != EINVAL) return s.Fail(SystemErrorReason(errno));
+  if (::fstat(s.handle.get(), &s.written) != 0) return s.Fail(SystemErrorReason(errno));
+  if (const int closed = s.handle.Close(); closed != 0) return s.Fail(SystemErrorReason(closed));
+}
+
+void Publish(Saving& s) {
+  const int published = PublishWithoutReplacing(s.dir.get(), s.temporary.c_str(), s.name.c_str());
   if (published == EEXIST) {
-    ::unlinkat(dir.get(), temporary.c_str(), 0);
-    return SaveResult::kNameTaken;
+    ::unlinkat(s.dir.get(), s.temporary.c_str(), 0);
+    s.going = false;
+    s.result->result = SaveResult::kNameTaken;
+    return;
   }
-  if (published != 0) fail(published);
+  if (published != 0) return s.Fail(SystemErrorReason(published));
+  s.going = false;
+  s.published = true;
+}
 
-  // The name must reach the disk too; a folder that cannot say so takes the file back, so
-  // that a failure never leaves a file behind. (Some file systems cannot sync a folder:
-  // EINVAL, and then there is nothing more to do.)
-  if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP) {
-    const int syncError = errno;
-    struct stat now;
-    if (::fstatat(dir.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-        now.st_ino == written.st_ino && now.st_dev == written.st_dev) {
-      ::unlinkat(dir.get(), name.c_str(), 0);
-    }
-    SaveFailure(path, SystemErrorReason(syncError));
+// Syncs the files still going on, several at once: a file system commits the syncs that wait
+// together in one go.
+void SyncAll(std::vector<Saving>& saves) {
+  std::vector<Saving*> going;
+  for (Saving& s : saves) {
+    if (s.going) going.push_back(&s);
   }
-  RemoveAbandonedTemporaries(dir.get());
-  return SaveResult::kSaved;
+  std::atomic<std::size_t> next{0};
+  const auto syncSome = [&] {
+    for (std::size_t n = next++; n < going.size(); n = next++) Sync(*going[n]);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t n = 1; n < std::min(going.size(), kSyncsAtOnce); ++n) {
+    try {
+      helpers.emplace_back(syncSome);
+    } catch (const std::system_error&) {
+      break;  // no more threads: the ones there are do the rest
+    }
+  }
+  syncSome();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+// The files saved at once: few enough that their descriptors (three each) stay far below any
+// limit of open files.
+constexpr std::size_t kFilesAtOnce = 32;
+
+void SaveTogether(std::span<const NewFile> files, std::span<NewFileSaved> results) {
+  std::vector<Saving> saves(files.size());
+  for (std::size_t n = 0; n < files.size(); ++n) {
+    saves[n].file = &files[n];
+    saves[n].result = &results[n];
+  }
+  // The bytes of every file first, then their syncs: a file system that writes its journal
+  // once for the files written so far syncs the later ones at little cost.
+  for (Saving& s : saves) Begin(s);
+  SyncAll(saves);
+  // In the given order, so that of two files of one name the first is saved.
+  for (Saving& s : saves) {
+    if (s.going) Publish(s);
+  }
+  // The names must reach the disk too: each folder is synced once for all its new files. A
+  // folder that cannot say so takes its files back, so that a failure never leaves a file
+  // behind. (Some file systems cannot sync a folder: EINVAL, and then there is nothing more to
+  // do.)
+  std::vector<std::pair<dev_t, ino_t>> synced;
+  for (std::size_t n = 0; n < saves.size(); ++n) {
+    if (!saves[n].published) continue;
+    struct stat folder;
+    if (::fstat(saves[n].dir.get(), &folder) != 0) {
+      folder.st_dev = 0;
+      folder.st_ino = 0;
+    }
+    const std::pair<dev_t, ino_t> id{folder.st_dev, folder.st_ino};
+    if (std::find(synced.begin(), synced.end(), id) != synced.end()) continue;
+    synced.push_back(id);
+    if (::fsync(saves[n].dir.get()) == 0 || errno == EINVAL || errno == ENOTSUP ||
+        errno == EOPNOTSUPP) {
+      RemoveAbandonedTemporaries(saves[n].dir.get());
+      continue;
+    }
+    const int syncError = errno;
+    for (std::size_t m = n; m < saves.size(); ++m) {
+      Saving& s = saves[m];
+      struct stat other;
+      if (!s.published || ::fstat(s.dir.get(), &other) != 0 || other.st_dev != id.first ||
+          other.st_ino != id.second) {
+        continue;
+      }
+      struct stat now;
+      if (::fstatat(s.dir.get(), s.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+          now.st_ino == s.written.st_ino && now.st_dev == s.written.st_dev) {
+        ::unlinkat(s.dir.get(), s.name.c_str(), 0);
+      }
+      s.published = false;
+      s.Fail(SystemErrorReason(syncError));
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<NewFileSaved> SaveNewFiles(std::span<const NewFile> files) {
+  std::vector<NewFileSaved> results(files.size());
+  for (std::size_t from = 0; from < files.size(); from += kFilesAtOnce) {
+    const std::size_t count = std::min(kFilesAtOnce, files.size() - from);
+    SaveTogether(files.subspan(from, count), std::span(results).subspan(from, count));
+  }
+  return results;
+}
+
+SaveResult SaveNewFile(const std::string& path, std::string_view bytes) {
+  const NewFile file{path, bytes};
+  NewFileSaved saved = std::move(SaveNewFiles(std::span(&file, 1)).front());
+  if (!saved.failure.empty()) throw ReportError(saved.failure);
+  return saved.result;
 }
 
 void CreateFolders(const std::string& folder) {
@@ -326,6 +480,14 @@ void CatchStopSignals() {
 
 int StopSignal() {
   return stopSignal.load();
+}
+
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  // Blocks up to 4 MiB come from the heap, which keeps up to 64 MiB free at its top.
+  ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 unsigned AvailableProcessors() {

@@ -188,6 +188,20 @@ SaveResult SaveNewFile(const std::string& path, std::string_view bytes) {
   return SaveResult::kSaved;
 }
 
+// Windows syncs a file's name with the move (MOVEFILE_WRITE_THROUGH) and has no folder to sync:
+// one by one.
+std::vector<NewFileSaved> SaveNewFiles(std::span<const NewFile> files) {
+  std::vector<NewFileSaved> results(files.size());
+  for (std::size_t n = 0; n < files.size(); ++n) {
+    try {
+      results[n].result = SaveNewFile(files[n].path, files[n].bytes);
+    } catch (const ReportError& error) {
+      results[n].failure = error.what();
+    }
+  }
+  return results;
+}
+
 void CreateFolders(const std::string& folder) {
   std::wstring wide;
   if (!ToWide(folder, wide)) {
@@ -333,6 +347,8 @@ void CatchStopSignals() {
 int StopSignal() {
   return stopSignal.load();
 }
+
+void KeepFreedMemory() {}
 
 unsigned AvailableProcessors() {
   return std::max(1u, std::thread::hardware_concurrency());

@@ -143,12 +143,27 @@ void StatementStore::Open(const std::string& path) {
   if (opener_ != nullptr) opener_->Open(path);
 }
 
+namespace {
+
+std::string NameTaken(const std::string& path) {
+  return "文件“" + NativePath(path) + "”已存在：计算书不覆盖已有的文件，请换一个文件名。";
+}
+
+}  // namespace
+
 std::string StatementFile::Save(const std::string&, const std::string& bytes) {
-  if (SaveNewFile(path_, bytes) == SaveResult::kNameTaken) {
-    throw ReportError("文件“" + NativePath(path_) +
-                      "”已存在：计算书不覆盖已有的文件，请换一个文件名。");
-  }
+  if (SaveNewFile(path_, bytes) == SaveResult::kNameTaken) throw ReportError(NameTaken(path_));
   return path_;
+}
+
+std::vector<std::string> SaveStatementFiles(std::span<const NewFile> files) {
+  std::vector<NewFileSaved> saved = SaveNewFiles(files);
+  std::vector<std::string> failures(files.size());
+  for (std::size_t n = 0; n < files.size(); ++n) {
+    failures[n] = saved[n].result == SaveResult::kNameTaken ? NameTaken(files[n].path)
+                                                            : std::move(saved[n].failure);
+  }
+  return failures;
 }
 
 }  // namespace valdoria

@@ -13,9 +13,12 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/atomic_save.h"
 #include "platform/report_error.h"
 
 namespace valdoria {
@@ -114,5 +117,9 @@ class StatementFile : public StatementTarget {
  private:
   std::string path_;
 };
+
+// StatementFile(path).Save for each file, in order, saved together (SaveNewFiles): for each,
+// the description of its failure (its name taken included), empty when it was saved.
+std::vector<std::string> SaveStatementFiles(std::span<const NewFile> files);
 
 }  // namespace valdoria

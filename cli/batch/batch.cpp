@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -15,6 +16,8 @@
 #include "cli/batch/case_reader.h"
 #include "cli/cases/cases.h"
 #include "cli/language.h"
+#include "document/statement_format.h"
+#include "platform/statement_store.h"
 
 namespace valdoria::cli {
 
@@ -23,6 +26,9 @@ namespace {
 // A block closes at this many lines or input bytes, whichever comes first.
 constexpr std::size_t kBlockLines = 128;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
+// … or at this many lines that may ask for a statement, so that the statements of a batch
+// spread over the jobs and a block's files stay few.
+constexpr std::size_t kBlockStatements = 8;
 // Answers go out once this much is pending (from a regular file).
 constexpr std::size_t kWriteSize = std::size_t{1} << 16;
 
@@ -40,19 +46,18 @@ CaseFields ReadCase(std::string_view line) {
   return fields;
 }
 
-CaseOutcome RunCase(const CaseFields& fields) {
+CaseOutcome RunCase(const CaseFields& fields, StatementTarget* statement = nullptr) {
   if (const std::optional<CaseWindow> window = WindowNamed(*fields.window)) {
-    return RunCase(*window, fields.options);
+    return RunCase(*window, fields.options, statement);
   }
   throw UsageError(
       Say("\"window\" must be \"gas\" or \"liquefied\", not \"" + *fields.window + "\"",
           "\"window\" 应为 \"gas\" 或 \"liquefied\"，而不是 \"" + *fields.window + "\""));
 }
 
-// Appends the answer line of a case; false when it counts against the exit status.
-bool AnswerCase(std::string& out, long number, const CaseFields& fields) {
+// Appends the answer line of a computed case; false when it counts against the exit status.
+bool AnswerOutcome(std::string& out, long number, const CaseOutcome& outcome) {
   try {
-    const CaseOutcome outcome = RunCase(fields);
     AppendJson(out, outcome, number);
     out.push_back('\n');
     return outcome.computed && !(outcome.reportRequested && !outcome.reportSaved);
@@ -63,6 +68,46 @@ bool AnswerCase(std::string& out, long number, const CaseFields& fields) {
   }
 }
 
+// Appends the answer line of a case, computed now; false when it counts against the exit
+// status.
+bool AnswerCase(std::string& out, long number, const CaseFields& fields,
+                StatementTarget* statement = nullptr, CaseOutcome* kept = nullptr) {
+  CaseOutcome outcome;
+  try {
+    outcome = RunCase(fields, statement);
+  } catch (const std::exception& error) {
+    AppendErrorJson(out, number, error.what());
+    out.push_back('\n');
+    return false;
+  }
+  if (kept != nullptr) {
+    *kept = std::move(outcome);
+    return true;
+  }
+  return AnswerOutcome(out, number, outcome);
+}
+
+// A statement made on a job: the finished file's bytes, kept for the writer to save.
+class HeldStatement final : public StatementTarget {
+ public:
+  explicit HeldStatement(std::string path) : path_(std::move(path)) {}
+  std::string Save(const std::string&, const std::string& bytes) override {
+    bytes_ = bytes;
+    held_ = true;
+    return path_;
+  }
+  void Open(const std::string&) override {}
+
+  bool held() const { return held_; }
+  std::string& path() { return path_; }
+  std::string& bytes() { return bytes_; }
+
+ private:
+  std::string path_;
+  std::string bytes_;
+  bool held_ = false;
+};
+
 struct Line {
   long number;
   std::size_t begin;  // in Block::input
@@ -70,15 +115,26 @@ struct Line {
   bool tooLong;
 };
 
+// A line whose statement the writer saves, and only then answers.
+struct Statement {
+  std::size_t index;  // in Block::lines
+  // A .docx statement: the case computed and the file made on a job, its bytes still to be
+  // saved. A PDF statement: `outcome` empty, the whole case runs on the writer, on the thread
+  // that started the batch, as Qt's text layout wants.
+  CaseFields fields;
+  std::optional<CaseOutcome> outcome;
+  std::string path;
+  std::string bytes;
+};
+
 // Lines read in order, answered together by one job.
 struct Block {
   std::string input;
   std::vector<Line> lines;
-  std::string output;             // the answers, each with its line feed, in line order
-  std::vector<std::size_t> ends;  // for each line, where its answer ends in output
-  std::vector<std::pair<std::size_t, CaseFields>> statements;  // lines (by index) whose case
-                                                               // writes a statement: answered
-                                                               // on the writing thread
+  std::size_t reportLines = 0;        // lines that name "report"
+  std::string output;                 // the answers, each with its line feed, in line order
+  std::vector<std::size_t> ends;      // for each line, where its answer ends in output
+  std::vector<Statement> statements;  // in line order; each answer is missing from output
   bool failed = false;
   std::exception_ptr error;  // what stopped the job (out of memory), thrown by the writer
   bool done = false;         // under the pool's mutex once jobs run on threads
@@ -86,6 +142,7 @@ struct Block {
   void Clear() {
     input.clear();
     lines.clear();
+    reportLines = 0;
     output.clear();
     ends.clear();
     statements.clear();
@@ -112,7 +169,24 @@ void Compute(Block& block, const BatchSettings& settings) {
               ReadCase(std::string_view(block.input).substr(line.begin, line.length));
           if (fields.options.Given(kReportOption)) {
             if (settings.writeStatements) {
-              block.statements.emplace_back(i, std::move(fields));
+              if (IsPdfFileName(fields.options.Text(kReportOption))) {
+                block.statements.push_back({i, std::move(fields), std::nullopt, {}, {}});
+                block.ends.push_back(block.output.size());
+                continue;
+              }
+              HeldStatement held(fields.options.Text(kReportOption));
+              CaseOutcome outcome;
+              if (!AnswerCase(block.output, line.number, fields, &held, &outcome)) {
+                block.failed = true;
+              } else if (held.held()) {
+                block.statements.push_back({i, CaseFields{}, std::move(outcome),
+                                            std::move(held.path()), std::move(held.bytes())});
+                block.ends.push_back(block.output.size());
+                continue;
+              } else if (!AnswerOutcome(block.output, line.number, outcome)) {
+                // Nothing to save: the calculation stopped, or a step before the save failed.
+                block.failed = true;
+              }
               block.ends.push_back(block.output.size());
               continue;
             }
@@ -213,8 +287,9 @@ class Pool {
   std::vector<std::thread> threads_;
 };
 
-// Writes the blocks' answers in order; the cases that write statements run here, each after
-// every answer before it went out, and their answers go out at once.
+// Writes the blocks' answers in order, and saves the statements in order: the .docx files that
+// a block's jobs made are saved together (SaveStatementFiles: one sync of their folder), a PDF
+// statement's case runs here; each statement's answer goes out once its file is saved.
 class Writer {
  public:
   Writer(ByteSink& out, const BatchSettings& settings) : out_(out), settings_(settings) {}
@@ -225,17 +300,50 @@ class Writer {
     if (block.error) std::rethrow_exception(block.error);
     if (block.failed) status_ = 1;
     std::size_t from = 0;
-    for (auto& [index, fields] : block.statements) {
-      pending_.append(block.output, from, block.ends[index] - from);
-      from = block.ends[index];
+    std::vector<Statement>& statements = block.statements;
+    for (std::size_t first = 0; first < statements.size();) {
+      const std::size_t index = statements[first].index;
       if (Stopped()) {
+        pending_.append(block.output, from, block.ends[index] - from);
         if (index > 0) answered_ = block.lines[index - 1].number;
         halted_ = true;
         return false;
       }
-      if (!AnswerCase(pending_, block.lines[index].number, fields)) status_ = 1;
-      answered_ = block.lines[index].number;
+      if (!statements[first].outcome) {
+        pending_.append(block.output, from, block.ends[index] - from);
+        from = block.ends[index];
+        if (!AnswerCase(pending_, block.lines[index].number, statements[first].fields)) {
+          status_ = 1;
+        }
+        answered_ = block.lines[index].number;
+        Flush();
+        ++first;
+        continue;
+      }
+      // The .docx files up to the next PDF statement, saved together.
+      std::size_t last = first;
+      while (last < statements.size() && statements[last].outcome) ++last;
+      std::vector<NewFile> files;
+      files.reserve(last - first);
+      for (std::size_t n = first; n < last; ++n) {
+        files.push_back({statements[n].path, statements[n].bytes});
+      }
+      const std::vector<std::string> failures = SaveStatementFiles(files);
+      for (std::size_t n = first; n < last; ++n) {
+        Statement& statement = statements[n];
+        pending_.append(block.output, from, block.ends[statement.index] - from);
+        from = block.ends[statement.index];
+        CaseOutcome& outcome = *statement.outcome;
+        if (const std::string& failure = failures[n - first]; !failure.empty()) {
+          outcome.reportFailures.push_back(failure);
+          outcome.reportSaved = false;
+        }
+        const long number = block.lines[statement.index].number;
+        if (!AnswerOutcome(pending_, number, outcome)) status_ = 1;
+        answered_ = number;
+      }
       Flush();
+      first = last;
     }
     if (!block.lines.empty()) answered_ = block.lines.back().number;
     const std::string_view rest = std::string_view(block.output).substr(from);
@@ -389,7 +497,11 @@ int RunBatch(ByteSource& in, ByteSink& out, const BatchSettings& settings) {
     Block& block = *current;
     block.lines.push_back({number, block.input.size(), tooLong ? 0 : text.size(), tooLong});
     if (!tooLong) block.input.append(text);
-    if (block.lines.size() >= kBlockLines || block.input.size() >= kBlockBytes) submit();
+    if (!tooLong && text.find("\"report\"") != std::string_view::npos) ++block.reportLines;
+    if (block.lines.size() >= kBlockLines || block.input.size() >= kBlockBytes ||
+        block.reportLines >= kBlockStatements) {
+      submit();
+    }
   }
   finish();
   if (const int signal = writer.Stopped()) {

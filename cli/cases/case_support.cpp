@@ -162,8 +162,8 @@ CaseOutcome Outcome(const std::string& ws, const std::string& a, const std::stri
   return outcome;
 }
 
-CaseOutcome RunCase(CaseWindow window, const OptionMap& options) {
-  return WithKind(window, [&](auto kind) { return RunKindCase(kind, options); });
+CaseOutcome RunCase(CaseWindow window, const OptionMap& options, StatementTarget* statement) {
+  return WithKind(window, [&](auto kind) { return RunKindCase(kind, options, statement); });
 }
 
 AnyKindCase CaseOfOptions(CaseWindow window, const OptionMap& options) {
@@ -223,13 +223,14 @@ void CheckReportName(const OptionMap& options) {
 }
 
 void WriteRequestedStatement(const OptionMap& options, const std::string& title,
-                             CaseOutcome& outcome,
-                             const std::function<void(ReportWriter&)>& write) {
+                             CaseOutcome& outcome, const std::function<void(ReportWriter&)>& write,
+                             StatementTarget* statement) {
   if (!options.Given(kReportOption)) return;
   const std::string& path = options.Text(kReportOption);
   StatementFile file(path);
   CollectedMessages messages;
-  ReportWriter writer(messages, &file, title, StatementFormatFor(path));
+  ReportWriter writer(messages, statement != nullptr ? statement : &file, title,
+                      StatementFormatFor(path));
   write(writer);
   outcome.reportFailures = std::move(messages.shown);
   outcome.reportRequested = true;

@@ -46,8 +46,10 @@ void CheckReportName(const OptionMap& options);
 std::string EscapeControls(std::string_view text);
 // When --report names a file: writes the window's statement there through `write` (never over
 // an existing file; PDF when the name ends ".pdf" in any case, .docx otherwise) and records its
-// error-policy messages and whether the file was saved.
+// error-policy messages and whether the file was saved. With `statement`, the finished file's
+// bytes go to it in place of the file (see RunCase).
 void WriteRequestedStatement(const OptionMap& options, const std::string& title,
-                             CaseOutcome& outcome, const std::function<void(ReportWriter&)>& write);
+                             CaseOutcome& outcome, const std::function<void(ReportWriter&)>& write,
+                             StatementTarget* statement = nullptr);
 
 }  // namespace valdoria::cli

@@ -20,6 +20,10 @@
 #include "case/kinds/window_traits.h"
 #include "statements/case_note.h"
 
+namespace valdoria {
+class StatementTarget;  // platform/statement_store.h
+}  // namespace valdoria
+
 namespace valdoria::cli {
 
 // The options of both windows, and "report": the fields a case is read into. Every option is
@@ -219,11 +223,14 @@ void AppendJson(std::string& out, const CaseOutcome& outcome, long line = 0);
 void AppendErrorJson(std::string& out, long line, std::string_view message);
 
 // One case of a window ("gas", "liquefied") from its options; each kind's command defines
-// its own RunKindCase.
-CaseOutcome RunCase(CaseWindow window, const OptionMap& options);
-CaseOutcome RunKindCase(GasKind, const OptionMap& options);
-CaseOutcome RunKindCase(LiquefiedKind, const OptionMap& options);
-CaseOutcome RunKindCase(LiquidKind, const OptionMap& options);
+// its own RunKindCase. A statement "report" asks for is saved to its file, or, with
+// `statement`, handed to it (its Save gets the finished file's bytes and returns the path
+// the outcome then counts as saved: the batch saves them later, in order).
+CaseOutcome RunCase(CaseWindow window, const OptionMap& options,
+                    StatementTarget* statement = nullptr);
+CaseOutcome RunKindCase(GasKind, const OptionMap& options, StatementTarget* statement);
+CaseOutcome RunKindCase(LiquefiedKind, const OptionMap& options, StatementTarget* statement);
+CaseOutcome RunKindCase(LiquidKind, const OptionMap& options, StatementTarget* statement);
 // The case the options give, as the window would hold it before 计算 (UsageError as RunCase).
 AnyKindCase CaseOfOptions(CaseWindow window, const OptionMap& options);
 KindCase<GasKind> KindCaseOfOptions(GasKind, const OptionMap& options);

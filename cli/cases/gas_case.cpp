@@ -69,8 +69,8 @@ struct GasCommand {
 
 }  // namespace
 
-CaseOutcome RunKindCase(GasKind, const OptionMap& options) {
-  return RunWindowCase<GasCommand>(options);
+CaseOutcome RunKindCase(GasKind, const OptionMap& options, StatementTarget* statement) {
+  return RunWindowCase<GasCommand>(options, statement);
 }
 
 KindCase<GasKind> KindCaseOfOptions(GasKind, const OptionMap& options) {

@@ -62,8 +62,8 @@ struct LiquefiedCommand {
 
 }  // namespace
 
-CaseOutcome RunKindCase(LiquefiedKind, const OptionMap& options) {
-  return RunWindowCase<LiquefiedCommand>(options);
+CaseOutcome RunKindCase(LiquefiedKind, const OptionMap& options, StatementTarget* statement) {
+  return RunWindowCase<LiquefiedCommand>(options, statement);
 }
 
 KindCase<LiquefiedKind> KindCaseOfOptions(LiquefiedKind, const OptionMap& options) {

@@ -88,8 +88,8 @@ struct LiquidCommand {
 
 }  // namespace
 
-CaseOutcome RunKindCase(LiquidKind, const OptionMap& options) {
-  return RunWindowCase<LiquidCommand>(options);
+CaseOutcome RunKindCase(LiquidKind, const OptionMap& options, StatementTarget* statement) {
+  return RunWindowCase<LiquidCommand>(options, statement);
 }
 
 KindCase<LiquidKind> KindCaseOfOptions(LiquidKind, const OptionMap& options) {

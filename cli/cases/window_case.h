@@ -102,7 +102,7 @@ Chosen<typename Command::Kind> CaseOfOptions(const OptionMap& options) {
 }
 
 template <class Command>
-CaseOutcome RunWindowCase(const OptionMap& options) {
+CaseOutcome RunWindowCase(const OptionMap& options, StatementTarget* statement) {
   using Kind = typename Command::Kind;
   const Chosen<Kind> chosen = CaseOfOptions<Command>(options);
   const typename Kind::Case& c = chosen.c;
@@ -125,9 +125,10 @@ CaseOutcome RunWindowCase(const OptionMap& options) {
   if constexpr (requires { c.conditions; }) {
     outcome.conditions = StatedConditions(options, Kind::kWindow);
   }
-  WriteRequestedStatement(options, Kind::kStatementTitle, outcome, [&](ReportWriter& w) {
-    Kind::WriteStatement(done.shown, vars, outcome.notes, w);
-  });
+  WriteRequestedStatement(
+      options, Kind::kStatementTitle, outcome,
+      [&](ReportWriter& w) { Kind::WriteStatement(done.shown, vars, outcome.notes, w); },
+      statement);
   return outcome;
 }
 

@@ -456,6 +456,60 @@ TEST(Batch, StatementsOfManyJobsAreWrittenInLineOrder) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 40);
 }
 
+// Statements made on the jobs and saved together block by block: within one block a name given
+// twice, a folder that is missing and a PDF between the .docx files each end as one after the
+// other would, and every statement says what the one of a single job says.
+TEST(Batch, StatementsOfOneBlockAreSavedAsOneAfterTheOther) {
+  struct Row {
+    const char* name;    // the statement's file in the folder
+    bool written;        // whether its answer says the file was saved
+    const char* reason;  // part of its failure, when not
+  };
+  const std::vector<Row> rows = {
+      {"a.docx", true, ""}, {"a.docx", false, "已存在"}, {"missing/b.docx", false, "文件夹不存在"},
+      {"c.pdf", true, ""},  {"c.pdf", false, "已存在"},  {"d.docx", true, ""},
+      {"e.docx", true, ""}, {"d.docx", false, "已存在"},
+  };
+  std::vector<std::string> answers;  // the folder's path left out
+  std::vector<std::vector<Json>> statements;
+  for (const char* jobs : {"1", "4"}) {
+    const QTemporaryDir dir;
+    std::string input;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      Json line = k % 2 == 0 ? kAir : kElliptical;
+      line["report"] = dir.filePath(QString::fromUtf8(rows[k].name)).toStdString();
+      input += line.dump() + "\n";
+    }
+    const CalcRun run =
+        RunCalc({QStringLiteral("batch"), QStringLiteral("--jobs"), QString::fromLatin1(jobs)},
+                CalcOptions().Input(input).Locale(QStringLiteral("C")));
+    EXPECT_EQ(run.status, 1) << jobs;
+    std::vector<Json> out = Parsed(run);
+    ASSERT_EQ(out.size(), rows.size()) << jobs;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_EQ(out[k].at("line"), k + 1);
+      EXPECT_EQ(out[k].contains("reportFailures"), !rows[k].written)
+          << jobs << " jobs, line " << k + 1 << ": " << out[k].dump();
+      if (!rows[k].written) {
+        EXPECT_NE(out[k].dump().find(rows[k].reason), std::string::npos) << out[k].dump();
+      }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4) << jobs;
+    std::vector<Json> read;
+    for (const char* name : {"a.docx", "d.docx", "e.docx"}) {
+      read.push_back(test::ReadDocx(dir.filePath(QString::fromLatin1(name)).toStdString()));
+    }
+    answers.push_back(QString::fromStdString(run.out).replace(dir.path(), "DIR").toStdString());
+    statements.push_back(std::move(read));
+  }
+  EXPECT_EQ(answers[1], answers[0]);
+  ASSERT_EQ(statements[1].size(), statements[0].size());
+  for (std::size_t k = 0; k < statements[0].size(); ++k) {
+    EXPECT_FALSE(statements[0][k].empty());
+    EXPECT_EQ(statements[1][k].at("paragraphs"), statements[0][k].at("paragraphs")) << k;
+  }
+}
+
 // A single case whose statement cannot be written: one message naming the file on stderr,
 // status 1, and with --json the object carries "reportFailures" as a batch line does.
 TEST(SingleCase, AStatementThatCannotBeWrittenIsInTheJsonObject) {

@@ -97,6 +97,64 @@ TEST(SaveNewFile, WritesTheWholeFileAndLeavesNoTemporary) {
   EXPECT_EQ(Entries(folder), names);
 }
 
+// Files saved together end each as its own save would, in the order given: the first of a name
+// given twice is saved (also across the groups a long list is saved in), a name already taken
+// or a missing folder fails that file alone, files go to two folders; nothing else is left.
+TEST(SaveNewFiles, EachFileEndsAsItsOwnSaveWouldInTheOrderGiven) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string one = dir.path().toStdString() + "/one";
+  const std::string two = dir.path().toStdString() + "/two";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(one)));
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(two)));
+  WriteFile(Join(one, "taken.docx"), "someone's file");
+  struct Row {
+    std::string path;
+    std::string bytes;
+    SaveResult result;
+    const char* reason;  // part of the failure; nullptr when none
+  };
+  std::vector<Row> rows = {
+      {Join(one, "计算书.docx"), "first", SaveResult::kSaved, nullptr},
+      {Join(one, "计算书.docx"), "second", SaveResult::kNameTaken, nullptr},
+      {Join(one, "taken.docx"), "new bytes", SaveResult::kNameTaken, nullptr},
+      {Join(one, "missing/a.docx"), "lost", SaveResult::kSaved, "文件夹不存在"},
+      {Join(two, "b.docx"), std::string(300000, 'b'), SaveResult::kSaved, nullptr},
+  };
+  for (int k = 0; k < 40; ++k) {
+    rows.push_back({Join(two, std::to_string(k) + ".docx"), "file " + std::to_string(k),
+                    SaveResult::kSaved, nullptr});
+  }
+  rows.push_back({Join(two, "0.docx"), "again", SaveResult::kNameTaken, nullptr});
+  std::vector<NewFile> files;
+  for (const Row& row : rows) files.push_back({row.path, row.bytes});
+
+  const std::vector<NewFileSaved> saved = SaveNewFiles(files);
+  ASSERT_EQ(saved.size(), rows.size());
+  std::vector<std::string> inOne = {"taken.docx", "计算书.docx"};
+  std::vector<std::string> inTwo;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const Row& row = rows[k];
+    if (row.reason != nullptr) {
+      EXPECT_NE(saved[k].failure.find(row.reason), std::string::npos) << row.path;
+      EXPECT_NE(saved[k].failure.find(NativePath(row.path)), std::string::npos) << saved[k].failure;
+      continue;
+    }
+    EXPECT_EQ(saved[k].failure, "") << row.path;
+    EXPECT_EQ(saved[k].result, row.result) << row.path;
+    if (row.result == SaveResult::kSaved) {
+      EXPECT_EQ(ReadAll(row.path), row.bytes) << row.path;
+      if (row.path.starts_with(two)) inTwo.push_back(row.path.substr(two.size() + 1));
+    }
+  }
+  EXPECT_EQ(ReadAll(Join(one, "taken.docx")), "someone's file");
+  EXPECT_EQ(ReadAll(Join(two, "0.docx")), "file 0");
+  std::sort(inOne.begin(), inOne.end());
+  std::sort(inTwo.begin(), inTwo.end());
+  EXPECT_EQ(Entries(one), inOne);
+  EXPECT_EQ(Entries(two), inTwo);
+}
+
 // A save removes what killed saves left in its folder, and only that: a temporary whose save
 // may still be running, and anything not named as a temporary, stay.
 TEST(SaveNewFile, RemovesTheTemporariesOfSavesThatHaveEnded) {
