@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/relief/gas_relief.h"
@@ -446,6 +447,55 @@ TEST(PdfWriter, ACaseGivingAnElementTwiceIsDamagedInEitherFormat) {
         EXPECT_NE(std::string(error.what()).find("出现了两次"), std::string::npos)
             << row.what << ": " << error.what();
       }
+    }
+  }
+}
+
+// Whether Qt's PDF layout may run off the main thread: with the application started on the main
+// thread, eight threads writing the three statements at once, several times each, give the
+// main thread's bytes (the creation time, to the second, left out).
+TEST(PdfWriter, ThreadsBesideTheMainOneWriteTheMainThreadsBytes) {
+  const auto withoutTime = [](std::string bytes) {
+    const std::string key = "/CreationDate (D:";
+    for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at)) {
+      at += key.size();
+      for (; at < bytes.size() && bytes[at] != ')'; ++at) bytes[at] = '0';
+    }
+    return bytes;
+  };
+  std::vector<ReportDocument> documents;
+  std::vector<std::string> expected;
+  for (const Case& c : Cases()) {
+    documents.push_back(Statement(c));
+    expected.push_back(withoutTime(PdfBytes(documents.back(), {kGasStatementTitle, {}})));
+  }
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 3;
+  std::vector<std::vector<std::string>> written(kThreads);
+  std::vector<std::string> failures(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      try {
+        for (int round = 0; round < kRounds; ++round) {
+          for (std::size_t k = 0; k < documents.size(); ++k) {
+            // Each thread starts at another statement, so that different ones overlap.
+            const std::size_t n = (k + static_cast<std::size_t>(t)) % documents.size();
+            written[t].push_back(withoutTime(PdfBytes(documents[n], {kGasStatementTitle, {}})));
+          }
+        }
+      } catch (const std::exception& error) {
+        failures[t] = error.what();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(failures[t], "") << "thread " << t;
+    ASSERT_EQ(written[t].size(), kRounds * documents.size()) << "thread " << t;
+    for (std::size_t w = 0; w < written[t].size(); ++w) {
+      const std::size_t n = (w % documents.size() + static_cast<std::size_t>(t)) % documents.size();
+      EXPECT_TRUE(written[t][w] == expected[n]) << "thread " << t << ", statement " << n;
     }
   }
 }
