@@ -17,6 +17,8 @@
 #     peak memory on 50 times the cases fed through a pipe against the cases once;
 #   - one statement through valdoria-calc --report, against zipping the same XML files with
 #     libzip alone;
+#   - 1 000 .docx statements through valdoria-calc batch on 8 jobs (or every core when fewer)
+#     against 1 job, each run into a new folder;
 #   - valdoria-calc verify of 1000 statements on one core (bench/verify.sh).
 # Each time is the median of repeated runs, the two sides of a comparison interleaved;
 # instructions are counted with callgrind (repeatable on a busy machine).
@@ -28,7 +30,8 @@
 # Environment: VALDORIA_BENCH_BUILD (build/bench), STARTUP_RUNS (15), BATCH_RUNS (5),
 # PEER_RUNS (3, the Python peer's runs), BATCH_CASES (200000), PIPE_CASES (1000000: the piped
 # against the named file), MEMORY_REPEATS (50: the cases
-# repeated through the pipe of the memory run), STATEMENT_RUNS (15), BATCH_JOBS (every core).
+# repeated through the pipe of the memory run), STATEMENT_RUNS (15), STATEMENT_BATCH_RUNS (5),
+# STATEMENT_BATCH_COUNT (1000), BATCH_JOBS (every core).
 # Takes about 8 minutes on 15 processors, most of it the Python peer (about 80 s a run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,6 +57,8 @@ pipe_cases=${PIPE_CASES:-1000000}
 peer_runs=${PEER_RUNS:-3}
 memory_repeats=${MEMORY_REPEATS:-50}
 statement_runs=${STATEMENT_RUNS:-15}
+statement_batch_runs=${STATEMENT_BATCH_RUNS:-5}
+statement_batch_count=${STATEMENT_BATCH_COUNT:-1000}
 batch_jobs=${BATCH_JOBS:-$(nproc)}
 mid_jobs=$((batch_jobs < 8 ? batch_jobs : 8))
 
@@ -280,6 +285,49 @@ statement_ratio gas "${gas_args[@]}" >"$work/gas.medians"
 statement_ratio liquefied "${liquefied_args[@]}" >"$work/liquefied.medians"
 read -r gas_calc gas_zip <"$work/gas.medians"
 read -r liq_calc liq_zip <"$work/liquefied.medians"
+
+# Statements through the batch: 1 000 generated cases that compute, a .docx each, on 1 job
+# against 8 (or every core when fewer), interleaved, each run into a folder of its own.
+echo "statements through the batch: $statement_batch_runs runs each of $statement_batch_count, 1 and $mid_jobs jobs ..." >&2
+python3 bench/make_cases.py $((statement_batch_count * 2)) 23 >"$work/statement-cases.jsonl"
+"$calc" batch "$work/statement-cases.jsonl" --jobs "$batch_jobs" >"$work/statement-answers.jsonl" || true
+python3 -c '
+import json, sys
+count = int(sys.argv[3])
+with open(sys.argv[1], encoding="utf-8") as cases, open(sys.argv[2], encoding="utf-8") as answers:
+    kept = [case for case, answer in zip(cases, answers) if "error" not in json.loads(answer)]
+if len(kept) < count:
+    sys.exit("only %d of the cases compute" % len(kept))
+sys.stdout.write("".join(kept[:count]))
+' "$work/statement-cases.jsonl" "$work/statement-answers.jsonl" "$statement_batch_count" \
+  >"$work/statement-computed.jsonl"
+load_statements=$(load)
+statement_batch() {  # run number, jobs; prints the seconds
+  local folder=$work/statements-$1-$2
+  mkdir "$folder"
+  python3 -c '
+import json, sys
+for n, line in enumerate(sys.stdin):
+    case = json.loads(line)
+    case["report"] = "%s/s%05d.docx" % (sys.argv[1], n)
+    print(json.dumps(case, ensure_ascii=False))
+' "$folder" <"$work/statement-computed.jsonl" >"$folder.jsonl"
+  "$tools/run_timer" "$calc" batch "$folder.jsonl" --jobs "$2" >"$folder.time"
+  written=$(find "$folder" -name 's*.docx' | wc -l)
+  if [ "$written" -ne "$statement_batch_count" ] || awk '$4 != 0 { bad = 1 } END { exit !bad }' "$folder.time"; then
+    echo "statements through the batch: a run of $2 jobs wrote $written of $statement_batch_count" >&2
+    exit 1
+  fi
+  awk '{ print $1 }' "$folder.time"
+  rm -rf "$folder" "$folder.jsonl" "$folder.time"
+}
+for run in $(seq "$statement_batch_runs"); do
+  statement_batch "$run" 1 >>"$work/statements.1"
+  statement_batch "$run" "$mid_jobs" >>"$work/statements.mid"
+done
+statements_1=$(median <"$work/statements.1")
+statements_mid=$(median <"$work/statements.mid")
+statement_free=$(awk -v n="$(nproc)" -v l="${load_statements%% *}" 'BEGIN { f = n - l; printf "%d", (f > 0 ? f + 0.5 : 0) }')
 load_after=$(load)
 
 # --- the table ------------------------------------------------------------------------------
@@ -292,7 +340,9 @@ awk -v sa="$startup_app" -v sq="$startup_qt" -v ia="$insn_app" -v iq="$insn_qt" 
   -v same="$([[ $peer_check == identical* ]] && echo 1 || echo 0)" -v free="$free_cores" \
   -v rp="$rss_piped" -v rm="$rss_memory" -v mt="$memory_time" -v gc="$gas_calc" -v gz="$gas_zip" \
   -v lc="$liq_calc" -v lz="$liq_zip" -v sr="$startup_runs" -v br="$batch_runs" \
-  -v tr="$statement_runs" 'function verdict(ok) { return ok ? "met" : "MISSED" }
+  -v tr="$statement_runs" -v s1="$statements_1" -v sm="$statements_mid" \
+  -v sn="$statement_batch_count" -v sfree="$statement_free" -v sbr="$statement_batch_runs" \
+  'function verdict(ok) { return ok ? "met" : "MISSED" }
 BEGIN {
   line = "%-34s %-22s %-30s %-8s %-10s %s\n"
   printf line, "figure (medians)", "valdoria", "baseline", "ratio", "target", ""
@@ -355,10 +405,13 @@ BEGIN {
   printf line, "liquefied statement --report", sprintf("%.2f ms", lc * 1000),
     sprintf("libzip alone %.2f ms", lz * 1000), sprintf("%.2fx", lc / lz), "<= 2x",
     verdict(lc / lz <= 2)
+  printf line, sn " statements, batch, " mj " jobs (" sbr "x)", sprintf("%.3f s", sm),
+    sprintf("1 job %.3f s", s1), sprintf("%.2fx", s1 / sm), ">= 4x",
+    (sfree >= 8 ? verdict(s1 / sm >= 4) " (" sfree " cores free)" : "not measurable: " sfree " cores free")
 }'
 echo "batch: the Python peer's answers against valdoria-calc's: $peer_check (the peer handles the generated cases' keys only: no --substance, relief conditions, project data or statements)"
 echo "batch: the plain script against valdoria-calc: $results_check"
-echo "load average (1, 5, 15 min): before $load_before, before the batch $load_batch, after $load_after; $(nproc) CPUs visible, so about $free_cores free for the batch; batch on 1, $mid_jobs and $batch_jobs jobs"
+echo "load average (1, 5, 15 min): before $load_before, before the batch $load_batch, before the batch of statements $load_statements, after $load_after; $(nproc) CPUs visible, so about $free_cores free for the batch; batch on 1, $mid_jobs and $batch_jobs jobs"
 
 echo
 VALDORIA_BENCH_BUILD="$build" bench/verify.sh

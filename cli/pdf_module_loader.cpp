@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -37,6 +38,12 @@ std::mutex& ModuleMutex() {
 PdfModule*& LoadedModule() {
   static PdfModule* module = nullptr;
   return module;
+}
+
+// Set once a PDF was written: the module is loaded and its application runs.
+std::atomic<bool>& Started() {
+  static std::atomic<bool> started{false};
+  return started;
 }
 
 // Loads the module, or throws ReportError saying why not.
@@ -91,12 +98,17 @@ class ModulePdf final : public StatementFormat {
     if (module.write(&document, &metadata, &bytes, &error) != 0) {
       throw ReportError(error.empty() ? std::string("无法生成PDF计算书。") : error);
     }
+    Started().store(true, std::memory_order_release);
     return bytes;
   }
   std::string_view extension() const override { return ".pdf"; }
 };
 
 }  // namespace
+
+bool PdfWriterStarted() {
+  return Started().load(std::memory_order_acquire);
+}
 
 std::vector<std::string> PdfModuleCandidates() {
   const QString folder = Q(ExecutableFolder());

@@ -21,6 +21,13 @@ namespace valdoria::cli {
 // for) when it is missing, cannot be loaded or belongs to another build.
 const StatementFormat& StatementFormatFor(std::string_view fileName);
 
+// Whether the PDF writer may run on any thread: once a PDF statement has been written, the
+// module is loaded and its application started, on the thread that wrote it. Qt's text layout
+// and its PDF writer then run on other threads too, and give the bytes the first thread gives
+// (tests/formats/pdf_writer_test.cpp, ThreadsBesideTheMainOneWriteTheMainThreadsBytes); the
+// application itself must be started on main()'s thread, so the first PDF is written there.
+bool PdfWriterStarted();
+
 // The paths the module is looked for at, in order (absolute; empty when the executable's own
 // path cannot be found).
 std::vector<std::string> PdfModuleCandidates();

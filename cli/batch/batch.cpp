@@ -16,6 +16,7 @@
 #include "cli/batch/case_reader.h"
 #include "cli/cases/cases.h"
 #include "cli/language.h"
+#include "cli/pdf_module_loader.h"
 #include "document/statement_format.h"
 #include "platform/statement_store.h"
 
@@ -118,9 +119,9 @@ struct Line {
 // A line whose statement the writer saves, and only then answers.
 struct Statement {
   std::size_t index;  // in Block::lines
-  // A .docx statement: the case computed and the file made on a job, its bytes still to be
-  // saved. A PDF statement: `outcome` empty, the whole case runs on the writer, on the thread
-  // that started the batch, as Qt's text layout wants.
+  // The case computed and the file made on a job, its bytes still to be saved. Until the first
+  // PDF statement is written, a PDF statement's `outcome` is empty and its whole case runs on
+  // the writer, on the thread that started the batch, where Qt's application must start.
   CaseFields fields;
   std::optional<CaseOutcome> outcome;
   std::string path;
@@ -169,7 +170,7 @@ void Compute(Block& block, const BatchSettings& settings) {
               ReadCase(std::string_view(block.input).substr(line.begin, line.length));
           if (fields.options.Given(kReportOption)) {
             if (settings.writeStatements) {
-              if (IsPdfFileName(fields.options.Text(kReportOption))) {
+              if (IsPdfFileName(fields.options.Text(kReportOption)) && !PdfWriterStarted()) {
                 block.statements.push_back({i, std::move(fields), std::nullopt, {}, {}});
                 block.ends.push_back(block.output.size());
                 continue;
@@ -287,9 +288,10 @@ class Pool {
   std::vector<std::thread> threads_;
 };
 
-// Writes the blocks' answers in order, and saves the statements in order: the .docx files that
-// a block's jobs made are saved together (SaveStatementFiles: one sync of their folder), a PDF
-// statement's case runs here; each statement's answer goes out once its file is saved.
+// Writes the blocks' answers in order, and saves the statements in order: the files that a
+// block's jobs made are saved together (SaveStatementFiles: one sync of their folder), the case
+// of a PDF statement before the first was written runs here; each statement's answer goes out
+// once its file is saved.
 class Writer {
  public:
   Writer(ByteSink& out, const BatchSettings& settings) : out_(out), settings_(settings) {}
@@ -320,7 +322,7 @@ class Writer {
         ++first;
         continue;
       }
-      // The .docx files up to the next PDF statement, saved together.
+      // The files up to the next statement whose case runs here, saved together.
       std::size_t last = first;
       while (last < statements.size() && statements[last].outcome) ++last;
       std::vector<NewFile> files;

@@ -42,9 +42,10 @@ class BatchStopped : public std::runtime_error {
 // input. From a regular file the answers go out in large pieces; from anything else (a pipe, a
 // terminal) every answer goes out before the next read waits, so a program can talk to the
 // batch one case at a time. A case with "report" is computed and its statement made on a job
-// like any other case; the files are saved on the calling thread, in input order, the .docx
-// files a block made together (their folder synced once for them; as durable as one by one),
-// a PDF statement's case on the calling thread. A statement's answer goes out once its file is
+// like any other case; the files are saved on the calling thread, in input order, the files a
+// block made together (their folder synced once for them; as durable as one by one). The first
+// PDF statement's case runs on the calling thread, which starts Qt's application; later ones on
+// the jobs. A statement's answer goes out once its file is
 // saved, before the next block's statements are saved: two lines naming one file behave as one
 // after the other (the second finds the name taken), and a stopped batch has answered every
 // statement it wrote.

@@ -466,26 +466,64 @@ TEST(Batch, StatementsOfOneBlockAreSavedAsOneAfterTheOther) {
     const char* reason;  // part of its failure, when not
   };
   const std::vector<Row> rows = {
-      {"a.docx", true, ""}, {"a.docx", false, "已存在"}, {"missing/b.docx", false, "文件夹不存在"},
-      {"c.pdf", true, ""},  {"c.pdf", false, "已存在"},  {"d.docx", true, ""},
-      {"e.docx", true, ""}, {"d.docx", false, "已存在"},
+      {"a.docx", true, ""},                       // saved
+      {"a.docx", false, "已存在"},                // the name the line before took
+      {"missing/b.docx", false, "文件夹不存在"},  // this line alone fails
+      {"c.pdf", true, ""},                        // the first PDF, on the calling thread
+      {"c.pdf", false, "已存在"},                 // after it
+      {"d.docx", true, ""},                       // the .docx files after a PDF
+      {"e.docx", true, ""},                       //
+      {"d.docx", false, "已存在"},                //
   };
+  // PDF statements sent once the lines above were answered: made on the jobs, the first PDF
+  // having been written.
+  constexpr int kLaterPdfs = 24;
   std::vector<std::string> answers;  // the folder's path left out
   std::vector<std::vector<Json>> statements;
   for (const char* jobs : {"1", "4"}) {
     const QTemporaryDir dir;
-    std::string input;
+    std::string first;
     for (std::size_t k = 0; k < rows.size(); ++k) {
       Json line = k % 2 == 0 ? kAir : kElliptical;
       line["report"] = dir.filePath(QString::fromUtf8(rows[k].name)).toStdString();
-      input += line.dump() + "\n";
+      first += line.dump() + "\n";
     }
-    const CalcRun run =
-        RunCalc({QStringLiteral("batch"), QStringLiteral("--jobs"), QString::fromLatin1(jobs)},
-                CalcOptions().Input(input).Locale(QStringLiteral("C")));
-    EXPECT_EQ(run.status, 1) << jobs;
+    std::string later;
+    for (int k = 0; k < kLaterPdfs; ++k) {
+      Json line = k % 2 == 0 ? kElliptical : kAir;
+      line["report"] = dir.filePath(QStringLiteral("later-%1.pdf").arg(k)).toStdString();
+      later += line.dump() + "\n";
+    }
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VALDORIA_CALC),
+                  {QStringLiteral("batch"), QStringLiteral("-"), QStringLiteral("--jobs"),
+                   QString::fromLatin1(jobs)});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(first.data(), static_cast<qint64>(first.size()));
+    QByteArray received;
+    while (received.count('\n') < static_cast<qsizetype>(rows.size()) &&
+           process.waitForReadyRead(20000)) {
+      received += process.readAllStandardOutput();
+    }
+    process.write(later.data(), static_cast<qint64>(later.size()));
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    CalcRun run;
+    run.status = process.exitCode();
+    run.out = (received + process.readAllStandardOutput()).toStdString();
     std::vector<Json> out = Parsed(run);
-    ASSERT_EQ(out.size(), rows.size()) << jobs;
+    ASSERT_EQ(out.size(), rows.size() + kLaterPdfs) << jobs;
+    for (std::size_t k = rows.size(); k < out.size(); ++k) {
+      EXPECT_FALSE(out[k].contains("reportFailures")) << jobs << " jobs: " << out[k].dump();
+    }
+    // Each later PDF is a consistent statement of its case: verify recomputes what it shows.
+    for (int k = 0; k < kLaterPdfs; k += 5) {
+      const QString pdf = dir.filePath(QStringLiteral("later-%1.pdf").arg(k));
+      EXPECT_EQ(RunCalc({QStringLiteral("verify"), pdf}).status, 0) << pdf.toStdString();
+    }
     for (std::size_t k = 0; k < rows.size(); ++k) {
       EXPECT_EQ(out[k].at("line"), k + 1);
       EXPECT_EQ(out[k].contains("reportFailures"), !rows[k].written)
@@ -494,7 +532,8 @@ TEST(Batch, StatementsOfOneBlockAreSavedAsOneAfterTheOther) {
         EXPECT_NE(out[k].dump().find(rows[k].reason), std::string::npos) << out[k].dump();
       }
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4) << jobs;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4 + kLaterPdfs)
+        << jobs;
     std::vector<Json> read;
     for (const char* name : {"a.docx", "d.docx", "e.docx"}) {
       read.push_back(test::ReadDocx(dir.filePath(QString::fromLatin1(name)).toStdString()));
