@@ -67,7 +67,7 @@ GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
   // The input boxes as shown: the boxes calculated, with a filled steam density.
   const GasBoxes& reviewed = boxes;
   std::vector<ReviewNote> found =
-      ReviewGasCalculation(c.mediumIndex, reviewed, vars, out.results, c.gasRules);
+      ReviewGasCalculation(c.mediumIndex, reviewed, vars, out.results, c.gasRules, c.conditions);
   for (ReviewNote& note :
        ReviewGasReliefConditions(c.mediumIndex, reviewed, c.conditions, vars, out.results)) {
     found.push_back(std::move(note));

@@ -68,7 +68,8 @@ LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVaria
   out.shown.reliefRate = out.results->reliefRate;
   out.shown.dischargeArea = out.results->dischargeArea;
   out.shown.throatDiameter = out.results->throatDiameter;
-  std::vector<ReviewNote> found = ReviewFireExposure(boxes, choices, vars, *out.results);
+  std::vector<ReviewNote> found =
+      ReviewFireExposure(boxes, choices, vars, *out.results, c.conditions);
   for (ReviewNote& note : ReviewFireExposureConditions(boxes, c.conditions)) {
     found.push_back(std::move(note));
   }

@@ -92,7 +92,14 @@ SubstanceFill GasSubstanceFill(const Substance& s, std::string_view designPressu
   fill.boxes.push_back({"Text10", FormatFixed(gas.m, "##0.000")});
   fill.boxes.push_back({"Text11", FormatFixed(gas.k, "##0.000")});
   fill.boxes.push_back({"Text12", FormatFixed(gas.ρ1, "##0.000")});
-  if (!gas.z) {
+  if (!(*t + kCelsiusZero > 0)) {
+    // No gas state at all: the correlations fail there, and would give a wrong reason.
+    fill.boxes.erase(fill.boxes.begin(), fill.boxes.begin() + (gas.z ? 1 : 0));
+    fill.message =
+        "设计温度t=" + std::string(designTemperature) +
+        "℃不高于绝对零度（-273.15℃），泄放状态的温度T=t+273.15不为正：压缩系数Z未填入，" +
+        "请核对设计温度t。";
+  } else if (!gas.z) {
     const std::string state =
         "（Pd=" + FormatFixed(*pd, "##0.000") + "MPa，t=" + std::string(designTemperature) + "℃）";
     const std::optional<double> saturation = VapourPressure(s, *t + kCelsiusZero);

@@ -4,6 +4,7 @@
 #include "calc/numbers/format_fixed.h"
 #include "calc/numbers/parse_number.h"
 #include "calc/relief/formulas.h"
+#include "calc/relief/stops.h"
 
 namespace valdoria {
 
@@ -55,7 +56,8 @@ LiquefiedResults Calculate(const LiquefiedBoxes& boxes, const LiquefiedChoices& 
 
   vars.c = CalcValue::Text(Fixed3(CoefficientC(k)));
   vars.pd = CalcValue::Text(Fixed3(ReliefPressure(stated.ps ? *stated.ps : P)));
-  const Checked Pd = NumericOf(vars.pd, BlameOf(Pressure));
+  // Read back as printed; a failure there names the box Pd came from.
+  const Checked Pd = NumericOf(vars.pd, stated.ps ? stops::conditions::kPs : BlameOf(Pressure));
   if (StatesPressure(conditions)) RequireFlow(stated.P0, Pd);
   vars.i = CalcValue::Text(Fixed3(PressureRatio(NumericOf(vars.po, BlameOf(Pressure)), Pd)));
   vars.fs = CalcValue::Text(FormatFixed(CriticalRatio(k).value(), kFixed2));

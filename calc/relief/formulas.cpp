@@ -31,7 +31,9 @@ Checked ReliefPressure(Checked P) {
 }
 
 Checked PressureRatio(Checked P0, Checked Pd) {
-  return P0 / Pd.Blamed(kPdZero);
+  // Pd is 0 only from the design pressure (a stated ps is positive): that names P's limit. A
+  // ratio out of range names the box Pd came from, P or ps.
+  return P0 / (Pd.value() == 0 ? Pd.Blamed(kPdZero) : Pd);
 }
 
 Checked CriticalRatio(Checked k) {

@@ -153,7 +153,8 @@ GasResults Calculate(int mediumIndex, const GasBoxes& boxes, GasVariables& vars,
   const Checked pressure =
       stated.read.ps ? *stated.read.ps : ReadBox(boxes.designPressure, kPressure);
   vars.pd = CalcValue::Text(Fixed3(ReliefPressure(pressure)));
-  const Checked Pd = NumericOf(vars.pd, kPressure);
+  // Pd is read back as the window prints it; where that fails, it names the box Pd came from.
+  const Checked Pd = NumericOf(vars.pd, stated.read.ps ? stops::conditions::kPs : kPressure);
   if (sized && StatesPressure(conditions)) RequireFlow(P0, Pd);
   vars.i = CalcValue::Text(Fixed3(PressureRatio(P0, Pd)));
   vars.Xz = static_cast<float>(mediumIndex);

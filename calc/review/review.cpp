@@ -220,6 +220,8 @@ constexpr std::string_view kGasPressure = "designPressure";
 constexpr std::string_view kGasTemperature = "designTemperature";
 constexpr std::string_view kGasDiameter = "pipeInnerDiameter";
 constexpr std::string_view kGasVelocity = "inletVelocity";
+constexpr std::string_view kKnownReliefRate = "knownReliefRate";
+constexpr std::string_view kKnownVolumeFlow = "knownVolumeFlow";
 constexpr std::string_view kSteamDensity = "steamDensity";
 constexpr std::string_view kGasCompressibility = "compressibility";
 constexpr std::string_view kGasMolarMass = "molarMass";
@@ -355,7 +357,8 @@ void OtherGasChecks(const GasVariables& vars, const GasResults& results, const O
 
 std::vector<ReviewNote> ReviewGasCalculation(int mediumIndex, const GasBoxes& boxes,
                                              const GasVariables& vars, const GasResults& results,
-                                             GasRules gasRules) {
+                                             GasRules gasRules,
+                                             const ReliefConditions& conditions) {
   Notes notes;
   const bool steam = mediumIndex == kMediumSteam;
   const bool other = mediumIndex == kMediumOtherGas;
@@ -397,18 +400,28 @@ std::vector<ReviewNote> ReviewGasCalculation(int mediumIndex, const GasBoxes& bo
   SizeRange(Plausible::Velocity, velocity, ranges);
   if (other) OtherGasRanges(boxes, vars, gas, ranges);
 
-  // Ws = 2.83×10⁻³ ρ v d²: a zero factor makes every result zero.
-  Boxes factors = {&diameter, &velocity};
-  if (steam) factors.Add(density);
-  if (other) factors.Add(gas.standardDensity);
+  // Ws = 2.83×10⁻³ ρ v d²: a zero factor makes every result zero. A stated relief rate is Ws
+  // itself (a volume flow times ρ′): the inlet pipe's boxes are not read for it.
+  const ReliefRateSource source = conditions.rateSource;
+  const Box stated =
+      source == ReliefRateSource::Calculated
+          ? Box()
+          : Box(source == ReliefRateSource::MassFlow ? kKnownReliefRate : kKnownVolumeFlow,
+                conditions.reliefRate);
+  Boxes factors =
+      source == ReliefRateSource::Calculated ? Boxes{&diameter, &velocity} : Boxes{&stated};
+  if (steam && source == ReliefRateSource::Calculated) factors.Add(density);
+  if (other && source != ReliefRateSource::MassFlow) factors.Add(gas.standardDensity);
   const ShownResults shown(*results.reliefRate, *results.dischargeArea, *results.throatDiameter);
-  if (shown.ws.value == 0) {
+  if (shown.ws.value == 0 && source == ReliefRateSource::Calculated) {
     for (const Box* box : factors) {
       if (box->value == 0) ZeroBox(*box, *results.reliefRate, notes);
     }
   }
   if (!notes.Has("zero-input")) {
-    ZeroResult(shown, ranges, factors, notes);
+    // With a stated rate, a box out of its range is no cause of Ws: the factors are named.
+    const Ranges none;
+    ZeroResult(shown, source == ReliefRateSource::Calculated ? ranges : none, factors, notes);
   }
   const bool resultNoted = notes.Has("zero-input") || notes.Has("zero-result");
 
@@ -471,8 +484,12 @@ void FactorRounded(const Box& factor, double heldF, const LiquefiedVariables& va
 std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
                                            const LiquefiedChoices& choices,
                                            const LiquefiedVariables& vars,
-                                           const LiquefiedResults& results) {
+                                           const LiquefiedResults& results,
+                                           const ReliefConditions& conditions) {
   Notes notes;
+  // A stated relief rate is Ws itself: the fire exposure's boxes are not read for it.
+  const bool statedRate = conditions.rateSource != ReliefRateSource::Calculated;
+  const Box stated = statedRate ? Box(kKnownReliefRate, conditions.reliefRate) : Box();
   const bool insulated = choices.insulation == Insulation::Adequate;
   const bool horizontal = choices.vessel == VesselType::HemisphericalHeads ||
                           choices.vessel == VesselType::EllipticalHeads;
@@ -499,7 +516,7 @@ std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
   NotWhollyNumbers(read, notes);
   // F as held, one decimal.
   const double heldF = insulated ? 0 : ParseNumber(vars.f.TextForm());
-  if (!insulated) FactorRounded(box(9), heldF, vars, notes);
+  if (!insulated && !statedRate) FactorRounded(box(9), heldF, vars, notes);
 
   // The inputs outside their plausible range.
   const double t = box(2).value;
@@ -539,17 +556,20 @@ std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
   if (!insulated) factors.Add(box(9));
   if (insulated) factors.Add(box(12));
   const ShownResults shown(results.reliefRate, results.dischargeArea, results.throatDiameter);
-  if (shown.ws.value == 0) {
+  if (shown.ws.value == 0 && !statedRate) {
     for (const Box* factor : factors) {
       if (factor->value == 0) ZeroBox(*factor, results.reliefRate, notes);
     }
   }
-  if (elliptical && box(3).value == 0) {
+  if (elliptical && box(3).value == 0 && !statedRate) {
     notes.Add("zero-input", kLiquefiedInputs[2],
               {{"form", "heads"}, {"said", IsBlank(boxes.text[2]) ? "blank" : "zero"}});
   }
   const bool hot = insulated && t >= kInsulationTemperature;
-  if (!notes.Has("zero-input") && !notes.Has("factor-rounded") && !hot) {
+  if (statedRate) {
+    const Ranges none;  // a box out of its range is no cause of a stated Ws
+    ZeroResult(shown, none, Boxes{&stated}, notes);
+  } else if (!notes.Has("zero-input") && !notes.Has("factor-rounded") && !hot) {
     factors.Add(box(8));
     ZeroResult(shown, ranges, factors, notes);
   }

@@ -38,16 +38,21 @@ std::string_view InsulationChoiceId(Insulation insulation);
 
 // Notes on a finished calculation of the gas window: the medium it ran for, its boxes as typed,
 // the module variables and the result texts it wrote. A stopped calculation gets none.
-// `density` is the formula the calculation took for the other gas (see CalculateGasRelief).
+// `density` is the formula the calculation took for the other gas (see CalculateGasRelief);
+// `conditions` those it was stated (a stated relief rate is the relief rate: the inlet pipe's
+// boxes are not its factors then).
 std::vector<ReviewNote> ReviewGasCalculation(int mediumIndex, const GasBoxes& boxes,
                                              const GasVariables& vars, const GasResults& results,
-                                             GasRules density = GasRules::Current);
+                                             GasRules density = GasRules::Current,
+                                             const ReliefConditions& conditions = {});
 
-// Notes on a finished calculation of the liquefied-gas window.
+// Notes on a finished calculation of the liquefied-gas window; with a relief rate stated in
+// `conditions`, the vessel's boxes are not the factors of Ws.
 std::vector<ReviewNote> ReviewFireExposure(const LiquefiedBoxes& boxes,
                                            const LiquefiedChoices& choices,
                                            const LiquefiedVariables& vars,
-                                           const LiquefiedResults& results);
+                                           const LiquefiedResults& results,
+                                           const ReliefConditions& conditions = {});
 
 // What a statement is made from: the window's choice, its input boxes and its result boxes.
 struct GasStatementCase {

@@ -94,7 +94,8 @@ inline Found FoundNotes(const Subject& subject) {
       GasVariables vars;
       const GasComputation done = ComputeGasCase(s.c, vars);
       const GasBoxes boxes = GasBoxesOf(done.shown);
-      Found found{ReviewGasCalculation(s.c.mediumIndex, boxes, vars, done.results, s.c.gasRules),
+      Found found{ReviewGasCalculation(s.c.mediumIndex, boxes, vars, done.results, s.c.gasRules,
+                                       s.c.conditions),
                   CaseWindow::Gas};
       for (ReviewNote& note :
            ReviewGasReliefConditions(s.c.mediumIndex, boxes, s.c.conditions, vars, done.results)) {
@@ -108,8 +109,9 @@ inline Found FoundNotes(const Subject& subject) {
       const LiquefiedComputation done = ComputeLiquefiedCase(s.c, vars);
       if (!done.results) return {{}, CaseWindow::Liquefied};
       const LiquefiedBoxes boxes = LiquefiedBoxesOf(s.c);
-      Found found{ReviewFireExposure(boxes, LiquefiedChoicesOf(s.c), vars, *done.results),
-                  CaseWindow::Liquefied};
+      Found found{
+          ReviewFireExposure(boxes, LiquefiedChoicesOf(s.c), vars, *done.results, s.c.conditions),
+          CaseWindow::Liquefied};
       for (ReviewNote& note : ReviewFireExposureConditions(boxes, s.c.conditions)) {
         found.notes.push_back(std::move(note));
       }
@@ -272,6 +274,18 @@ inline std::vector<NamedCase> Cases() {
                                                           ReliefRateSource::MassFlow;
                                                       c.conditions.reliefRate = "0.0001";
                                                     }))},
+      {"known volume flow too small to show", Computed(Gas(Air(),
+                                                           [](G& c) {
+                                                             c.conditions.rateSource =
+                                                                 ReliefRateSource::VolumeFlow;
+                                                             c.conditions.reliefRate = "0.0001";
+                                                           }))},
+      {"known rate too small, the pipe's boxes blank",
+       Computed(Gas(Air("1.0", "20", "", ""),
+                    [](G& c) {
+                      c.conditions.rateSource = ReliefRateSource::MassFlow;
+                      c.conditions.reliefRate = "0.0004";
+                    }))},
       {"liquefied known rate too small to show",
        Computed(Liquefied(Typical(),
                           [](L& c) {

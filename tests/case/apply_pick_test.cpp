@@ -106,7 +106,18 @@ TEST(ApplyPick, GasBoxesWhatIsKeptAndWhatIsLeftBlank) {
        "16.043",
        {},
        {"compressibility"},
-       "求不出甲烷在泄放状态"},
+       "设计温度t=-300℃不高于绝对零度（-273.15℃），泄放状态的温度T=t+273.15不为正：压缩系数Z未"
+       "填入"},
+      {"at absolute zero",
+       "methane",
+       OtherGas("1", "-273.15"),
+       "",
+       PickOver::BlankBoxes,
+       true,
+       "16.043",
+       {},
+       {"compressibility"},
+       "设计温度t=-273.15℃不高于绝对零度"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
