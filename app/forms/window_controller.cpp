@@ -1,11 +1,13 @@
 #include "app/forms/window_controller.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <cstddef>
 
 #include "app/forms/app_context.h"
@@ -14,6 +16,7 @@
 #include "app/session/screen_fit.h"
 #include "app/session/statement_support.h"
 #include "app/widgets/help.h"
+#include "app/widgets/keyboard.h"
 #include "app/widgets/medium_picker.h"
 #include "app/widgets/prompter.h"
 #include "app/widgets/result_box.h"
@@ -50,6 +53,43 @@ QLineEdit& BoxNamed(const QWidget& window, std::string_view control) {
   return *box;
 }
 
+QPushButton& ButtonNamed(const QWidget& window, const char* name) {
+  QPushButton* button = window.findChild<QPushButton*>(QLatin1String(name));
+  Q_ASSERT(button != nullptr);
+  return *button;
+}
+
+// A button made as wide as its caption needs (a caption with its mnemonic is longer than the one
+// the layout was drawn for): about its centre, within its frame and clear of the controls beside
+// it; where even that room is too narrow, its face steps down half a point at a time.
+void WidenToCaption(QPushButton& button) {
+  if (button.width() >= CaptionWidth(button)) return;
+  const QRect drawn = button.geometry();
+  QRect place = drawn;
+  place.setLeft(drawn.left() - (CaptionWidth(button) - drawn.width()) / 2);
+  place.setWidth(CaptionWidth(button));
+  const QWidget& frame = *button.parentWidget();
+  int left = 3, right = frame.width() - 4;  // inside the frame's border
+  for (const QWidget* beside : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QRect other = beside->geometry();
+    if (beside == &button || beside->isHidden() || other.intersects(drawn) ||
+        other.bottom() < drawn.top() || other.top() > drawn.bottom()) {
+      continue;
+    }
+    if (other.right() < drawn.left()) left = std::max(left, other.right() + 4);
+    if (other.left() > drawn.right()) right = std::min(right, other.left() - 4);
+  }
+  if (place.right() > right) place.moveRight(right);
+  if (place.left() < left) place.moveLeft(left);
+  place.setRight(std::min(place.right(), right));
+  button.setGeometry(place);
+  QFont face = button.font();
+  while (CaptionWidth(button) > place.width() && face.pointSizeF() > 8) {
+    face.setPointSizeF(face.pointSizeF() - 0.5);
+    button.setFont(face);
+  }
+}
+
 // The boxes of declared rows, in their order; an input and the labels beside it show the tool
 // tip its row makes (`filled`: the boxes the media library fills).
 template <class Case>
@@ -82,6 +122,7 @@ WindowController<Kind>::WindowController(AppContext& context, const WindowParts&
       context_(context),
       window_(parts.window),
       statementButton_(parts.statementButton),
+      mediumButton_(parts.mediumButton),
       vars_(vars),
       last_(last),
       caseOf_(std::move(caseOf)),
@@ -125,7 +166,34 @@ void WindowController<Kind>::Start(int leftTwips, int topTwips) {
   stale_ = new StaleResults(window_, results_, last_.calculated && *last_.calculated != caseOf_());
   AcceptStatements(context_, window_);
   // Every control is there by now.
+  SetUpKeyboard();
   footer_->Rescale(FitToScreen(window_, leftTwips, topTwips));
+}
+
+template <class Kind>
+void WindowController<Kind>::SetUpKeyboard() {
+  // The result boxes stay selectable and copyable with the mouse; Tab keeps to the inputs.
+  for (QLineEdit* box : results_) box->setFocusPolicy(Qt::ClickFocus);
+  OrderTabsByPlace(window_);
+  // Enter in any box computes, as the 计算 button does (the window's handler runs).
+  QPushButton& compute = ButtonNamed(window_, "Command1");
+  for (QLineEdit* box : window_.findChildren<QLineEdit*>()) {
+    if (box->window() != &window_ || qobject_cast<QComboBox*>(box->parentWidget()) != nullptr ||
+        std::find(results_.begin(), results_.end(), box) != results_.end()) {
+      continue;
+    }
+    connect(box, &QLineEdit::returnPressed, &compute, &QPushButton::click);
+  }
+  // Mnemonics, as Chinese programs mark them: Alt+J 计算, Alt+Q 清除, Alt+R the statement, Alt+L
+  // the media library (also Ctrl+L); 项目信息 and 计算书设置 have theirs in the window's layout.
+  const std::pair<QPushButton*, char> mnemonics[] = {{&compute, 'J'},
+                                                     {&ButtonNamed(window_, "Command2"), 'Q'},
+                                                     {&statementButton_, 'R'},
+                                                     {&mediumButton_, 'L'}};
+  for (const auto& [button, letter] : mnemonics) {
+    button->setText(WithMnemonic(button->text(), letter));
+    WidenToCaption(*button);
+  }
 }
 
 template <class Kind>
@@ -270,7 +338,7 @@ bool WindowController<Kind>::StatementMayBeWritten(const QString& action) {
 
 template <class Kind>
 void WindowController<Kind>::WriteStatements() {
-  if (!StatementMayBeWritten(statementButton_.text())) return;
+  if (!StatementMayBeWritten(WithoutMnemonic(statementButton_.text()))) return;
   // The window as it stands now, the module variables of the last calculation (which may have
   // been made in an earlier window of the kind); its notes, and what has changed since it.
   const Case now = caseOf_();

@@ -92,6 +92,8 @@ class WindowController final : public QObject {
  private:
   // action: what the messages name ("生成计算书", "另存计算书").
   bool StatementMayBeWritten(const QString& action);
+  // Tab in the order the controls stand, Enter computes, the buttons' mnemonics.
+  void SetUpKeyboard();
   // Whether the tag the statement is to carry may be written for the window's case as it stands:
   // a tag last written (or reopened) with other inputs asks first.
   bool TagMayBeWritten(const Case& now);
@@ -103,6 +105,7 @@ class WindowController final : public QObject {
   AppContext& context_;
   QWidget& window_;
   QPushButton& statementButton_;
+  QPushButton& mediumButton_;
   Variables& vars_;
   LastCalculation<Case>& last_;
   std::function<Case()> caseOf_;

@@ -53,20 +53,21 @@ TEST_F(Form2Test, FreshWindowShowsEveryRowWithTheStandardDensityOnTopAndFocusInT
   EXPECT_EQ(form2_->focusWidget(), combo);
 }
 
-TEST_F(Form2Test, TabVisitsTheControlsInTabOrderSkippingHiddenOnes) {
+TEST_F(Form2Test, TabVisitsTheInputsInTheOrderTheyStandSkippingHiddenOnesAndTheResults) {
   form2_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form2_.get()));
-  // After the window's own controls, the group 泄放条件 in Frame1: the source, K, P0 and ps (the
-  // known rate's box is disabled while the rate comes from the pipe).
-  EXPECT_EQ(TabOrder(21),
-            "Combo1 Text1 Text2 Text3 Text4 Text5 Text6 Text7 Text8 Command1 Command2 Command3 "
-            "Text9 Text10 Text11 Text12 Frame1 Frame1 Frame1 Frame1 Combo1");
+  // The left-hand frame top to bottom (the steam density and the standard density share a row),
+  // then the group 泄放条件 in Frame1 (the source, K, P0 and ps: the known rate's box is disabled
+  // while the rate comes from the pipe) and the buttons; the result boxes are passed over.
+  EXPECT_EQ(TabOrder(18),
+            "Combo1 Text1 Text2 Text3 Text4 Text5 Text12 Text9 Text10 Text11 Frame1 Frame1 Frame1 "
+            "Frame1 Command1 Command2 Command3 Combo1");
 
   PickMedium(kAir);
   Combo1()->setFocus();
-  EXPECT_EQ(TabOrder(16),
-            "Combo1 Text1 Text2 Text3 Text4 Text6 Text7 Text8 Command1 Command2 Command3 "
-            "Frame1 Frame1 Frame1 Frame1 Combo1");
+  EXPECT_EQ(TabOrder(13),
+            "Combo1 Text1 Text2 Text3 Text4 Frame1 Frame1 Frame1 Frame1 Command1 Command2 Command3 "
+            "Combo1");
 }
 
 struct MediumRows {

@@ -21,6 +21,8 @@ struct Placement {
   int left, top, width, height;  // twips, relative to the parent
   const char* family;
   double pointSize;
+  // A button whose caption grew by its mnemonic: as wide as the caption needs, over its place.
+  bool widened = false;
 };
 
 constexpr const char* kKai = "楷体_GB2312";
@@ -41,8 +43,8 @@ const Placement kPlacements[] = {
     {"Form2", "Text11", 2640, 6120, 1935, 400, kKai, 15},
     {"Form2", "Label23", 5160, 960, 255, 255, kKai, 12},
     {"Form2", "Text8", 2640, 1680, 1935, 400, kKai, 15},
-    {"Form2", "Command2", 2160, 7560, 1095, 495, kKai, 15},
-    {"Form2", "Command3", 3720, 7560, 1815, 495, kKai, 15},
+    {"Form2", "Command2", 2160, 7560, 1095, 495, kKai, 15, true},
+    {"Form2", "Command3", 3720, 7560, 1815, 495, kKai, 15, true},
     {"Form2", "Label14", 2760, 9120, 9255, 255, kSong, 9},
     {"Form1", "Frame1", 240, 360, 7095, 8535, kKai, 15},
     {"Form1", "Frame3", 7560, 2880, 5415, 1575, kKai, 15},
@@ -54,7 +56,7 @@ const Placement kPlacements[] = {
     {"Form1", "Option6", 3960, 960, 255, 255, kSong, 9},
     {"Form1", "Label28", 240, 960, 2535, 375, kKai, 15},
     {"Form1", "Text15", 2400, 1920, 1935, 400, kKai, 15},
-    {"Form1", "Command3", 3480, 3480, 1695, 495, kKai, 15},
+    {"Form1", "Command3", 3480, 3480, 1695, 495, kKai, 15, true},
     {"Form1", "Label32", 2760, 9120, 9255, 255, kSong, 9},
 };
 
@@ -73,8 +75,16 @@ TEST_F(GeometryTest, ControlsSitAtTheirTwipsWithTheirFonts) {
     QWidget* control = Find(window, QString::fromUtf8(p.control));
     if (!control) continue;
     const int dx = control->logicalDpiX(), dy = control->logicalDpiY();
-    EXPECT_EQ(control->geometry(), QRect(Pixels(p.left, dx), Pixels(p.top, dy), Pixels(p.width, dx),
-                                         Pixels(p.height, dy)));
+    const QRect place(Pixels(p.left, dx), Pixels(p.top, dy), Pixels(p.width, dx),
+                      Pixels(p.height, dy));
+    if (p.widened) {
+      EXPECT_TRUE(control->geometry().contains(place));
+      EXPECT_EQ(control->y(), place.y());
+      EXPECT_EQ(control->height(), place.height());
+      EXPECT_GT(control->width(), place.width());
+    } else {
+      EXPECT_EQ(control->geometry(), place);
+    }
     EXPECT_EQ(control->font().family(), QString::fromUtf8(p.family));
     EXPECT_DOUBLE_EQ(control->font().pointSizeF(), p.pointSize);
     EXPECT_EQ(control->font().weight(), QFont::Normal);
