@@ -47,6 +47,10 @@ std::string Quoted(const QString& path) {
 // QSettings reads its file when it is made, so the name comes from the settings of another
 // application of the same organisation, which lie beside it and do not exist.
 QString SettingsFile() {
+#ifdef Q_OS_WIN
+  // The registry: its path is no file's (and would be looked up as a network share).
+  if (QSettings::defaultFormat() == QSettings::NativeFormat) return {};
+#endif
   const QSettings beside(QSettings::defaultFormat(), QSettings::UserScope, kOrganisation,
                          kApplication + QStringLiteral("-settings-file"));
   const QFileInfo other(beside.fileName());

@@ -257,9 +257,13 @@ TEST(SaveFaults, WhatStandsAtTheNameIsRefusedAndUntouched) {
             (std::vector<std::string>{"dangling.docx", "existing.docx", "link.docx", "target"}));
 }
 
-// SIGKILL at random moments of batches that save statement after statement: whatever stands
-// under a final name afterwards is a whole statement.
+// SIGKILL at random moments of batches that save statement after statement, .docx and PDF:
+// whatever stands under a final name afterwards is a whole statement. 100 kills; a longer run
+// for a release takes VALDORIA_SAVE_KILLS (300).
 TEST(SaveFaults, RandomKillsLeaveOnlyWholeStatements) {
+  const int wanted = qEnvironmentVariableIsSet("VALDORIA_SAVE_KILLS")
+                         ? qEnvironmentVariableIntValue("VALDORIA_SAVE_KILLS")
+                         : 100;
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string folder = dir.filePath("statements").toStdString();
@@ -267,8 +271,9 @@ TEST(SaveFaults, RandomKillsLeaveOnlyWholeStatements) {
   const auto batchOf = [&](int round) {
     std::string input;
     for (int k = 0; k < 12; ++k) {
-      input +=
-          AirLine(folder + "/r" + std::to_string(round) + "-" + std::to_string(k) + ".docx") + "\n";
+      input += AirLine(folder + "/r" + std::to_string(round) + "-" + std::to_string(k) +
+                       (k % 3 == 2 ? ".pdf" : ".docx")) +
+               "\n";
     }
     return input;
   };
@@ -279,7 +284,7 @@ TEST(SaveFaults, RandomKillsLeaveOnlyWholeStatements) {
   const qint64 whole = std::max<qint64>(timer.elapsed(), 20);
 
   int kills = 0;
-  for (int round = 1; kills < 100 && round < 400; ++round) {
+  for (int round = 1; kills < wanted && round < 4 * wanted; ++round) {
     const QString input = dir.filePath("round.jsonl");
     {
       QFile file(input);
@@ -298,13 +303,16 @@ TEST(SaveFaults, RandomKillsLeaveOnlyWholeStatements) {
     }
     process.waitForFinished();
   }
-  EXPECT_EQ(kills, 100);
+  EXPECT_EQ(kills, wanted);
 
   std::vector<std::string> statements;
+  std::vector<std::string> pdfs;
   int temporaries = 0;
   for (const std::string& name : Entries(folder)) {
     if (name.size() > 5 && name.substr(name.size() - 5) == ".docx") {
       statements.push_back(folder + "/" + name);
+    } else if (name.size() > 4 && name.substr(name.size() - 4) == ".pdf") {
+      pdfs.push_back(folder + "/" + name);
     } else {
       ++temporaries;  // a kill between creating and publishing leaves its temporary
       EXPECT_EQ(name.substr(0, 3), ".vd") << name;
@@ -323,8 +331,14 @@ TEST(SaveFaults, RandomKillsLeaveOnlyWholeStatements) {
   const Result read = Bash(command);
   EXPECT_EQ(read.status, 0) << read.err;
   EXPECT_EQ(read.out, std::to_string(statements.size()) + "\n") << read.err;
-  std::cout << "[ INFO     ] " << kills << " kills; " << statements.size() << " whole statements, "
-            << temporaries << " stray temporaries\n";
+  // Every PDF is whole: its case verifies against its own results.
+  ASSERT_GT(pdfs.size(), 3u);
+  std::string verify = "$CALC verify";
+  for (const std::string& path : pdfs) verify += " " + Quote(path);
+  const Result verified = Bash(verify);
+  EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+  std::cout << "[ INFO     ] " << kills << " kills; " << statements.size() << " whole .docx and "
+            << pdfs.size() << " whole PDF statements, " << temporaries << " stray temporaries\n";
 
   // The next save in the folder removes every temporary the kills left, but one so new and
   // empty that its save may not have locked it yet; given time, that goes too.
