@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -94,7 +95,10 @@ QString AboutDialog::Notices() {
       "\n在 Linux 上，程序使用系统安装的 Qt、libzip 与 zlib，各按其许可证使用，版权声明见 "
       "/usr/share/doc/<软件包名>/copyright。");
 #endif
-  notices += QStringLiteral("\n\n") + ReadResource(QStringLiteral(":/about/LICENSE")).trimmed();
+  // The licence a paragraph a line, wrapped by the text area alone.
+  QString licence = ReadResource(QStringLiteral(":/about/LICENSE")).trimmed();
+  licence.replace(QRegularExpression(QStringLiteral("(?<=\\S)\n(?=\\S)")), QStringLiteral(" "));
+  notices += QStringLiteral("\n\n") + licence;
   return notices;
 }
 

@@ -26,6 +26,9 @@ endforeach()
 # it; it is installed as LICENSE.txt. UTF-8 with a byte-order mark, which Notepad and the
 # installer read as such.
 file(READ "${PROJECT_SOURCE_DIR}/LICENSE" _valdoria_license)
+# Each paragraph one line: the licence page and Notepad wrap it to their width, where the
+# file's own line breaks wrapped it a second time, raggedly.
+string(REGEX REPLACE "([^\n])\n([^\n])" "\\1 \\2" _valdoria_license "${_valdoria_license}")
 file(READ "${CMAKE_CURRENT_LIST_DIR}/license-preface.txt" _valdoria_preface)
 string(ASCII 239 187 191 _valdoria_bom)
 set(VALDORIA_LICENSE_TXT "${CMAKE_CURRENT_BINARY_DIR}/windows/LICENSE.txt")

@@ -7,9 +7,11 @@
 #  2. the installer: a silent install (/S) into another fresh prefix, its Apps entry, the
 #     installed valdoria-calc.exe's air case and statement, a statement refused by a folder
 #     that cannot be written, the installed valdoria.exe's windows under Xvfb (also at 150 %)
-#     and on small screens at every scaling, a second install over the first, the pages of
-#     the installer and of an upgrade in Wine's desktop (cancelling leaves the installed
-#     version as it was), and an uninstall that leaves nothing behind; screenshots in
+#     and on small screens at every scaling, a second install over the first keeping its
+#     choices (the desktop shortcut), the pages of the installer and of a reinstall of the same
+#     version (重新安装) in Wine's desktop (cancelling leaves the installed version as it was),
+#     and uninstalls that leave nothing behind, the silent one keeping the remembered names and
+#     the one through its pages asking about them; screenshots in
 #     build/windows/screenshots.
 # Builds first (scripts/windows/build.sh). Non-zero on any failure.
 #   scripts/windows/test.sh [suite] [installer]   only the parts named (default: both)
@@ -424,8 +426,24 @@ valdoria_wineserver -w
 check_installed "install over the installed version"
 [ "$(cd "$installed" && find . | sort)" = "$before" ] || fail "the second install changed the files: $(diff <(printf '%s\n' "$before") <(cd "$installed" && find . | sort) | head -n5)"
 
-# The installer's pages in Wine's desktop. Over the installed version it first asks whether to
-# upgrade: No leaves the installation as it was; so does Yes and then cancelling the wizard.
+# The choices made before stay: an installation whose desktop shortcut was not chosen gets
+# none from an install over it.
+valdoria_wine reg add "$apps_key" /v DesktopShortcut /d 0 /f >/dev/null 2>&1
+rm -f "$inst/drive_c/users/Public/Desktop/$product.lnk"
+valdoria_wine 'C:\setup.exe' /S || fail "setup.exe /S over an installation without a shortcut exited with $?"
+valdoria_wineserver -w
+[ ! -e "$inst/drive_c/users/Public/Desktop/$product.lnk" ] || fail "an install over the installed version chose the desktop shortcut again"
+[ "$(reg_value "$apps_key" DesktopShortcut)" = 0 ] || fail "the install over it did not keep the choice: $(reg_value "$apps_key" DesktopShortcut)"
+# ... and one whose shortcut was chosen keeps it.
+valdoria_wine reg add "$apps_key" /v DesktopShortcut /d 1 /f >/dev/null 2>&1
+valdoria_wine 'C:\setup.exe' /S || fail "setup.exe /S over an installation with a shortcut exited with $?"
+valdoria_wineserver -w
+check_installed "install over the installed version, its choices kept"
+[ "$(reg_value "$apps_key" DesktopShortcut)" = 1 ] || fail "the install over it lost the desktop shortcut's choice"
+
+# The installer's pages in Wine's desktop. Over the same version it first asks whether to install
+# it again (重新安装): No leaves the installation as it was; so does Yes and then cancelling the
+# wizard.
 start_display 1280x900
 shot=0
 page() {
@@ -453,24 +471,35 @@ run_setup() {
   [ -n "$desktop" ] || fail "no Wine desktop for the installer"
 }
 run_setup
-page upgrade-question 6
+page reinstall-question 6
+question="$(valdoria_wine "$probe" --text Valdoria setup </dev/null 2>/dev/null | tr -d '\r')"
+log "the question over the same version: ${question//$'\n'/ }"
+case "$question" in
+  *"是否重新安装？"*) ;;
+  *) fail "the same version again does not ask to reinstall: $question" ;;
+esac
+case "$question" in *升级*) fail "the same version again speaks of an upgrade: $question" ;; esac
 keys n
 settle
 check_installed "after answering No to the upgrade"
 run_setup
-page upgrade-question-again 6
+page reinstall-question-again 6
 keys y
 page welcome-over-installed
 keys Escape
 page cancel-question
 keys y
 settle
-check_installed "after cancelling the upgrade"
+check_installed "after cancelling the reinstall"
 
+# A silent uninstall (as an upgrade runs the old version's) keeps the names the program
+# remembers for its user.
+valdoria_wine reg add 'HKCU\Software\Valdoria\Valdoria' /v designer /d 张工 /f >/dev/null 2>&1
 valdoria_wine 'C:\Program Files\Valdoria\Uninstall.exe' /S || fail "Uninstall.exe /S exited with $?"
 valdoria_wineserver -w
 sleep 2
 check_removed "uninstall"
+reg_key_exists 'HKCU\Software\Valdoria' || fail "a silent uninstall removed the names the program remembers"
 
 # A first install through every page, the desktop shortcut left chosen.
 run_setup
@@ -489,11 +518,28 @@ keys Return
 page program-started 8
 settle
 check_installed "install through the pages"
-stop_display
-valdoria_wine 'C:\Program Files\Valdoria\Uninstall.exe' /S || fail "Uninstall.exe /S exited with $?"
-valdoria_wineserver -w
+# The uninstaller through its pages: it asks whether to remove the remembered names, and yes
+# removes them.
+valdoria_wine reg add 'HKCU\Software\Valdoria\Valdoria' /v designer /d 张工 /f >/dev/null 2>&1
+valdoria_wine explorer /desktop=setup,1024x768 'C:\Program Files\Valdoria\Uninstall.exe' &
+desktop="$(wait_window 'setup - Wine desktop')"
+[ -n "$desktop" ] || fail "no Wine desktop for the uninstaller"
+page uninstall-confirm 6
+keys Return
+page uninstall-names-question 6
+question="$(valdoria_wine "$probe" --text Valdoria setup </dev/null 2>/dev/null | tr -d '\r')"
+log "the uninstaller's question: ${question//$'\n'/ }"
+case "$question" in *"记住的项目信息"*) ;; *) fail "the uninstaller does not ask about the remembered names: $question" ;; esac
+keys y
+page uninstall-finished 4
+keys Return
 sleep 2
-check_removed "uninstall after the install through the pages"
+valdoria_wineserver -k >/dev/null 2>&1 || true
+valdoria_wineserver -w
+stop_display
+sleep 2
+check_removed "uninstall through its pages after the install through the pages"
+reg_key_exists 'HKCU\Software\Valdoria' && fail "yes to the uninstaller's question left HKCU\Software\Valdoria"
 
 # /D= with a folder in quotes, as cmd passes it.
 printf 'C:\\setup.exe /S /D="C:\\其他 位置\\Valdoria"\r\n' | iconv -f UTF-8 -t GBK >"$inst/drive_c/quoted.bat"

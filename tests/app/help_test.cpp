@@ -166,8 +166,11 @@ TEST_F(HelpTest, TheAboutBoxShowsTheVersionTheLicenceAndTheNotices) {
         << heading.toStdString();
     const QString notices =
         Find<QPlainTextEdit>(dialog, QStringLiteral("AboutNotices"))->toPlainText();
-    for (const char* part : {"MIT License", "Permission is hereby granted", "Qt 6", "LGPL-3.0",
-                             "libzip", "zlib", "nlohmann/json"}) {
+    // The licence laid out as paragraphs: its lines joined within a paragraph.
+    for (const char* part : {"MIT License",
+                             "Permission is hereby granted, free of charge, to any person "
+                             "obtaining a copy of this software",
+                             "Qt 6", "LGPL-3.0", "libzip", "zlib", "nlohmann/json"}) {
       EXPECT_TRUE(notices.contains(QString::fromUtf8(part))) << part;
     }
     dialog->close();
