@@ -62,18 +62,16 @@ void OpenUserGuide(Prompter& prompter, QWidget& window, const QString& programFo
   if (guide.isEmpty()) {
     prompter.ShowMessage(
         &window, title,
-        KeepPathsWhole(
-            QStringLiteral("找不到用户指南。它应随程序安装在“%1”。请重新安装 %2。")
-                .arg(QDir::toNativeSeparators(InstalledGuide(programFolder)), kProgramName)));
+        QStringLiteral("找不到用户指南。它应随程序安装在“%1”。请重新安装 %2。")
+            .arg(QDir::toNativeSeparators(InstalledGuide(programFolder)), kProgramName));
     return;
   }
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(guide))) {
     const QFileInfo file(guide);
-    prompter.ShowMessage(
-        &window, title,
-        KeepPathsWhole(QStringLiteral("没有找到能打开网页的程序。用户指南是文件夹"
-                                      "“%1”中的“%2”，请用浏览器打开它。")
-                           .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName())));
+    prompter.ShowMessage(&window, title,
+                         QStringLiteral("没有找到能打开网页的程序。用户指南是文件夹"
+                                        "“%1”中的“%2”，请用浏览器打开它。")
+                             .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName()));
   }
 }
 
@@ -145,6 +143,7 @@ QToolButton& AddHelp(QWidget& window, Prompter& prompter, QWidget& frame,
   });
 
   auto* menu = new QMenu(&window);
+  menu->setFont(rowStart.font());  // as large as the buttons' texts
   menu->addAction(guide);
   menu->addAction(about);
   menu->setToolTipsVisible(true);

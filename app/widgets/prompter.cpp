@@ -61,7 +61,7 @@ bool IsSeparator(QChar c) {
 int Columns(const QString& text) {
   int columns = 0;
   for (const QChar c : text) {
-    if (c.isLowSurrogate()) continue;
+    if (c.isLowSurrogate() || c == QChar(0x2060) || c == QChar(0x200B)) continue;  // invisible
     columns += c.unicode() >= 0x2E80 ? 2 : 1;
   }
   return columns;
@@ -83,7 +83,7 @@ QString ShortenPath(const QString& path, int columns) {
   qsizetype root = 0;
   while (root + 1 < pieces.size() && pieces[root].size() == 1) ++root;
   if (root + 1 < pieces.size() && pieces[root].endsWith(QLatin1String(":\\"))) ++root;
-  if (root == 2 && pieces.size() > 3) ++root;  // a share's server
+  if (root == 2 && pieces.size() > 3) ++root;    // a share's server
   if (root == 0 && pieces.size() > 1) root = 1;  // a relative path keeps its first folder
   const QString ellipsis = QStringLiteral("…") + pieces.front().back();
   for (const qsizetype head : {root + 1, root}) {

@@ -140,14 +140,17 @@ TEST_F(HelpTest, AMissingGuideSaysWhereItBelongs) {
   EXPECT_TRUE(browser_.opened.empty());
   ASSERT_EQ(Messages(), 1u);
   const QString text = prompter_.prompts().back().text;
-  EXPECT_TRUE(text.startsWith(QStringLiteral("找不到用户指南"))) << text.toStdString();
-  // The path, unbroken by the joiners that keep it whole in a message box.
-  QString shown = text;
-  shown.remove(QChar(0x2060));
+  // Where this system's installation puts it.
   const QStringList candidates = UserGuideCandidates(empty.path());
-  EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(candidates.front())) ||
-              shown.contains(QDir::toNativeSeparators(candidates.back())))
-      << text.toStdString();
+#ifdef _WIN32
+  const QString installed = candidates.front();
+#else
+  const QString installed = candidates.back();
+#endif
+  EXPECT_EQ(text.toStdString(),
+            QStringLiteral("找不到用户指南。它应随程序安装在“%1”。请重新安装 Valdoria软件V2.0。")
+                .arg(QDir::toNativeSeparators(installed))
+                .toStdString());
 }
 
 TEST_F(HelpTest, TheAboutBoxShowsTheVersionTheLicenceAndTheNotices) {

@@ -45,6 +45,7 @@
 #include "app/session/fonts.h"
 #include "app/session/settings.h"
 #include "app/session/statement_support.h"
+#include "app/widgets/help.h"
 #include "app/widgets/medium_picker.h"
 #include "app/widgets/project_dialog.h"
 #include "app/widgets/prompter.h"
@@ -141,6 +142,14 @@ class Stage {
         window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height() + 60));
     QToolTip::hideText();
     return saved;
+  }
+
+  // The screen where the window is, popups over it included.
+  bool GrabScreen(QWidget* window) {
+    QTest::qWait(200);
+    const QRect frame = window->frameGeometry();
+    return Saved(
+        window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()));
   }
 
   // Runs `open`, which shows a modal message box, grabs the box and closes it with `button`.
@@ -753,6 +762,57 @@ const Scene kScenes[] = {
        return ok;
      },
      "statement-controls/form1-valve.png"},
+
+    // Help: the 帮助 menu, the About box, the tool tips the declarations make, a missing guide.
+    {"help/form2-help-menu", "Form2 with the 帮助 menu open", Prompts::None,
+     [](Stage& s) {
+       auto* help = Find<QToolButton>(s.form2(), "helpButton");
+       bool ok = false;
+       QTimer::singleShot(400, [&] {
+         ok = s.GrabScreen(s.form2());
+         help->menu()->close();
+       });
+       help->showMenu();
+       return ok;
+     },
+     "help/form2-help-menu.png"},
+    {"help/about", "the About box", Prompts::None,
+     [](Stage& s) {
+       AboutDialog about(s.form2());
+       about.show();
+       return s.Grab(&about);
+     },
+     "help/about.png"},
+    {"help/form2-pressure-tooltip", "Form2 with P's tooltip", Prompts::None,
+     [](Stage& s) {
+       s.form2()->PickMedium(kOtherGas);
+       return s.GrabWithTooltip(s.form2(), Find<QLineEdit>(s.form2(), "Text1"));
+     },
+     "help/form2-pressure-tooltip.png"},
+    {"help/form2-molar-mass-tooltip", "Form2 with M's tooltip", Prompts::None,
+     [](Stage& s) {
+       s.form2()->PickMedium(kOtherGas);
+       return s.GrabWithTooltip(s.form2(), Find<QLineEdit>(s.form2(), "Text10"));
+     },
+     "help/form2-molar-mass-tooltip.png"},
+    {"help/form1-factor-tooltip", "Form1 with F's tooltip", Prompts::None,
+     [](Stage& s) {
+       s.form2()->PickMedium(kLiquefied);
+       return s.GrabWithTooltip(s.form1(), Find<QLineEdit>(s.form1(), "Text9"));
+     },
+     "help/form1-factor-tooltip.png"},
+    {"help/form3-viscosity-tooltip", "Form3 with μ's tooltip", Prompts::None,
+     [](Stage& s) {
+       s.form2()->PickMedium(kLiquid);
+       return s.GrabWithTooltip(s.form3(), Find<QLineEdit>(s.form3(), "Text5"));
+     },
+     "help/form3-viscosity-tooltip.png"},
+    {"help/missing-guide", "the message of a missing guide", Prompts::Boxes,
+     [](Stage& s) {
+       return s.GrabMessage(
+           [&] { OpenUserGuide(s.prompter(), *s.form2(), QStringLiteral("/opt/valdoria/bin")); });
+     },
+     "help/missing-guide.png"},
 };
 
 bool Chosen(const Scene& scene, const std::vector<QString>& names) {
