@@ -6,7 +6,11 @@
 #     with the same command of VALDORIA_BASELINE (another valdoria-calc) when it is set, and
 #     prints the medians, statements a second and the ratio;
 #   - counts the instructions a statement with callgrind on the first 200 (repeatable on a busy
-#     machine), for both.
+#     machine), for both;
+#   - times, interleaved with it on the same core, two floors of reading the same files:
+#     bench/inflate_parts (every entry of each file inflated with libzip alone, the files read
+#     into memory as verify reads them) and bench/docx_paragraphs.py (python-docx merely
+#     reading each file's paragraphs, Debian's /usr/bin/python3).
 # The statements are written by this build's valdoria-calc; the baseline verifies the same files.
 #
 # usage: bench/verify.sh
@@ -26,7 +30,7 @@ jobs=${BUILD_JOBS:-4}
 
 echo "building (Release) in $build ..." >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVALDORIA_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "$jobs" --target valdoria-calc >/dev/null
+cmake --build "$build" --parallel "$jobs" --target valdoria-calc inflate_parts >/dev/null
 calc=$build/cli/valdoria-calc
 if [ -n "$baseline" ] && [ ! -x "$baseline" ]; then
   echo "VALDORIA_BASELINE is no program: $baseline" >&2
@@ -74,12 +78,25 @@ seconds() {
 }
 
 load_before=$(load)
-# One run each first, so that both find the files in the page cache.
+# Seconds a floor takes over every file on the same core.
+floor_seconds() {
+  local start end
+  start=$(date +%s.%N)
+  taskset -c "$cpu" "$@" "${files[@]}" >/dev/null
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l
+}
+inflate=$build/bench/inflate_parts
+# One run each first, so that all find the files in the page cache.
 seconds "$calc" "$work/verdicts.new" >/dev/null
 [ -z "$baseline" ] || seconds "$baseline" "$work/verdicts.base" >/dev/null
+floor_seconds "$inflate" >/dev/null
+floor_seconds /usr/bin/python3 bench/docx_paragraphs.py >/dev/null
 for _ in $(seq "$runs"); do
   seconds "$calc" "$work/verdicts.new" >>"$work/time.new"
   [ -z "$baseline" ] || seconds "$baseline" "$work/verdicts.base" >>"$work/time.base"
+  floor_seconds "$inflate" >>"$work/time.inflate"
+  floor_seconds /usr/bin/python3 bench/docx_paragraphs.py >>"$work/time.python"
 done
 if [ -n "$baseline" ] && ! cmp -s "$work/verdicts.new" "$work/verdicts.base"; then
   echo "the two give different verdicts" >&2
@@ -108,4 +125,12 @@ if [ -n "$baseline" ]; then
   printf 'baseline / this: %.2f in time, %.2f in instructions\n' \
     "$(echo "$median_base / $median_new" | bc -l)" "$(echo "$refs_base / $refs_new" | bc -l)"
 fi
+median_inflate=$(median <"$work/time.inflate")
+median_python=$(median <"$work/time.python")
+printf 'against inflating every part (libzip alone): %.3f s, this %.2fx its time (target <= 1.6x: %s)\n' \
+  "$median_inflate" "$(echo "$median_new / $median_inflate" | bc -l)" \
+  "$(echo "$median_new <= 1.6 * $median_inflate" | bc -l | sed 's/1/met/; s/0/MISSED/')"
+printf 'against python-docx reading the paragraphs: %.3f s, %.2fx this time (target >= 5x: %s)\n' \
+  "$median_python" "$(echo "$median_python / $median_new" | bc -l)" \
+  "$(echo "$median_python >= 5 * $median_new" | bc -l | sed 's/1/met/; s/0/MISSED/')"
 echo "runs (s): this $(tr '\n' ' ' <"$work/time.new")${baseline:+; baseline $(tr '\n' ' ' <"$work/time.base")}"
