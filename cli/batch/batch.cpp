@@ -132,7 +132,7 @@ struct Statement {
 struct Block {
   std::string input;
   std::vector<Line> lines;
-  std::size_t reportLines = 0;        // lines that name "report"
+  std::size_t reportLines = 0;        // lines that name "report" (see RunBatch)
   std::string output;                 // the answers, each with its line feed, in line order
   std::vector<std::size_t> ends;      // for each line, where its answer ends in output
   std::vector<Statement> statements;  // in line order; each answer is missing from output
@@ -499,7 +499,12 @@ int RunBatch(ByteSource& in, ByteSink& out, const BatchSettings& settings) {
     Block& block = *current;
     block.lines.push_back({number, block.input.size(), tooLong ? 0 : text.size(), tooLong});
     if (!tooLong) block.input.append(text);
-    if (!tooLong && text.find("\"report\"") != std::string_view::npos) ++block.reportLines;
+    // Only a block whose first line names "report" is looked at further, so that a batch
+    // without statements does not pay a search of every line.
+    if (!tooLong && (block.lines.size() == 1 || block.reportLines > 0) &&
+        text.find("\"report\"") != std::string_view::npos) {
+      ++block.reportLines;
+    }
     if (block.lines.size() >= kBlockLines || block.input.size() >= kBlockBytes ||
         block.reportLines >= kBlockStatements) {
       submit();
