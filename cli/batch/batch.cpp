@@ -71,21 +71,30 @@ bool AnswerOutcome(std::string& out, long number, const CaseOutcome& outcome) {
 
 // Appends the answer line of a case, computed now; false when it counts against the exit
 // status.
-bool AnswerCase(std::string& out, long number, const CaseFields& fields,
-                StatementTarget* statement = nullptr, CaseOutcome* kept = nullptr) {
-  CaseOutcome outcome;
+bool AnswerCase(std::string& out, long number, const CaseFields& fields) {
   try {
-    outcome = RunCase(fields, statement);
+    const CaseOutcome outcome = RunCase(fields);
+    AppendJson(out, outcome, number);
+    out.push_back('\n');
+    return outcome.computed && !(outcome.reportRequested && !outcome.reportSaved);
   } catch (const std::exception& error) {
     AppendErrorJson(out, number, error.what());
     out.push_back('\n');
     return false;
   }
-  if (kept != nullptr) {
-    *kept = std::move(outcome);
-    return true;
+}
+
+// The outcome of a case whose statement goes to `statement`; nullopt when the case is no case
+// (UsageError), whose answer is then appended.
+std::optional<CaseOutcome> ComputeCase(std::string& out, long number, const CaseFields& fields,
+                                       StatementTarget& statement) {
+  try {
+    return RunCase(fields, &statement);
+  } catch (const std::exception& error) {
+    AppendErrorJson(out, number, error.what());
+    out.push_back('\n');
+    return std::nullopt;
   }
-  return AnswerOutcome(out, number, outcome);
 }
 
 // A statement made on a job: the finished file's bytes, kept for the writer to save.
@@ -176,15 +185,16 @@ void Compute(Block& block, const BatchSettings& settings) {
                 continue;
               }
               HeldStatement held(fields.options.Text(kReportOption));
-              CaseOutcome outcome;
-              if (!AnswerCase(block.output, line.number, fields, &held, &outcome)) {
+              std::optional<CaseOutcome> outcome =
+                  ComputeCase(block.output, line.number, fields, held);
+              if (!outcome) {
                 block.failed = true;
               } else if (held.held()) {
                 block.statements.push_back({i, CaseFields{}, std::move(outcome),
                                             std::move(held.path()), std::move(held.bytes())});
                 block.ends.push_back(block.output.size());
                 continue;
-              } else if (!AnswerOutcome(block.output, line.number, outcome)) {
+              } else if (!AnswerOutcome(block.output, line.number, *outcome)) {
                 // Nothing to save: the calculation stopped, or a step before the save failed.
                 block.failed = true;
               }
