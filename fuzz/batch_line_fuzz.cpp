@@ -63,7 +63,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((control & 0x80) != 0) settings.lineLimit = 64;
   MemorySource source(input, 1 + (control & 0x3F), (control & 0x40) != 0);
   StringSink sink;
-  const int status = valdoria::cli::RunBatch(source, sink, settings);
+  int status = 0;
+  try {
+    status = valdoria::cli::RunBatch(source, sink, settings);
+  } catch (const valdoria::cli::InputError&) {
+    // A file in UTF-16 or UTF-32 is refused as a whole, before any answer: the first line that
+    // is not blank starts with a UTF-16 byte order mark or holds a zero byte.
+    std::string_view first;
+    for (std::size_t start = 0; start < input.size();) {
+      const std::size_t feed = std::min(input.find('\n', start), input.size());
+      first = input.substr(start, feed - start);
+      if (first.size() > settings.lineLimit || !Blank(first)) break;
+      start = feed + 1;
+    }
+    const std::string_view mark = first.substr(0, 2);
+    const bool wide =
+        first.find('\0') != std::string_view::npos || mark == "\xFF\xFE" || mark == "\xFE\xFF";
+    if (first.size() > settings.lineLimit || !wide || !sink.out.empty()) {
+      Broken("only a file in UTF-16 or UTF-32 is refused as a whole, with nothing answered", whole,
+             sink.out.substr(0, 200));
+    }
+    return 0;
+  }
 
   // The lines an independent split finds, and which of them must be errors.
   struct Expected {

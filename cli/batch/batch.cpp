@@ -497,10 +497,12 @@ int RunBatch(ByteSource& in, ByteSink& out, const BatchSettings& settings) {
       continue;
     }
     const bool tooLong = kind == LineReader::Kind::kTooLong;
-    if (!encodingChecked && !tooLong) {
-      // Said once for the file, not as a NUL byte on every line.
+    if (!encodingChecked) {
+      // The first line that is not blank tells; said once for the file, not as a NUL byte on
+      // every line.
       encodingChecked = true;
-      if (const std::string_view encoding = WideEncoding(text); !encoding.empty()) {
+      if (const std::string_view encoding = tooLong ? std::string_view() : WideEncoding(text);
+          !encoding.empty()) {
         const std::string name(encoding);
         throw InputError(Say("the batch file is " + name + "; save it as UTF-8",
                              "批处理文件是" + name + "编码，请存为UTF-8"));
