@@ -26,6 +26,8 @@ struct AppliedPick {
   // The ids of the boxes the pick is for that are left blank, filled neither by the pick nor
   // typed ("compressibility"): `message` says why.
   std::vector<std::string_view> blank;
+  // The fill's waitsFor: the relief state it still waits for, as a sentence (empty when none).
+  std::string waitsFor;
 };
 
 // Why a calculation after a pick stopped: the pick's own sentence when the calculation stopped
@@ -33,14 +35,15 @@ struct AppliedPick {
 // in the words of the window.
 std::string StopReason(const AppliedPick& pick, const CalcError& stopped, CaseWindow window);
 
-// Applies a pick of `s` to `c`, filled for the case's own state (P, t). Nothing changes when
-// the pick can fill nothing (P or t not a number): applied is false and the message asks for
-// them.
+// Applies a pick of `s` to `c`, filled for the case's own state (P, t). Without that state (P or
+// t not a number) it fills what needs none (M, k, ρ′) and `waitsFor` asks for the rest; nothing
+// changes when it can fill nothing.
 template <class Kind>
 AppliedPick ApplyPick(typename Kind::Case& c, const Substance& s, PickOver over) {
   const SubstanceFill fill = Kind::Fill(s, c);
   AppliedPick done;
   done.message = fill.message;
+  done.waitsFor = fill.waitsFor;
   if (fill.boxes.empty()) return done;
   SubstancePick pick{std::string(s.key), {}, {}};
   for (const NamedText& filled : fill.boxes) {

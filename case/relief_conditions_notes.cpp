@@ -36,8 +36,8 @@ void AddChangedConditionNotes(const ReliefConditions& then, const ReliefConditio
   // The rate's text counts only where a known rate is used.
   if (then.rateSource != ReliefRateSource::Calculated ||
       now.rateSource != ReliefRateSource::Calculated) {
-    Changed(now.rateSource == ReliefRateSource::VolumeFlow ? "knownVolumeFlow" : "knownReliefRate", "typed",
-            then.reliefRate, now.reliefRate, notes);
+    Changed(now.rateSource == ReliefRateSource::VolumeFlow ? "knownVolumeFlow" : "knownReliefRate",
+            "typed", then.reliefRate, now.reliefRate, notes);
   }
   Changed("dischargeCoefficient", "typed", then.dischargeCoefficient, now.dischargeCoefficient,
           notes);

@@ -77,7 +77,8 @@ SubstanceFill GasSubstanceFill(const Substance& s, std::string_view designPressu
   const std::optional<double> pd = ReliefPressure(source.text);
   const std::optional<double> t = StrictNumber(designTemperature);
   if (!pd || !t) {
-    fill.message =
+    // M, k and ρ′ need no state: they go in at once; Z follows when the state is typed.
+    fill.waitsFor =
         source.setPressure
             ? "请先填写整定压力ps和设计温度t：压缩系数Z按泄放状态（Pd=1.1ps+0.1，T=t+273.15）"
               "计算，" +
@@ -85,6 +86,16 @@ SubstanceFill GasSubstanceFill(const Substance& s, std::string_view designPressu
             : "请先填写设计压力P和设计温度t：压缩系数Z按泄放状态（Pd=1.1P+0.1，T=t+273.15）"
               "计算，" +
                   Name(s) + "的物性尚未填入。";
+    fill.boxes = {{"Text10", FormatFixed(s.m, "##0.000")},
+                  {"Text11", FormatFixed(AdiabaticExponent(s), "##0.000")},
+                  {"Text12", FormatFixed(StandardDensity(s), "##0.000")}};
+    fill.message =
+        "已填入" + Name(s) + "的M、k和ρ′。" +
+        (source.setPressure
+             ? "压缩系数Z按泄放状态（Pd=1.1ps+0.1，T=t+273.15）计算：请填写整定压力ps和设计温度t，"
+               "填好后Z即填入。"
+             : "压缩系数Z按泄放状态（Pd=1.1P+0.1，T=t+273.15）计算：请填写设计压力P和设计温度t，"
+               "填好后Z即填入。");
     return fill;
   }
   const GasFill gas = FillGas(s, *pd, *t + kCelsiusZero);
@@ -122,12 +133,22 @@ SubstanceFill LiquefiedSubstanceFill(const Substance& s, std::string_view design
   const ReliefSource source = ReliefSourceOf(designPressure, setPressure);
   const std::optional<double> pd = ReliefPressure(source.text);
   if (!pd) {
-    fill.message =
+    // M and k need no state: they go in at once; Z and q follow when the pressure is typed.
+    fill.waitsFor =
         source.setPressure
             ? "请先填写整定压力ps：压缩系数Z和汽化潜热q取泄放压力Pd=1.1ps+0.1下的饱和状态，" +
                   Name(s) + "的物性尚未填入。"
             : "请先填写设计压力P：压缩系数Z和汽化潜热q取泄放压力Pd=1.1P+0.1下的饱和状态，" +
                   Name(s) + "的物性尚未填入。";
+    fill.boxes = {{"Text5", FormatFixed(s.m, "##0.000")},
+                  {"Text6", FormatFixed(AdiabaticExponent(s), "##0.000")}};
+    fill.message =
+        "已填入" + Name(s) + "的M和k。" +
+        (source.setPressure
+             ? "压缩系数Z和汽化潜热q取泄放压力Pd=1.1ps+0.1下的饱和状态：请填写整定压力ps，"
+               "填好后Z和q即填入。"
+             : "压缩系数Z和汽化潜热q取泄放压力Pd=1.1P+0.1下的饱和状态：请填写设计压力P，"
+               "填好后Z和q即填入。");
     return fill;
   }
   if (const std::optional<LiquefiedFill> liquid = FillLiquefied(s, *pd)) {

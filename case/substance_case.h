@@ -28,11 +28,14 @@ const Substance* PickedSubstance(const SubstancePick& pick);
 struct SubstanceFill {
   std::vector<NamedText> boxes;
   std::string message;
+  // While the relief state is not typed: what the fill waits for, as a sentence that asks for it
+  // (a window fills the rest once it is typed; a command line has nothing more to wait for).
+  std::string waitsFor;
 };
 // The gas window's other-gas boxes: Text10 M, Text11 k, Text12 ρ' = M/22.414 and Text9 Z at the
 // relief state the calculation takes, Pd = 1.1ps + 0.1 from the set pressure's text when it is
 // stated (not blank), else Pd = 1.1P + 0.1 from the P text, and T = t + 273.15 from the t text.
-// Nothing is filled, and the message asks for them, when that pressure or t is not a number.
+// When that pressure or t is not a number, M, k and ρ' are filled and Z waits for them.
 SubstanceFill GasSubstanceFill(const Substance& substance, std::string_view designPressure,
                                std::string_view designTemperature,
                                std::string_view setPressure = {});

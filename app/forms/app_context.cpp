@@ -27,11 +27,13 @@ AppContext::~AppContext() {
 }
 
 void AppContext::SetGasWindow(Form2* form2, QWidget* widget, WindowForCase<GasCase>* cases,
-                              std::function<void(int entry)> pickEntry) {
+                              std::function<void(int entry)> pickEntry,
+                              std::function<void()> returned) {
   gasWindow_ = form2;
   gasWidget_ = widget;
   gasCases_ = cases;
   pickEntry_ = std::move(pickEntry);
+  returned_ = std::move(returned);
 }
 
 template <class Kind>
@@ -78,7 +80,10 @@ void AppContext::OnSwitchedWindowClosed(QWidget* closing) {
   ForEachSwitched([&](auto& each) {
     if (each.window && each.window.data() == closing) each.window = nullptr;
   });
-  if (gasWidget_) gasWidget_->show();
+  if (gasWidget_) {
+    gasWidget_->show();
+    if (returned_) returned_();
+  }
 }
 
 void AppContext::EndProgram() {

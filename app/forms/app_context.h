@@ -75,8 +75,9 @@ class AppContext {
   // The gas window, shown again when a switched window closes; Form2 registers itself as the
   // window, the widget and the window a gas case opens in, with the pick of an entry in its
   // list as the user makes it.
+  // `returned` runs when a switched window's close has shown it again.
   void SetGasWindow(Form2* form2, QWidget* widget, WindowForCase<GasCase>* cases,
-                    std::function<void(int entry)> pickEntry);
+                    std::function<void(int entry)> pickEntry, std::function<void()> returned = {});
   Form2* gasWindow() const { return gasWidget_ ? gasWindow_ : nullptr; }
 
   // The window of a switched kind if it exists, else nullptr.
@@ -143,6 +144,7 @@ class AppContext {
   QPointer<QWidget> gasWidget_;
   WindowForCase<GasCase>* gasCases_ = nullptr;
   std::function<void(int)> pickEntry_;
+  std::function<void()> returned_;
   bool endingProgram_ = false;
   QObject settingsMessages_;  // the context of the settings' messages waiting to be shown
 };

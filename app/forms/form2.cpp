@@ -78,7 +78,8 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
   ConnectControls();
   controller_->Start(kLeftTwips, kTopTwips);
   Combo1->setFocus();
-  context_.SetGasWindow(this, this, this, [this](int entry) { PickMedium(entry); });
+  context_.SetGasWindow(
+      this, this, this, [this](int entry) { PickMedium(entry); }, [this] { ShowGasEntryAgain(); });
 }
 
 const std::vector<CaseNote>& Form2::notes() const {
@@ -118,9 +119,20 @@ void Form2::ShowMediumRows(int mediumIndex) {
   CommandMedium->setVisible(filledShown);
 }
 
+void Form2::ShowGasEntryAgain() {
+  // Back from a window of the list's later entries: the list shows this window's medium, the
+  // gas picked before the switch (none when there was none), not the entry that switched away.
+  if (MediumIndex() >= kMediumAir && MediumIndex() < kMediumLiquefied) return;
+  Combo1->setCurrentIndex(lastGasEntry_);
+  if (lastGasEntry_ < 0) Combo1->setEditText(QString());
+  vars_.Xz = static_cast<float>(MediumIndex());
+  ShowMediumRows(MediumIndex());
+}
+
 void Form2::onCombo1Clicked() {
   vars_.Xz = static_cast<float>(MediumIndex());
   const int mediumIndex = static_cast<int>(vars_.Xz);
+  if (mediumIndex >= kMediumAir && mediumIndex < kMediumLiquefied) lastGasEntry_ = mediumIndex;
   // 液化气体 and the entries after it switch to their windows.
   if (context_.ShowListEntry(mediumIndex)) {
     hide();

@@ -55,6 +55,7 @@ class Form2 : public QWidget, public WindowForCase<GasCase>, private Ui::Form2 {
  private:
   void ConnectControls();
   void ShowMediumRows(int mediumIndex);
+  void ShowGasEntryAgain();
 
   void onCombo1Clicked();
   void onCommand1Clicked();
@@ -65,6 +66,7 @@ class Form2 : public QWidget, public WindowForCase<GasCase>, private Ui::Form2 {
   GasVariables vars_;                 // the module variables, Xz included
   LastCalculation<GasCase> last_;     // what the last finished calculation read and showed
   FilledSteamDensity filledDensity_;  // the steam density 计算 filled in
+  int lastGasEntry_ = -1;             // the list's last gas entry picked, −1 before any
   // 计算, 清除, the statement button and the parts every window has: the footer Label14 (the
   // credit line, or the notes), the safety net, 泄放条件, CommandMedium beside the other gas's
   // boxes, 项目信息…, the 计算书 menu, the valve label.

@@ -16,8 +16,10 @@ void SwitchedWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (!context_.prompter().AskYesNo(this, QStringLiteral("退出程序"),
-                                    QStringLiteral("确实要退出程序吗？"))) {
+  // Closing this window ends nothing: it goes back to the gas window, and what it holds goes.
+  if (!context_.prompter().AskYesNo(
+          this, QStringLiteral("返回气体窗口"),
+          QStringLiteral("关闭本窗口，返回气体窗口吗？\n本窗口中填写的数据不保留。"))) {
     event->ignore();
     return;
   }

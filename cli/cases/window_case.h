@@ -89,6 +89,11 @@ Chosen<typename Command::Kind> CaseOfOptions(const OptionMap& options) {
       setPressureStops =
           ps.find_first_not_of(" \t\r\n") != std::string::npos && (!value || !(*value > 0));
     }
+    // The command line has no later typing to wait for: a pick without its relief state is
+    // the usage error it always was.
+    if (!setPressureStops && !chosen.pick.waitsFor.empty()) {
+      throw UsageError("--substance：" + chosen.pick.waitsFor);
+    }
     if (!chosen.pick.applied && !setPressureStops) {
       throw UsageError("--substance：" + chosen.pick.message);
     }

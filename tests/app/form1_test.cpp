@@ -186,8 +186,9 @@ TEST_F(Form1Test, NoToTheCloseQuestionChangesNothing) {
   EXPECT_FALSE(form1_->close());
 
   ASSERT_EQ(prompter_.prompts().size(), 1u);
-  EXPECT_EQ(prompter_.prompts()[0].title, QStringLiteral("退出程序"));
-  EXPECT_EQ(prompter_.prompts()[0].text, QStringLiteral("确实要退出程序吗？"));
+  EXPECT_EQ(prompter_.prompts()[0].title, QStringLiteral("返回气体窗口"));
+  EXPECT_EQ(prompter_.prompts()[0].text,
+            QStringLiteral("关闭本窗口，返回气体窗口吗？\n本窗口中填写的数据不保留。"));
   EXPECT_EQ(context_.window<LiquefiedWindowKind>(), form1_);
   EXPECT_TRUE(form1_->isVisible());
   EXPECT_FALSE(form2_->isVisible());
@@ -221,13 +222,33 @@ TEST_F(SwitchTest, YesToForm1sCloseQuestionShowsForm2AsItWasAndDestroysForm1) {
   EXPECT_TRUE(first.isNull()) << "a confirmed close destroys Form1";
   EXPECT_EQ(context_.window<LiquefiedWindowKind>(), nullptr);
   EXPECT_TRUE(form2_->isVisible());
-  EXPECT_EQ(Combo1()->currentText(), QStringLiteral("液化气体"));
+  // The list shows the gas it showed before the switch, with its rows.
+  EXPECT_EQ(Combo1()->currentText(), QStringLiteral("空气"));
+  EXPECT_EQ(form2_->MediumIndex(), kAir);
+  EXPECT_EQ(form2_->variables().Xz, kAir);
   EXPECT_EQ(F2<QLineEdit>("Text1")->text(), QStringLiteral("1.0"));
   EXPECT_EQ(F2<QLineEdit>("Text6")->text(), QStringLiteral("1534.249"));
   EXPECT_EQ(F2<QLineEdit>("Text7")->text(), QStringLiteral("231.206"));
   EXPECT_EQ(F2<QLineEdit>("Text8")->text(), QStringLiteral("17.162"));
   EXPECT_EQ(F2<QLineEdit>("Text11")->text(), QStringLiteral("hidden k"));
-  for (const char* name : {"Text9", "Text10", "Text11", "Text12"}) EXPECT_TRUE(Shown(F2(name)));
+  for (const char* name : {"Text9", "Text10", "Text11", "Text12"}) EXPECT_FALSE(Shown(F2(name)));
+}
+
+// With no gas picked before the switch, the list is empty again after it.
+TEST_F(SwitchTest, BackWithoutAGasPickedBeforeTheListIsEmpty) {
+  for (int entry : {kLiquefied, kLiquid}) {
+    PickMedium(entry);
+    QWidget* shown = entry == kLiquefied
+                         ? static_cast<QWidget*>(context_.window<LiquefiedWindowKind>())
+                         : context_.window<LiquidWindowKind>();
+    ASSERT_NE(shown, nullptr);
+    prompter_.QueueAnswer(true);
+    ASSERT_TRUE(shown->close());
+    ProcessDeferredDeletes();
+    EXPECT_TRUE(form2_->isVisible());
+    EXPECT_EQ(Combo1()->currentText(), QString()) << entry;
+    EXPECT_EQ(form2_->MediumIndex(), -1) << entry;
+  }
 }
 
 TEST_F(SwitchTest, AtMostOneWindowIsVisibleThroughEverySwitch) {

@@ -141,7 +141,7 @@ TEST_F(Form3SwitchTest, YesToForm3sCloseQuestionShowsForm2AndDestroysForm3NoKeep
   EXPECT_TRUE(form3.isNull()) << "a confirmed close destroys Form3";
   EXPECT_EQ(context_.window<LiquidWindowKind>(), nullptr);
   EXPECT_TRUE(form2_->isVisible());
-  EXPECT_EQ(Combo1()->currentText(), QStringLiteral("液体"));
+  EXPECT_EQ(Combo1()->currentText(), QString()) << "no gas was picked before the switch";
 
   // The next pick makes a fresh one.
   ASSERT_NE(OpenForm3(), nullptr);

@@ -79,14 +79,25 @@ TEST_F(MediumPickerTest, TheButtonStandsBesideTheOtherGasBoxesOnly) {
   EXPECT_FALSE(Shown(F2("CommandMedium")));
 }
 
-TEST_F(MediumPickerTest, AGasPickNeedsPAndTFirst) {
+// M, k and ρ′ need no relief state: a pick fills them at once and says that Z waits for P and
+// t; typing them fills Z.
+TEST_F(MediumPickerTest, AGasPickFillsMkAndρAtOnceAndZOnceTheStateIsTyped) {
   PickMedium(kOtherGas);
   Type(F2<QLineEdit>("Text2"), QStringLiteral("40"));
   form2_->mediumPicker().Pick(*FindSubstance("methane"));
   ASSERT_EQ(Messages(), 1u);
-  EXPECT_TRUE(prompter_.prompts()[0].text.contains(QStringLiteral("请先填写设计压力P和设计温度t")));
-  EXPECT_EQ(F2<QLineEdit>("Text10")->text(), QString());
-  EXPECT_FALSE(form2_->CaseOf().substance.picked());
+  EXPECT_TRUE(prompter_.prompts()[0].text.startsWith(QStringLiteral("已填入甲烷的M、k和ρ′。")))
+      << prompter_.prompts()[0].text.toStdString();
+  EXPECT_EQ(F2<QLineEdit>("Text10")->text(), QStringLiteral("16.043"));
+  EXPECT_FALSE(F2<QLineEdit>("Text11")->text().isEmpty());
+  EXPECT_FALSE(F2<QLineEdit>("Text12")->text().isEmpty());
+  EXPECT_EQ(F2<QLineEdit>("Text9")->text(), QString());
+  EXPECT_EQ(form2_->CaseOf().substance.key, "methane");
+  Type(F2<QLineEdit>("Text1"), QStringLiteral("1.6"));
+  EXPECT_EQ(F2<QLineEdit>("Text9")->text(),
+            QString::fromStdString(
+                FormatFixed(*Compressibility(*FindSubstance("methane"), 1.86, 313.15), "##0.000")));
+  EXPECT_EQ(Messages(), 1u) << "typing the state says nothing";
 }
 
 // Propane at P 1.6 MPa and 40 ℃ is liquid at the relief state (Pd 1.86 MPa above its vapour

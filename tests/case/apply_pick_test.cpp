@@ -87,16 +87,16 @@ TEST(ApplyPick, GasBoxesWhatIsKeptAndWhatIsLeftBlank) {
        {},
        {"compressibility"},
        "下为液体"},
-      {"no temperature: nothing filled",
+      {"no temperature: M, k and ρ′ at once, Z waits for t",
        "methane",
        OtherGas("1.6", ""),
        "17",
        PickOver::EveryBox,
-       false,
-       "17",
+       true,
+       "16.043",
        {},
-       {},
-       "请先填写设计压力P和设计温度t"},
+       {"compressibility"},
+       "请填写设计压力P和设计温度t，填好后Z即填入"},
       {"below absolute zero: not called a liquid",
        "methane",
        OtherGas("1", "-300"),
@@ -133,6 +133,8 @@ TEST(ApplyPick, GasBoxesWhatIsKeptAndWhatIsLeftBlank) {
     } else {
       EXPECT_NE(done.message.find(row.says), std::string::npos) << done.message;
     }
+    // A pick waits for the relief state exactly when it has none to fill Z for.
+    EXPECT_EQ(done.waitsFor.empty(), !c.designTemperature.empty()) << done.waitsFor;
     if (!row.applied) {
       EXPECT_EQ(c, before);  // a pick that fills nothing changes nothing
       continue;

@@ -46,11 +46,24 @@ TEST(SubstanceFill, GasBoxesAtTheReliefStateAndWhatStopsThem) {
             FormatFixed(*Compressibility(methane, 1.86, 313.15), "##0.000"));
   EXPECT_NE(BoxText(fill, "Text9"), FormatFixed(*Compressibility(methane, 1.6, 313.15), "##0.000"));
 
+  // Without the relief state: M, k and ρ′ at once, Z once P and t are typed.
   for (const auto& [p, t] : {std::pair{"", "40"}, std::pair{"1.6", ""}, std::pair{"abc", "40"}}) {
-    const SubstanceFill none = GasSubstanceFill(methane, p, t);
-    EXPECT_TRUE(none.boxes.empty()) << p << "/" << t;
-    EXPECT_NE(none.message.find("请先填写设计压力P和设计温度t"), std::string::npos);
+    const SubstanceFill waiting = GasSubstanceFill(methane, p, t);
+    EXPECT_EQ(BoxText(waiting, "Text9"), "(none)") << p << "/" << t;
+    EXPECT_EQ(BoxText(waiting, "Text10"), "16.043") << p << "/" << t;
+    EXPECT_EQ(BoxText(waiting, "Text11"), BoxText(fill, "Text11")) << p << "/" << t;
+    EXPECT_EQ(BoxText(waiting, "Text12"), BoxText(fill, "Text12")) << p << "/" << t;
+    EXPECT_EQ(waiting.message,
+              "已填入甲烷的M、k和ρ′。压缩系数Z按泄放状态（Pd=1.1P+0.1，T=t+273.15）计算：请填写设计"
+              "压力P和设计温度t，填好后Z即填入。");
+    EXPECT_NE(waiting.waitsFor.find("请先填写设计压力P和设计温度t"), std::string::npos);
   }
+  EXPECT_TRUE(fill.waitsFor.empty());
+  const SubstanceFill noPressure = LiquefiedSubstanceFill(*FindSubstance("propane"), "");
+  EXPECT_EQ(BoxText(noPressure, "Text5"), "44.096");
+  EXPECT_EQ(BoxText(noPressure, "Text7"), "(none)");
+  EXPECT_EQ(BoxText(noPressure, "Text8"), "(none)");
+  EXPECT_NE(noPressure.message.find("请填写设计压力P，填好后Z和q即填入"), std::string::npos);
   // Propane at 20 ℃ and Pd 2.3 MPa is a liquid: no Z, and the message says why.
   const SubstanceFill liquid = GasSubstanceFill(*FindSubstance("propane"), "2", "20");
   EXPECT_EQ(BoxText(liquid, "Text9"), "(none)");
@@ -83,8 +96,8 @@ TEST(SubstanceFill, AtTheReliefStateOfAStatedSetPressure) {
        FormatFixed(*Compressibility(co2, 3.4, 313.15), "##0.000"), ""},
       {"gas, ps blank: P", GasSubstanceFill(co2, "6", "40", " "), "Text9",
        FormatFixed(*Compressibility(co2, 6.7, 313.15), "##0.000"), ""},
-      {"gas, ps not a number", GasSubstanceFill(co2, "6", "40", "3x"), "Text10", "(none)",
-       "请先填写整定压力ps和设计温度t"},
+      {"gas, ps not a number", GasSubstanceFill(co2, "6", "40", "3x"), "Text9", "(none)",
+       "请填写整定压力ps和设计温度t"},
       // Propane at 20 ℃: liquid at the Pd of P 2 (2.3 MPa), a gas at that of ps 0.5 (0.65 MPa).
       {"gas, liquid at the Pd of P, a gas at the Pd of ps",
        GasSubstanceFill(propane, "2", "20", "0.5"), "Text9",
@@ -93,8 +106,8 @@ TEST(SubstanceFill, AtTheReliefStateOfAStatedSetPressure) {
        FormatFixed(FillLiquefied(propane, 1.42)->z, "##0.000"), ""},
       {"liquefied, ps above Pc's reach", LiquefiedSubstanceFill(propane, "1.8", "4"), "Text7",
        "(none)", "临界压力"},
-      {"liquefied, ps not a number", LiquefiedSubstanceFill(propane, "1.8", "abc"), "Text5",
-       "(none)", "请先填写整定压力ps"},
+      {"liquefied, ps not a number", LiquefiedSubstanceFill(propane, "1.8", "abc"), "Text7",
+       "(none)", "请填写整定压力ps"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
