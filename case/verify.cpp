@@ -367,25 +367,37 @@ PagesCompared ComparePages(const PdfDrawing& file, const Recomputed& now, const 
     for (const PdfPageDrawing& page : d.pages) out.push_back(page.fontPrograms);
     return out;
   };
+  const auto texts = [](const PdfDrawing& d) {
+    std::vector<std::string> out;
+    for (const PdfPageDrawing& page : d.pages) out.push_back(page.text);
+    return out;
+  };
   if (file.producer != drawn.producer) {
     out.incomparable = "PDF由另一个PDF生成程序（" + Quoted(file.producer) + "）写出，本程序的（" +
                        drawn.producer + "）重绘的页面无法与之逐页比较";
     return out;
   }
-  if (file.pages.size() == drawn.pages.size() && faces(file) != faces(drawn)) {
+  // Faces of another machine: every page draws with fonts, only not with these.
+  const bool everyPageHasFaces =
+      std::all_of(file.pages.begin(), file.pages.end(),
+                  [](const PdfPageDrawing& page) { return !page.faces.empty(); });
+  const bool samePages = file.pages.size() == drawn.pages.size();
+  if (samePages && everyPageHasFaces && faces(file) != faces(drawn)) {
     out.incomparable = "PDF所用的字体（" + Quoted(FacesText(file), 120) + "）与本机的（" +
                        FacesText(drawn) +
                        "）不同：计算书在另一台机器上生成，其页面无法在本机按案例重绘核对";
     return out;
   }
-  if (file.pages.size() == drawn.pages.size() && programs(file) != programs(drawn)) {
-    out.incomparable = "PDF中嵌入的字体（" + Quoted(FacesText(file), 120) +
-                       "）与本机同名字体的字形不同：无法确认页面上画出的是哪些字";
-    return out;
-  }
   if (c.programVersion != ProgramVersion()) {
     out.incomparable = "计算书由Valdoria " + Quoted(c.programVersion) + "生成，本版本（" +
                        ProgramVersion() + "）按案例重绘的页面与之不同，无法逐页核对";
+    return out;
+  }
+  // The same text in the same faces, placed or shaped otherwise: glyphs of another version of
+  // a face of that name (another machine), or a font program edited to draw other glyphs.
+  if (samePages && texts(file) == texts(drawn) && programs(file) != programs(drawn)) {
+    out.incomparable = "PDF中嵌入的字体（" + Quoted(FacesText(file), 120) +
+                       "）与本机同名字体的字形不同：无法确认页面上画出的是哪些字";
     return out;
   }
   out.causes.push_back(VerifyCause::PagesDiffer);
@@ -402,8 +414,9 @@ PagesCompared ComparePages(const PdfDrawing& file, const Recomputed& now, const 
     pageDiffers = true;
     const std::string page = "第" + std::to_string(n + 1) + "页";
     out.differences.push_back(DrawnDifference(
-        page, page + (a.content != e.content
-                          ? "：画出的文字、位置或线条与按案例画出的不同（页面内容被改动过）"
+        page, page + (a.text != e.text ? "：页面上的文字与按案例画出的不同（页面内容被改动过）"
+                      : a.content != e.content
+                          ? "：文字的位置、大小、颜色或线条与按案例画出的不同（页面内容被改动过）"
                           : "：页面的资源、批注或属性与按案例画出的不同")));
   }
   if (!pageDiffers && file.pages.size() == drawn.pages.size()) {

@@ -1030,6 +1030,180 @@ std::vector<TreePage> PagesOf(const PdfObjects& pdf, const Obj& catalog) {
   return pages;
 }
 
+// A ToUnicode CMap's codes and the text each stands for (bfchar and bfrange; the text as UTF-16
+// code units written in hex).
+using CodeMap = std::unordered_map<std::uint32_t, std::string>;
+
+std::uint32_t HexNumber(std::string_view hex) {
+  std::uint32_t value = 0;
+  for (const char c : hex.substr(0, 8))
+    value = value * 16 + static_cast<std::uint32_t>(HexValue(c));
+  return value;
+}
+
+// The hex strings of a CMap's text, "<...>", one after another from `at`, and "[" "]" as
+// tokens; every other token as it stands.
+std::vector<std::string_view> CMapTokens(std::string_view data) {
+  std::vector<std::string_view> out;
+  std::size_t at = 0;
+  while (at < data.size()) {
+    const char c = data[at];
+    if (IsWhite(c)) {
+      ++at;
+    } else if (c == '<' && at + 1 < data.size() && data[at + 1] != '<') {
+      const std::size_t end = data.find('>', at);
+      if (end == std::string_view::npos) break;
+      out.push_back(data.substr(at, end + 1 - at));
+      at = end + 1;
+    } else if (c == '[' || c == ']') {
+      out.push_back(data.substr(at++, 1));
+    } else {
+      const std::size_t start = at;
+      while (at < data.size() && !IsWhite(data[at]) && data[at] != '<' && data[at] != '[' &&
+             data[at] != ']') {
+        ++at;
+      }
+      out.push_back(data.substr(start, std::max<std::size_t>(1, at - start)));
+      at = std::max(at, start + 1);
+    }
+  }
+  return out;
+}
+
+std::string HexText(std::string_view token) {
+  std::string out;
+  for (std::size_t k = 1; k + 2 < token.size() + 1 && k + 1 < token.size(); k += 2) {
+    if (HexValue(token[k]) < 0 || HexValue(token[k + 1]) < 0) break;
+    out.push_back(static_cast<char>(HexValue(token[k]) * 16 + HexValue(token[k + 1])));
+  }
+  return out;
+}
+
+CodeMap CodeMapOf(std::string_view data, ReadBudget& budget) {
+  CodeMap out;
+  const std::vector<std::string_view> tokens = CMapTokens(data);
+  budget.Values(tokens.size() * sizeof(std::string_view));
+  const auto hex = [&](std::size_t k) {
+    return k < tokens.size() && tokens[k].starts_with('<') && tokens[k].ends_with('>');
+  };
+  const auto put = [&](std::uint32_t code, std::string text) {
+    budget.Values(text.size() + 32);
+    out[code] = std::move(text);
+  };
+  std::string section;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const std::string_view t = tokens[k];
+    if (t == "beginbfchar" || t == "beginbfrange") {
+      section = std::string(t);
+    } else if (t == "endbfchar" || t == "endbfrange") {
+      section.clear();
+    } else if (section == "beginbfchar" && hex(k) && hex(k + 1)) {
+      put(HexNumber(t.substr(1, t.size() - 2)), HexText(tokens[k + 1]));
+      ++k;
+    } else if (section == "beginbfrange" && hex(k) && hex(k + 1)) {
+      const std::uint32_t lo = HexNumber(t.substr(1, t.size() - 2));
+      const std::uint32_t hi = HexNumber(tokens[k + 1].substr(1, tokens[k + 1].size() - 2));
+      if (hi < lo || hi - lo > 0xFFFF) break;  // no statement's font maps more
+      k += 2;
+      if (k < tokens.size() && tokens[k] == "[") {
+        for (std::uint32_t code = lo; code <= hi && hex(k + 1); ++code)
+          put(code, HexText(tokens[++k]));
+        while (k < tokens.size() && tokens[k] != "]") ++k;
+      } else if (hex(k)) {
+        std::string first = HexText(tokens[k]);
+        for (std::uint32_t code = lo; code <= hi && !first.empty(); ++code) {
+          put(code, first);
+          ++first.back();  // the last code unit counts up
+        }
+      }
+    }
+  }
+  return out;
+}
+
+// The text the page's strings show: each string's codes (two bytes each for a composite font)
+// through its font's ToUnicode map, a code without one as "?" and its value.
+std::string ShownText(const PdfObjects& pdf, DecodedStreams& streams, std::string_view content,
+                      const Obj& fonts) {
+  struct Font {
+    CodeMap codes;
+    bool twoBytes = false;
+  };
+  std::unordered_map<std::string, Font> known;
+  const auto fontNamed = [&](const std::string& name) -> const Font& {
+    auto found = known.find(name);
+    if (found != known.end()) return found->second;
+    Font font;
+    const Obj& dictionary = pdf.Resolve(fonts.Get(name));
+    font.twoBytes = pdf.Resolve(dictionary.Get("Subtype")).IsName("Type0");
+    const Obj* map = dictionary.Get("ToUnicode");
+    const Entry* entry = map != nullptr ? pdf.EntryOf(*map) : nullptr;
+    if (entry != nullptr && entry->stream) font.codes = CodeMapOf(streams.Of(*entry), pdf.budget());
+    pdf.budget().Values(sizeof(Font) + name.size());
+    return known.emplace(name, std::move(font)).first->second;
+  };
+  std::string out;
+  std::string font;
+  std::string lastName;
+  std::vector<std::string> strings;
+  ReadBudget& budget = pdf.budget();
+  std::size_t at = 0;
+  const auto show = [&] {
+    const Font& f = fontNamed(font);
+    for (const std::string& bytes : strings) {
+      const std::size_t step = f.twoBytes ? 2 : 1;
+      for (std::size_t k = 0; k + step <= bytes.size(); k += step) {
+        const std::uint32_t code = f.twoBytes ? (static_cast<unsigned char>(bytes[k]) << 8) |
+                                                    static_cast<unsigned char>(bytes[k + 1])
+                                              : static_cast<unsigned char>(bytes[k]);
+        const auto text = f.codes.find(code);
+        out += text != f.codes.end() ? text->second : "?" + std::to_string(code);
+      }
+    }
+    out += '\n';
+    budget.Work(out.size() / 64 + 1);
+  };
+  while (at < content.size()) {
+    const char c = content[at];
+    if (IsWhite(c)) {
+      ++at;
+    } else if (c == '%') {
+      while (at < content.size() && content[at] != '\n' && content[at] != '\r') ++at;
+    } else if (c == '/' || c == '(' ||
+               (c == '<' && (at + 1 >= content.size() || content[at + 1] != '<'))) {
+      Parser parser(content, at, budget);
+      Obj value;
+      try {
+        value = parser.Parse();
+      } catch (const Malformed&) {
+        out += "!malformed";
+        return out;
+      }
+      at = std::max(parser.pos(), at + 1);
+      if (value.kind == Obj::Kind::kName) lastName = value.text;
+      if (value.kind == Obj::Kind::kString) strings.push_back(std::move(value.text));
+    } else if (c == '[' || c == ']' || c == '<' || c == '>' || c == '{' || c == '}' || c == ')') {
+      ++at;
+    } else {
+      const std::size_t start = at;
+      while (at < content.size() && IsRegular(content[at])) ++at;
+      at = std::max(at, start + 1);
+      const std::string_view word = content.substr(start, at - start);
+      budget.Work(word.size());
+      if (word == "Tf") {
+        font = lastName;
+      } else if (word == "Tj" || word == "TJ" || word == "'" || word == "\"") {
+        show();
+      }
+      if (!word.empty() && !IsDigit(word[0]) && word[0] != '-' && word[0] != '+' &&
+          word[0] != '.') {
+        strings.clear();
+      }
+    }
+  }
+  return out;
+}
+
 PdfPageDrawing PageDrawing(const PdfObjects& pdf, DecodedStreams& streams, const TreePage& page) {
   PdfPageDrawing out;
   const Obj& dictionary = pdf.Resolve(page.page);
@@ -1055,6 +1229,12 @@ PdfPageDrawing PageDrawing(const PdfObjects& pdf, DecodedStreams& streams, const
       pdf.budget().Work(content.size());
     }
     out.content = Sha256Hex(content);
+    const Obj* resources = dictionary.Get("Resources");
+    for (const auto& [key, value] : page.inherited) {
+      if (key == "Resources") resources = value;
+    }
+    out.text = Sha256Hex(
+        ShownText(pdf, streams, content, pdf.Resolve(pdf.Resolve(resources).Get("Font"))));
   }
   const Obj* resources = dictionary.Get("Resources");
   for (const auto& [key, value] : page.inherited) {

@@ -89,7 +89,10 @@ const char* ReadFindingCode(ReadFinding finding);
 // matter), dictionaries' keys in order, numbers written alike, streams decoded. Each part is
 // kept as the SHA-256 of its canonical form.
 struct PdfPageDrawing {
-  std::string content;             // the page's content streams, decoded and joined
+  std::string content;  // the page's content streams, decoded and joined
+  // The text its strings show, by its fonts' ToUnicode maps, in the order shown (positions
+  // aside): what a page drawn with other faces still shows alike.
+  std::string text;
   std::vector<std::string> faces;  // the base fonts of its fonts, subset tags removed
   std::string fontPrograms;        // its fonts' embedded programs (the glyphs drawn), decoded
   std::string whole;               // the page with everything it refers to, inherited included

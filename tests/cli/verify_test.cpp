@@ -35,6 +35,8 @@ extern char** environ;
 #include "case/statement_case.h"
 #include "cli/verify/verify.h"
 #include "formats/docx/docx_reader.h"
+#include "formats/statement_file.h"
+#include "platform/report_error.h"
 #include "statements/gas_statement.h"
 #include "statements/liquefied_statement.h"
 #include "tests/support/gas_boxes.h"
@@ -605,6 +607,58 @@ TEST_F(VerifyCommand, APdfStatementIsJudgedByItsPagesRedrawnFromItsCase) {
     const nlohmann::json verdict = nlohmann::json::parse(RunCalc({"verify", pdf, "--json"}).out);
     EXPECT_EQ(verdict.at("textChecked"), false);
     EXPECT_EQ(verdict.at("pagesChecked"), true);
+  }
+}
+
+// Pages that cannot be drawn again are no ground for a consistent verdict: without the PDF
+// writer, or with a writer that fails or draws otherwise, a PDF statement is unreadable with
+// the reason; drawn alike, it is consistent.
+TEST_F(VerifyCommand, APdfWhosePagesCannotBeRedrawnIsNeverConsistent) {
+  const QString pdf = Path("redraw") + ".pdf";
+  ASSERT_EQ(RunCalc({"gas", "--medium", "air", "--pressure", "1.6", "--temperature", "50",
+                     "--pipe-diameter", "100", "--velocity", "20", "--report", pdf})
+                .status,
+            0);
+  const StatementFileContents contents = ReadStatementFile(pdf.toStdString());
+  ASSERT_TRUE(contents.drawing.has_value());
+  const std::string bytes = [&] {
+    QFile file(pdf);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll().toStdString();
+  }();
+  struct Row {
+    const char* name;
+    PdfRedraw redraw;
+    Verdict verdict;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"no writer", nullptr, Verdict::Unreadable, "本程序在此不能生成PDF"},
+      {"a writer that fails",
+       [](const ReportDocument&, const StatementMetadata&) -> std::string {
+         throw ReportError("无法生成PDF计算书。");
+       },
+       Verdict::Unreadable, "无法按案例重绘PDF的页面（无法生成PDF计算书。）"},
+      {"a writer of another program",
+       [&](const ReportDocument&, const StatementMetadata&) {
+         std::string other = bytes;
+         const std::size_t at = other.find("/Producer");
+         EXPECT_NE(at, std::string::npos);
+         other.replace(other.find('(', at) + 1, 2, "Zz");
+         other.replace(other.find("/MediaBox [0 0 595"), 18, "/MediaBox [0 0 594");
+         return other;
+       },
+       Verdict::Unreadable, "PDF由另一个PDF生成程序"},
+      {"the file's own bytes",
+       [&](const ReportDocument&, const StatementMetadata&) { return bytes; }, Verdict::Consistent,
+       ""},
+  };
+  for (const Row& row : rows) {
+    const VerifyReport report = VerifyStatement(contents, row.redraw);
+    EXPECT_EQ(report.verdict, row.verdict) << row.name << ": " << report.reason;
+    EXPECT_NE(report.reason.find(row.reason), std::string::npos)
+        << row.name << ": " << report.reason;
+    EXPECT_EQ(report.pagesChecked, row.verdict == Verdict::Consistent) << row.name;
   }
 }
 
