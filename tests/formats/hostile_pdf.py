@@ -139,6 +139,22 @@ def name_tree_shared_list(pdf):
         (4996, b"<< /Type /Catalog /Names 4997 0 R >>")])
 
 
+@kind(TOO_MANY_VALUES)
+def pages_sharing_one_drawing(pdf):
+    """The page tree redefined with 20 000 pages that all draw the statement's one page: each
+    page is compared with all it refers to, its fonts included."""
+    import re
+    page = re.search(rb"/Type /Page\b(?!s).*?endobj", pdf, re.S).group(0)
+    contents = re.search(rb"/Contents \d+ 0 R", page).group(0)
+    resources = re.search(rb"/Resources \d+ 0 R", page).group(0)
+    pages = int(re.search(rb"/Pages (\d+) 0 R", pdf).group(1))
+    kids = [(20000 + k, b"<< /Type /Page " + contents + b" " + resources + b" >>")
+            for k in range(20000)]
+    tree = b"<< /Type /Pages /Count 20000 /Kids [" + b"".join(
+        b"%d 0 R " % (20000 + k) for k in range(20000)) + b"] >>"
+    return update(pdf, kids + [(pages, tree)])
+
+
 ENCRYPT = b"<< /Filter /Standard /V 2 /R 3 /Length 128 /P -4 /O <%s> /U <%s> >>" % (
     b"00" * 32, b"00" * 32)
 
