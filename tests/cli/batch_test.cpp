@@ -538,7 +538,13 @@ TEST(Batch, StatementsOfOneBlockAreSavedAsOneAfterTheOther) {
     for (const char* name : {"a.docx", "d.docx", "e.docx"}) {
       read.push_back(test::ReadDocx(dir.filePath(QString::fromLatin1(name)).toStdString()));
     }
-    answers.push_back(QString::fromStdString(run.out).replace(dir.path(), "DIR").toStdString());
+    // The folder as the messages name it: with the system's separators, escaped in JSON.
+    QString native = QDir::toNativeSeparators(dir.path());
+    native.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
+    answers.push_back(QString::fromStdString(run.out)
+                          .replace(native, QStringLiteral("DIR"))
+                          .replace(dir.path(), QStringLiteral("DIR"))
+                          .toStdString());
     statements.push_back(std::move(read));
   }
   EXPECT_EQ(answers[1], answers[0]);
