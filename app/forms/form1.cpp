@@ -1,5 +1,7 @@
 #include "app/forms/form1.h"
 
+#include <QLabel>
+#include <algorithm>
 #include <array>
 
 #include "app/forms/app_context.h"
@@ -41,6 +43,7 @@ Form1::Form1(AppContext& context) : SwitchedWindow(context) {
   }
   setWindowIcon(ValdoriaIcon());
   ScaleLayoutToScreen(*this);
+  ShowResultUnits();
   ShowOptionRows();
 
   controller_ = new WindowController<LiquefiedWindowKind>(
@@ -76,6 +79,22 @@ void Form1::SetOptionTabStops() {
   }
 }
 
+void Form1::ShowResultUnits() {
+  // Each result's unit beside its box, as in the gas window.
+  const struct {
+    QLineEdit* box;
+    const char* unit;
+  } kUnits[] = {{Text13, "kg/h"}, {Text14, "mm²"}, {Text15, "mm"}};
+  for (const auto& [box, unit] : kUnits) {
+    auto* label = new QLabel(QString::fromUtf8(unit), box->parentWidget());
+    label->setObjectName(box->objectName() + QStringLiteral("Unit"));
+    label->setTextFormat(Qt::PlainText);
+    const QSize needed = label->sizeHint();
+    label->setGeometry(box->geometry().right() + 8, box->y(), needed.width(),
+                       std::max(needed.height(), box->height()));
+  }
+}
+
 void Form1::ShowOptionRows() {
   const auto options = OptionButtons();
   VesselType vessel = LiquefiedCase{}.vessel;
@@ -87,6 +106,12 @@ void Form1::ShowOptionRows() {
   ShowChoiceRows(*this, kOptionRows, [&](std::string_view box) {
     return DeclaredAsRead<LiquefiedCase>(kLiquefiedInputs, box, choices);
   });
+  // A sphere has no length: its wetted area is 1.57·D0² (the box keeps its text, unread).
+  const bool sphere = vessel == VesselType::Spherical;
+  for (QWidget* row : {static_cast<QWidget*>(Text3), static_cast<QWidget*>(Label3),
+                       static_cast<QWidget*>(Label16)}) {
+    row->setVisible(!sphere);
+  }
 }
 
 void Form1::onOption1Clicked() {

@@ -41,6 +41,7 @@ class Form1 : public SwitchedWindow, public WindowForCase<LiquefiedCase>, privat
   void SetOptionTabStops();
   // The rows of F, h1, δ and λ as the chosen vessel type and insulation read them.
   void ShowOptionRows();
+  void ShowResultUnits();
   // The option buttons Option1–Option6.
   std::array<QRadioButton*, 6> OptionButtons() const;
 

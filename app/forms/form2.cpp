@@ -1,6 +1,8 @@
 #include "app/forms/form2.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QLabel>
 #include <optional>
 #include <string_view>
 
@@ -61,6 +63,8 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
   Text1->setFont(larger);
   Text2->setFont(larger);
   ScaleLayoutToScreen(*this);
+  // The list's entries as large as the labels beside it.
+  Combo1->view()->setFont(LabelSizedFont(*this));
 
   controller_ =
       new WindowController<GasWindowKind>(context_,
@@ -75,6 +79,14 @@ Form2::Form2(AppContext& context, QWidget* parent) : QWidget(parent), context_(c
     }
   });
   CommandMedium->setVisible(false);
+  // The medium picked from the library, by name, beside the list (which says 其他气体).
+  pickedName_ = new QLabel(参数数据);
+  pickedName_->setObjectName(QStringLiteral("pickedMedium"));
+  pickedName_->setTextFormat(Qt::PlainText);
+  pickedName_->setGeometry(Combo1->geometry().right() + 8, Combo1->y(),
+                           参数数据->width() - Combo1->geometry().right() - 12, Combo1->height());
+  pickedName_->setVisible(false);
+  controller_->mediumPicker().NameIn(*pickedName_);
   ConnectControls();
   controller_->Start(kLeftTwips, kTopTwips);
   Combo1->setFocus();
@@ -117,6 +129,7 @@ void Form2::ShowMediumRows(int mediumIndex) {
   bool filledShown = false;
   for (std::string_view box : kGasFilledBoxes) filledShown = filledShown || reads(box);
   CommandMedium->setVisible(filledShown);
+  pickedName_->setVisible(filledShown);
 }
 
 void Form2::ShowGasEntryAgain() {

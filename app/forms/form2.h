@@ -17,6 +17,7 @@
 #include "ui_form2.h"
 
 class QCloseEvent;
+class QLabel;
 
 namespace valdoria::app {
 
@@ -66,7 +67,9 @@ class Form2 : public QWidget, public WindowForCase<GasCase>, private Ui::Form2 {
   GasVariables vars_;                 // the module variables, Xz included
   LastCalculation<GasCase> last_;     // what the last finished calculation read and showed
   FilledSteamDensity filledDensity_;  // the steam density 计算 filled in
-  int lastGasEntry_ = -1;             // the list's last gas entry picked, −1 before any
+  int lastGasEntry_ = -1;
+  QLabel* pickedName_ = nullptr;  // the medium picked from the library, beside the list // the
+                                  // list's last gas entry picked, −1 before any
   // 计算, 清除, the statement button and the parts every window has: the footer Label14 (the
   // credit line, or the notes), the safety net, 泄放条件, CommandMedium beside the other gas's
   // boxes, 项目信息…, the 计算书 menu, the valve label.

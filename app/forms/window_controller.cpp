@@ -1,10 +1,12 @@
 #include "app/forms/window_controller.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QWidget>
 #include <algorithm>
@@ -62,7 +64,7 @@ QPushButton& ButtonNamed(const QWidget& window, const char* name) {
 // A button made as wide as its caption needs (a caption with its mnemonic is longer than the one
 // the layout was drawn for): about its centre, within its frame and clear of the controls beside
 // it; where even that room is too narrow, its face steps down half a point at a time.
-void WidenToCaption(QPushButton& button) {
+void WidenToCaption(QAbstractButton& button) {
   if (button.width() >= CaptionWidth(button)) return;
   const QRect drawn = button.geometry();
   QRect place = drawn;
@@ -168,6 +170,22 @@ void WindowController<Kind>::Start(int leftTwips, int topTwips) {
   // Every control is there by now.
   SetUpKeyboard();
   footer_->Rescale(FitToScreen(window_, leftTwips, topTwips));
+  // Laid out at the screen's size, every button as wide as its caption there (a face does not
+  // shrink exactly as the lengths do, and a button's margins not at all).
+  for (QAbstractButton* button : window_.findChildren<QAbstractButton*>()) {
+    if (button->window() == &window_ && !button->text().isEmpty() &&
+        (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) {
+      WidenToCaption(*button);
+    }
+    // An option button with a caption as high as its caption, about its middle.
+    if (qobject_cast<QRadioButton*>(button) && button->text() != button->objectName() &&
+        button->height() < button->sizeHint().height()) {
+      QRect place = button->geometry();
+      const int grow = button->sizeHint().height() - place.height();
+      place.adjust(0, -grow / 2, 0, grow - grow / 2);
+      button->setGeometry(place);
+    }
+  }
 }
 
 template <class Kind>
@@ -190,10 +208,8 @@ void WindowController<Kind>::SetUpKeyboard() {
                                                      {&ButtonNamed(window_, "Command2"), 'Q'},
                                                      {&statementButton_, 'R'},
                                                      {&mediumButton_, 'L'}};
-  for (const auto& [button, letter] : mnemonics) {
+  for (const auto& [button, letter] : mnemonics)
     button->setText(WithMnemonic(button->text(), letter));
-    WidenToCaption(*button);
-  }
 }
 
 template <class Kind>

@@ -1,6 +1,8 @@
 #include "app/session/fonts.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QWidget>
 
 #include "formats/pdf/pdf_writer.h"
 
@@ -41,6 +43,13 @@ ControlFontAsDefault::ControlFontAsDefault() : saved_(QApplication::font()) {
 
 ControlFontAsDefault::~ControlFontAsDefault() {
   QApplication::setFont(saved_);
+}
+
+QFont LabelSizedFont(const QWidget& window) {
+  const QLabel* label = window.findChild<QLabel*>(QStringLiteral("Label1"));
+  QFont font(QStringLiteral("宋体"));
+  font.setPointSizeF(label != nullptr ? label->font().pointSizeF() : ControlFont().pointSizeF());
+  return font;
 }
 
 }  // namespace valdoria::app

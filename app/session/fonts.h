@@ -6,6 +6,8 @@
 #include <QFont>
 #include <thread>
 
+class QWidget;
+
 namespace valdoria::app {
 
 void RegisterFontSubstitutions();
@@ -45,5 +47,9 @@ class ControlFontAsDefault {
  private:
   QFont saved_;
 };
+
+// The face menus and lists are drawn in, at the size of the window's labels (Label1's, as the
+// window is laid out), set outright so that no class font of the platform replaces it.
+QFont LabelSizedFont(const QWidget& window);
 
 }  // namespace valdoria::app

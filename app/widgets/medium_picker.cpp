@@ -122,6 +122,16 @@ const Substance* MediumPickerButton::Picked() const {
   return nullptr;
 }
 
+void MediumPickerButton::ShowName() {
+  if (name_ == nullptr) return;
+  const Substance* s = Picked();
+  const QString name =
+      s != nullptr ? QString::fromUtf8(s->nameZh.data(), static_cast<qsizetype>(s->nameZh.size()))
+                   : QString();
+  name_->setToolTip(name.isEmpty() ? QString() : QStringLiteral("介质库中选定的介质：") + name);
+  name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideRight, name_->width()));
+}
+
 void MediumPickerButton::onStateEdited() {
   const Substance* substance = Picked();
   if (substance == nullptr) return;
@@ -155,6 +165,7 @@ void MediumPickerButton::Pick(const Substance& substance) {
       }
     }
     pick_ = done.pick;
+    ShowName();
   }
   if (!done.message.empty()) {
     prompter_.ShowMessage(button_.window(), button_.window()->windowTitle(),

@@ -15,6 +15,7 @@
 #include "calc/properties/media_library.h"
 #include "case/substance_case.h"
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -83,9 +84,21 @@ class MediumPickerButton : public QObject {
   // The pick as the case carries it.
   SubstancePick pick() const { return pick_; }
   // A case's pick, after its boxes have been set.
-  void SetPick(const SubstancePick& pick) { pick_ = pick; }
+  void SetPick(const SubstancePick& pick) {
+    pick_ = pick;
+    ShowName();
+  }
   // Forgets the pick (the boxes were cleared).
-  void Forget() { pick_ = {}; }
+  void Forget() {
+    pick_ = {};
+    ShowName();
+  }
+  // The label that names the medium picked (beside the gas window's list): empty without a pick,
+  // shown while the button is.
+  void NameIn(QLabel& label) {
+    name_ = &label;
+    ShowName();
+  }
 
  private:
   void onButtonClicked();
@@ -93,6 +106,7 @@ class MediumPickerButton : public QObject {
   void onStateEdited();
   // The medium of the pick; nullptr when none.
   const Substance* Picked() const;
+  void ShowName();
 
   QPushButton& button_;
   std::vector<std::pair<std::string, QLineEdit*>> boxes_;
@@ -101,6 +115,7 @@ class MediumPickerButton : public QObject {
   Apply apply_;
   Fill fill_;
   SubstancePick pick_;
+  QLabel* name_ = nullptr;
 };
 
 }  // namespace valdoria::app

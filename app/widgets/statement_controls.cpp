@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/session/fonts.h"
 #include "app/session/settings.h"
 #include "app/session/twips.h"
 #include "app/widgets/project_dialog.h"
@@ -178,7 +179,7 @@ void StatementControls::BuildMenu(QToolButton& menuButton) {
       QStringLiteral("计算书另存为、计算书文件夹，以及“生成计算书”写出的格式（Word、PDF或两者）"));
   menuButton.setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(&menuButton);
-  menu->setFont(menuButton.font());
+  menu->setFont(LabelSizedFont(window_));  // as large as the window's labels, laid out smaller too
   saveAs_action_ = menu->addAction(QStringLiteral("另存为…"));
   saveAs_action_->setToolTip(QStringLiteral("把这一份计算书保存到选定的位置；不覆盖已有的文件"));
   folderAction_ = menu->addAction(QStringLiteral("计算书文件夹…"));

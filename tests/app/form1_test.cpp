@@ -79,6 +79,7 @@ struct OptionCase {
   int option;               // the option clicked last
   std::vector<int> before;  // options clicked first, to put the other rows in a known state
   bool row9, row10, rows11And12;
+  bool rowL = true;  // the length L: not for a sphere
 };
 
 void PrintTo(const OptionCase& c, std::ostream* out) {
@@ -96,15 +97,20 @@ TEST_P(Form1OptionTest, OptionHandlerSetsOnlyItsRows) {
   EXPECT_EQ(Row9(), c.row9);
   EXPECT_EQ(Row10(), c.row10);
   EXPECT_EQ(Rows11And12(), c.rows11And12);
-  for (const char* name : kRows1To8) EXPECT_TRUE(Shown(F1(name))) << name;
+  for (const char* name : kRows1To8) {
+    const std::string_view row(name);
+    const bool lengthRow = row == "Label3" || row == "Text3" || row == "Label16";
+    EXPECT_EQ(Shown(F1(name)), !lengthRow || c.rowL) << name;
+  }
 }
 
-// Vessel-type options set row 10 only; insulation options set rows 9, 11 and 12 only.
+// Vessel-type options set row 10 only, and a sphere hides the length L; insulation options set
+// rows 9, 11 and 12 only.
 INSTANTIATE_TEST_SUITE_P(EveryOption, Form1OptionTest,
                          ::testing::Values(OptionCase{1, {3, 6}, false, false, true},
                                            OptionCase{2, {3, 6}, false, false, true},
                                            OptionCase{3, {6}, false, true, true},
-                                           OptionCase{4, {3, 6}, false, false, true},
+                                           OptionCase{4, {3, 6}, false, false, true, false},
                                            OptionCase{5, {3, 6}, true, true, false},
                                            OptionCase{6, {3}, false, true, true},
                                            OptionCase{3, {}, true, true, false},

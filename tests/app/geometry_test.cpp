@@ -1,14 +1,20 @@
 // Both windows' layout: a sample of controls, each expected at its place in twips converted at
 // the screen's logical DPI, with its face and size.
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QWindow>
 #include <cmath>
 
 #include "app/session/screen_fit.h"
+#include "app/widgets/keyboard.h"
 #include "app/widgets/window_icon.h"
 #include "tests/app/app_test_support.h"
 
@@ -212,6 +218,8 @@ struct ScreenCase {
 const ScreenCase kScreens[] = {
     {"1366x768@100", Fit::Moved, Fit::Moved, Fit::Moved},
     {"1366x768@125", Fit::Scaled, Fit::Scaled, Fit::Scaled},
+    {"1366x768@150", Fit::Scaled, Fit::Scaled, Fit::Scaled},
+    {"1366x768@175", Fit::Scaled, Fit::Scaled, Fit::Scaled},
     {"1920x1080@100", Fit::AtItsPlace, Fit::AtItsPlace, Fit::AtItsPlace},
     {"1920x1080@125", Fit::AtItsPlace, Fit::AtItsPlace, Fit::AtItsPlace},
     {"1920x1080@150", Fit::Moved, Fit::Moved, Fit::Moved},
@@ -235,6 +243,20 @@ void ExpectWholeControls(const QWidget& parent) {
           << name << " \"" << label->text().toStdString() << "\" is " << r.width() << "x"
           << r.height() << ", its text needs " << needed.width() << "x" << needed.height();
     }
+    // A button's caption whole, inside its frame and margins; an option button's circle and
+    // caption (the liquefied window's buttons show only their circle, their captions being
+    // their names).
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control);
+        button && control->isVisibleTo(&parent) && !button->text().isEmpty()) {
+      const bool circleOnly =
+          qobject_cast<const QRadioButton*>(button) && button->text() == button->objectName();
+      const QSize needed = qobject_cast<const QRadioButton*>(button)
+                               ? button->sizeHint()
+                               : QSize(CaptionWidth(*button), button->fontMetrics().height());
+      EXPECT_TRUE(circleOnly || (needed.width() <= r.width() && needed.height() <= r.height()))
+          << name << " \"" << button->text().toStdString() << "\" is " << r.width() << "x"
+          << r.height() << ", its caption needs " << needed.width() << "x" << needed.height();
+    }
     if (qobject_cast<const QGroupBox*>(control) ||
         control->metaObject() == &QWidget::staticMetaObject) {
       ExpectWholeControls(*control);
@@ -257,6 +279,15 @@ void ExpectFits(QWidget* window, QSize layoutTwips, Fit fit, double defaultPoint
   ASSERT_NE(text, nullptr);
   // At a scaling other than 100 % the fonts do not follow the lengths exactly.
   if (window->devicePixelRatioF() != 1 || fit == Fit::Scaled) ExpectWholeControls(*window);
+  // Menus and lists at least as large as the labels.
+  const int labelPixels = QFontInfo(Find(window, QStringLiteral("Label1"))->font()).pixelSize();
+  auto* menuButton = Find<QToolButton>(window, QStringLiteral("statementMenuButton"));
+  ASSERT_NE(menuButton, nullptr);
+  EXPECT_GE(QFontInfo(menuButton->menu()->font()).pixelSize(), labelPixels)
+      << "the 计算书设置 menu";
+  if (auto* list = window->findChild<QComboBox*>(QStringLiteral("Combo1"))) {
+    EXPECT_GE(QFontInfo(list->view()->font()).pixelSize(), labelPixels) << "the medium list";
+  }
   switch (fit) {
     case Fit::AtItsPlace:
       EXPECT_EQ(client, QRect(place, natural));

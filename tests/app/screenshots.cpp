@@ -696,6 +696,26 @@ const Scene kScenes[] = {
      },
      "safety/form1-long-note.png"},
 
+    // 清除 after a case with every condition stated and notes shown: every box, 泄放条件 and the
+    // footer at their defaults, the project line keeping the project; the liquefied window's
+    // sphere (no L) with its results' units.
+    {"clear/form2-after-every-condition", "Form2", Prompts::None,
+     [](Stage& s) {
+       ConditionsStated(s);
+       Click(s.form2(), "Command1");
+       Click(s.form2(), "Command2");
+       return s.Grab(s.form2());
+     },
+     "clear/form2-after-every-condition.png"},
+    {"clear/form1-sphere-computed", "Form1", Prompts::None,
+     [](Stage& s) {
+       Form1Typed(s, "1.13", "350");
+       Click(s.form1(), "Option4");
+       Click(s.form1(), "Command1");
+       return s.Grab(s.form1());
+     },
+     "clear/form1-sphere-computed.png"},
+
     // The controls around a statement: the valve label (above the largest standard throat,
     // n×do), the 计算书设置 menu open, the open dialog with tagged statement names, the 项目信息
     // dialog over the gas window.
