@@ -123,6 +123,19 @@ INSTANTIATE_TEST_SUITE_P(EveryOption, Form1OptionTest,
                            return name;
                          });
 
+// Each result's unit stands beside its box.
+TEST_F(Form1Test, TheResultsCarryTheirUnits) {
+  const char* const kUnits[][2] = {{"Text13", "kg/h"}, {"Text14", "mm²"}, {"Text15", "mm"}};
+  for (const auto& [box, unit] : kUnits) {
+    QLabel* label = F1<QLabel>((std::string(box) + "Unit").c_str());
+    ASSERT_NE(label, nullptr) << box;
+    EXPECT_EQ(label->text(), QString::fromUtf8(unit));
+    EXPECT_TRUE(Shown(label));
+    EXPECT_GT(label->x(), F1(box)->geometry().right());
+    EXPECT_EQ(label->y(), F1(box)->y());
+  }
+}
+
 TEST_F(Form1Test, OptionsInOneFrameAreExclusive) {
   Click(Option(4));
   EXPECT_TRUE(Option(4)->isChecked());

@@ -264,5 +264,28 @@ TEST_F(MediumPickerTest, APropaneSphereSizedFromAPick) {
   EXPECT_EQ(F1<QLineEdit>("Text14")->text(), area);
 }
 
+// The medium picked is named beside the list, which says only 其他气体: after a pick, after a
+// reopened case, gone with 清除 and hidden with the other gas's rows.
+TEST_F(MediumPickerTest, ThePickedMediumIsNamedBesideTheList) {
+  PickMedium(kOtherGas);
+  QLabel* name = F2<QLabel>("pickedMedium");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), QString());
+  Type(F2<QLineEdit>("Text1"), QStringLiteral("1.6"));
+  Type(F2<QLineEdit>("Text2"), QStringLiteral("40"));
+  form2_->mediumPicker().Pick(*FindSubstance("methane"));
+  EXPECT_EQ(name->text(), QStringLiteral("甲烷"));
+  EXPECT_TRUE(Shown(name));
+  EXPECT_GT(name->x(), Combo1()->geometry().right());
+  EXPECT_EQ(name->y(), Combo1()->y());
+  const GasCase picked = form2_->CaseOf();
+  Click(F2("Command2"));
+  EXPECT_EQ(name->text(), QString());
+  form2_->SetCase(picked);  // as a statement reopens it
+  EXPECT_EQ(name->text(), QStringLiteral("甲烷"));
+  PickMedium(kAir);
+  EXPECT_FALSE(Shown(name));
+}
+
 }  // namespace
 }  // namespace valdoria::app::testing
