@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QWidget>
 #include <algorithm>
@@ -90,6 +91,15 @@ void WidenToCaption(QAbstractButton& button) {
     face.setPointSizeF(face.pointSizeF() - 0.5);
     button.setFont(face);
   }
+}
+
+// What an option button needs to be drawn whole: its circle where it shows only that (its caption
+// is its name), else its circle and caption.
+QSize IndicatorOrCaption(const QAbstractButton& button) {
+  if (button.text() != button.objectName()) return QSize(0, button.sizeHint().height());
+  const QStyle& style = *button.style();
+  return {style.pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &button),
+          style.pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, &button)};
 }
 
 // The boxes of declared rows, in their order; an input and the labels beside it show the tool
@@ -177,12 +187,13 @@ void WindowController<Kind>::Start(int leftTwips, int topTwips) {
         (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) {
       WidenToCaption(*button);
     }
-    // An option button with a caption as high as its caption, about its middle.
-    if (qobject_cast<QRadioButton*>(button) && button->text() != button->objectName() &&
-        button->height() < button->sizeHint().height()) {
+    // An option button as high as its caption (one that shows only its circle: as its circle),
+    // about its middle.
+    if (qobject_cast<QRadioButton*>(button)) {
+      const QSize needed = IndicatorOrCaption(*button);
       QRect place = button->geometry();
-      const int grow = button->sizeHint().height() - place.height();
-      place.adjust(0, -grow / 2, 0, grow - grow / 2);
+      const int grow = std::max(0, needed.height() - place.height());
+      place.adjust(0, -grow / 2, std::max(0, needed.width() - place.width()), grow - grow / 2);
       button->setGeometry(place);
     }
   }

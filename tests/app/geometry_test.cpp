@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QWindow>
 #include <cmath>
@@ -253,7 +254,11 @@ void ExpectWholeControls(const QWidget& parent) {
       const QSize needed = qobject_cast<const QRadioButton*>(button)
                                ? button->sizeHint()
                                : QSize(CaptionWidth(*button), button->fontMetrics().height());
-      EXPECT_TRUE(circleOnly || (needed.width() <= r.width() && needed.height() <= r.height()))
+      const QStyle& style = *button->style();
+      const QSize circle(style.pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button),
+                         style.pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, button));
+      EXPECT_TRUE(circleOnly ? circle.width() <= r.width() && circle.height() <= r.height()
+                             : needed.width() <= r.width() && needed.height() <= r.height())
           << name << " \"" << button->text().toStdString() << "\" is " << r.width() << "x"
           << r.height() << ", its caption needs " << needed.width() << "x" << needed.height();
     }
