@@ -1,14 +1,13 @@
 #include "app/session/instance_slot.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace valdoria::app {
 
 InstanceSlot::InstanceSlot(const QString& folder) {
-  QString where = folder;
-  if (where.isEmpty()) where = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (where.isEmpty()) where = QDir::tempPath();
+  // The temporary folder: a lock a killed program leaves there harms nothing, and the
+  // uninstaller clears it away.
+  const QString where = folder.isEmpty() ? QDir::tempPath() : folder;
   for (int slot = 0; slot < kSlots; ++slot) {
     auto lock = std::make_unique<QLockFile>(
         QDir(where).filePath(QStringLiteral("valdoria-window-%1.lock").arg(slot)));

@@ -14,7 +14,7 @@ class InstanceSlot {
  public:
   static constexpr int kSlots = 8;  // beyond them a program takes the last slot's place
 
-  // Lock files in `folder` (by default the user's runtime or temporary folder).
+  // Lock files valdoria-window-N.lock in `folder` (by default the temporary folder).
   explicit InstanceSlot(const QString& folder = QString());
   int number() const { return number_; }
 

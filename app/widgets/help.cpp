@@ -114,7 +114,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   notices->setReadOnly(true);
   notices->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   const QFontMetrics metrics(notices->font());
-  notices->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('M')) * 60,
+  // About 48 Chinese characters a line and 16 lines, whatever face the system gives.
+  notices->setMinimumSize(metrics.horizontalAdvance(QChar(0x4E2D)) * 48,
                           metrics.lineSpacing() * 16);
   layout->addWidget(notices, 1);
   auto* buttons = new QDialogButtonBox(this);
