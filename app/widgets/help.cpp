@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/session/fonts.h"
 #include "app/widgets/prompter.h"
 #include "valdoria/version.h"
 
@@ -144,7 +145,7 @@ QToolButton& AddHelp(QWidget& window, Prompter& prompter, QWidget& frame,
   });
 
   auto* menu = new QMenu(&window);
-  menu->setFont(rowStart.font());  // as large as the buttons' texts
+  menu->setFont(LabelSizedFont(window));  // as large as the window's labels, as its other menu
   menu->addAction(guide);
   menu->addAction(about);
   menu->setToolTipsVisible(true);
