@@ -125,7 +125,7 @@ QString ShortenPaths(const QString& text, int columns) {
 }
 
 bool MessageBoxPrompter::AskYesNo(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Question, title, KeepPathsWhole(ShortenPaths(text)),
+  QMessageBox box(QMessageBox::Question, title, KeepPathsWhole(ShortenPaths(BoundedMessage(text))),
                   QMessageBox::Yes | QMessageBox::No, parent);
   box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
   box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
@@ -136,7 +136,7 @@ bool MessageBoxPrompter::AskYesNo(QWidget* parent, const QString& title, const Q
 
 Prompter::Answer MessageBoxPrompter::AskYesNoCancel(QWidget* parent, const QString& title,
                                                     const QString& text) {
-  QMessageBox box(QMessageBox::Question, title, KeepPathsWhole(ShortenPaths(text)),
+  QMessageBox box(QMessageBox::Question, title, KeepPathsWhole(ShortenPaths(BoundedMessage(text))),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
   box.setTextFormat(Qt::PlainText);
   box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
@@ -154,10 +154,21 @@ Prompter::Answer MessageBoxPrompter::AskYesNoCancel(QWidget* parent, const QStri
   }
 }
 
+QString BoundedMessage(const QString& text, int limit) {
+  if (text.size() <= limit) return text;
+  const QString gap = QStringLiteral("……");
+  qsizetype head = (limit - gap.size()) * 4 / 5;
+  qsizetype tail = limit - gap.size() - head;
+  // Whole characters only: no half of a surrogate pair at either cut.
+  if (text[head - 1].isHighSurrogate()) --head;
+  if (text[text.size() - tail].isLowSurrogate()) --tail;
+  return text.left(head) + gap + text.right(tail);
+}
+
 void MessageBoxPrompter::ShowMessage(QWidget* parent, const QString& title, const QString& text) {
   const QString caption = title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
-  QMessageBox box(QMessageBox::NoIcon, caption, KeepPathsWhole(ShortenPaths(text)), QMessageBox::Ok,
-                  parent);
+  QMessageBox box(QMessageBox::NoIcon, caption, KeepPathsWhole(ShortenPaths(BoundedMessage(text))),
+                  QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
   box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
   box.exec();

@@ -39,7 +39,12 @@ QString KeepPathsWhole(const QString& text);
 // whole, "…" for the folders left out.
 QString ShortenPaths(const QString& text, int columns = 60);
 
-// Real message boxes (QMessageBox), their paths shortened and kept whole.
+// The text of a message at most `limit` characters long: a longer one (a message quoting a box
+// that holds thousands of characters) keeps its start and its end, "……" between them, so
+// that the box stays the size of a screen.
+QString BoundedMessage(const QString& text, int limit = 800);
+
+// Real message boxes (QMessageBox), their texts bounded, their paths shortened and kept whole.
 class MessageBoxPrompter final : public Prompter {
  public:
   bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
+#include <QScreen>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -254,6 +255,51 @@ TEST(ShortenPaths, KeepsTheStartAndTheFileNameOfALongPath) {
     EXPECT_EQ(ShortenPaths(QString::fromUtf8(row.text), row.columns).toStdString(),
               std::string(row.shortened));
   }
+}
+
+// A message quoting a box of thousands of characters shows its start and its end in a box the
+// size of a screen (a box sized to 32767 characters took tens of MiB of window memory).
+TEST(KeepPathsWhole, AMessageQuotingAHugeTextIsBounded) {
+  const auto repeated = [](const QString& unit, int n) {
+    QString text;
+    for (int k = 0; k < n; ++k) text += unit;
+    return text;
+  };
+  const struct {
+    const char* what;
+    QString quoted;
+  } kTexts[] = {
+      {"32767 letters", repeated(QStringLiteral("a"), 32767)},
+      {"32767 Chinese characters", repeated(QStringLiteral("汉"), 32767)},
+      {"16383 emoji", repeated(QStringLiteral("😀"), 16383)},
+      {"odd emoji cut", QStringLiteral("x") + repeated(QStringLiteral("😀"), 3000)},
+  };
+  for (const auto& text : kTexts) {
+    SCOPED_TRACE(text.what);
+    const QString start = QStringLiteral("设计压力P中输入的“");
+    const QString end = QStringLiteral("”不全是数字：请只输入一个数。");
+    const QString message = start + text.quoted + end;
+    const QString bounded = BoundedMessage(message);
+    EXPECT_LE(bounded.size(), 800);
+    EXPECT_TRUE(bounded.startsWith(start + text.quoted.left(100)));
+    EXPECT_TRUE(bounded.endsWith(end));
+    EXPECT_TRUE(bounded.contains(QStringLiteral("……")));
+    EXPECT_TRUE(QString::fromUtf8(bounded.toUtf8()) == bounded) << "a half character";
+    QSize size;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        size = box->frameGeometry().size();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    MessageBoxPrompter().ShowMessage(nullptr, QString(), message);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_GT(size.width(), 0);
+    EXPECT_LE(size.width(), std::min(screen.width(), 1366));
+    EXPECT_LE(size.height(), screen.height());
+  }
+  const QString shortText = QStringLiteral("设计压力P中输入的“1,6”不全是数字。");
+  EXPECT_EQ(BoundedMessage(shortText), shortText);
 }
 
 }  // namespace
