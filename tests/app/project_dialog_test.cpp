@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -251,7 +252,9 @@ TEST_F(ProjectDialogTest, ASettingsFileAboveTheLimitIsNotRead) {
     EXPECT_TRUE(SettingsBytes() == before) << file.what << ": the file was written over";
     ASSERT_EQ(problems_.size(), 1u) << file.what;
     EXPECT_NE(problems_[0].find("超过1 MiB，没有读取"), std::string::npos) << problems_[0];
-    EXPECT_NE(problems_[0].find(SettingsFile().toStdString()), std::string::npos) << problems_[0];
+    EXPECT_NE(problems_[0].find(QDir::toNativeSeparators(SettingsFile()).toStdString()),
+              std::string::npos)
+        << problems_[0];
   }
 }
 
@@ -259,6 +262,11 @@ TEST_F(ProjectDialogTest, ASettingsFileAboveTheLimitIsNotRead) {
 // still to be made); else the default, said once.
 TEST_F(ProjectDialogTest, TheStatementFolderMustBeAnAbsoluteFolder) {
   const std::string missing = QDir(dir_.path()).filePath(QStringLiteral("新/计算书")).toStdString();
+  const QString file = QDir(dir_.path()).filePath(QStringLiteral("a file"));
+  {
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+  }
   const struct {
     const char* what;
     std::string folder;
@@ -267,8 +275,12 @@ TEST_F(ProjectDialogTest, TheStatementFolderMustBeAnAbsoluteFolder) {
   } kFolders[] = {
       {"relative", "计算书", false, "不是完整的路径"},
       {"relative with a dot", "./out", false, "不是完整的路径"},
+#ifndef Q_OS_WIN
       {"a device", "/dev/null", false, "不是文件夹"},
-      {"below a file", "/dev/null/计算书", false, "不是文件夹"},
+      {"below a device", "/dev/null/计算书", false, "不是文件夹"},
+#endif
+      {"a file", file.toStdString(), false, "不是文件夹"},
+      {"below a file", (file + QStringLiteral("/计算书")).toStdString(), false, "不是文件夹"},
       {"a folder still to be made", missing, true, ""},
       {"an existing folder", dir_.path().toStdString(), true, ""},
   };
@@ -284,7 +296,9 @@ TEST_F(ProjectDialogTest, TheStatementFolderMustBeAnAbsoluteFolder) {
       continue;
     }
     ASSERT_EQ(problems_.size(), 1u) << folder.what;
-    EXPECT_NE(problems_[0].find("“" + folder.folder + "”" + folder.problem), std::string::npos)
+    const std::string shown =
+        QDir::toNativeSeparators(QString::fromStdString(folder.folder)).toStdString();
+    EXPECT_NE(problems_[0].find("“" + shown + "”" + folder.problem), std::string::npos)
         << problems_[0];
   }
 }
@@ -296,7 +310,8 @@ TEST_F(ProjectDialogTest, ASaveThatFailsIsSaidOnce) {
   SaveStatementFormats(StatementFormats::Pdf);
   SetStatementFolder("/srv/计算书");
   ASSERT_EQ(problems_.size(), 1u);
-  EXPECT_EQ(problems_[0], "设置没有保存：无法写入“" + SettingsFile().toStdString() + "”。");
+  EXPECT_EQ(problems_[0], "设置没有保存：无法写入“" +
+                              QDir::toNativeSeparators(SettingsFile()).toStdString() + "”。");
 }
 
 // The window with a settings file too large: the message is shown once, over the window, and
