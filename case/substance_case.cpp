@@ -51,10 +51,11 @@ bool Contains(std::span<const std::string_view> names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-StatementMedium MediumOf(const SubstancePick& pick, bool liquefiedWindow) {
+StatementMedium MediumOf(const SubstancePick& pick, bool liquefiedWindow,
+                         StatementWording wording) {
   const Substance* s = PickedSubstance(pick);
   if (s == nullptr) return {};
-  return {MediumLineText(*s), SourceLine(*s, liquefiedWindow)};
+  return {MediumLineText(*s, wording), SourceLine(*s, liquefiedWindow)};
 }
 
 // The set pressure ps the calculation takes Pd from, when stated as a number.
@@ -177,11 +178,11 @@ SubstanceFill LiquefiedSubstanceFill(const Substance& s, std::string_view design
 
 StatementMedium GasStatementMedium(const GasCase& c) {
   if (c.mediumIndex != kMediumOtherGas) return {};
-  return MediumOf(c.substance, false);
+  return MediumOf(c.substance, false, c.wording);
 }
 
 StatementMedium LiquefiedStatementMedium(const LiquefiedCase& c) {
-  return MediumOf(c.substance, true);
+  return MediumOf(c.substance, true, c.wording);
 }
 
 std::vector<ReviewNote> GasSubstanceNotes(const GasCase& c) {

@@ -6,9 +6,14 @@
 
 namespace valdoria {
 
-std::string MediumLineText(const Substance& substance) {
+std::string MediumLineText(const Substance& substance, StatementWording wording) {
   std::string line = "介质：" + std::string(substance.nameZh);
-  if (!substance.formula.empty()) line += "（" + DisplayFormula(substance) + "）";
+  if (!substance.formula.empty()) {
+    line += "（" +
+            (wording == StatementWording::Release2_0 ? DisplayFormula(substance)
+                                                     : std::string(substance.formula)) +
+            "）";
+  }
   return line;
 }
 

@@ -241,7 +241,7 @@ constexpr NoteMessage kChinese[] = {
      "整定压力ps={ps}MPa高于设计压力P={p}MPa，GB150不允许安全阀的整定压力超过容器的设计压力：请核对"
      "整定压力ps与设计压力P。"},
     {"relief-rate-pipe",
-     "{stated:row}是进口管（d={d}mm，v={v}m/s，ρ={density}kg/m³）按2.83×10⁻³ρvd²通过的{pipe}kg/h"
+     "{stated:row}是进口管（d={d}mm，v={v}m/s，ρ={density}kg/m³）按2.83×10^-3ρvd²通过的{pipe}kg/h"
      "的{ratio}倍{advice:row}"},
     {"relief-rate-pipe.stated.mass", "已知安全泄放量Ws={ws}kg/h"},
     {"relief-rate-pipe.stated.volume", "由已知体积流量换算的安全泄放量Ws={ws}kg/h"},

@@ -180,7 +180,7 @@ TEST_F(MediumPickerTest, AMethaneReceiverSizedFromAPick) {
   const nlohmann::json paragraphs = OnlyStatement();
   ASSERT_EQ(paragraphs.size(), 20u);
   const std::string line5 = paragraphs[4]["text"];
-  EXPECT_EQ(line5.rfind("介质：甲烷（CH₄）        气体特征系数：C=", 0), 0u) << line5;
+  EXPECT_EQ(line5.rfind("介质：甲烷（CH4）        气体特征系数：C=", 0), 0u) << line5;
   for (const auto& run : paragraphs[4]["runs"]) EXPECT_EQ(run["color"], nullptr);
   EXPECT_EQ(paragraphs[18]["text"], SourceLine(*FindSubstance("methane"), false));
   const StatementFileContents contents = ReadStatementFile(path_);
@@ -251,7 +251,7 @@ TEST_F(MediumPickerTest, APropaneSphereSizedFromAPick) {
   const nlohmann::json paragraphs = OnlyStatement();
   ASSERT_EQ(paragraphs.size(), 21u);
   const std::string line5 = paragraphs[4]["text"];
-  EXPECT_EQ(line5.rfind("介质：丙烷（C₃H₈）         气体特征系数：C=", 0), 0u) << line5;
+  EXPECT_EQ(line5.rfind("介质：丙烷（C3H8）         气体特征系数：C=", 0), 0u) << line5;
   for (const auto& run : paragraphs[4]["runs"]) EXPECT_EQ(run["color"], nullptr);
   EXPECT_EQ(paragraphs[19]["text"], SourceLine(*FindSubstance("propane"), true));
   EXPECT_EQ(VerifyStatement(ReadStatementFile(path_)).verdict, Verdict::Consistent);

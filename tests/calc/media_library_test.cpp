@@ -346,7 +346,9 @@ TEST(MediaLibrary, PickerSearch) {
 
 TEST(MediaLibrary, StatementTexts) {
   const Substance& propane = *FindSubstance("丙烷");
-  EXPECT_EQ(MediumLineText(propane), "介质：丙烷（C₃H₈）");
+  // ASCII digits, which every face a statement names has; 2.0.0's statements had subscripts.
+  EXPECT_EQ(MediumLineText(propane), "介质：丙烷（C3H8）");
+  EXPECT_EQ(MediumLineText(propane, StatementWording::Release2_0), "介质：丙烷（C₃H₈）");
   EXPECT_EQ(MediumLineText(*FindSubstance("LPG")), "介质：液化石油气");
   EXPECT_EQ(PickerText(*FindSubstance("Cl2")), "氯气  Cl₂  Chlorine");
   EXPECT_EQ(SourceLine(propane, true),

@@ -437,7 +437,7 @@ TEST(ReliefConditions, ReviewNotes) {
        kMediumAir,
        "relief-rate-pipe",
        "已知安全泄放量Ws=50000.000kg/h是进口管（d=50mm，v=15m/s，ρ=14.457kg/m³）"
-       "按2.83×10⁻³ρvd²通过的1534.249kg/h的32.59倍"},
+       "按2.83×10^-3ρvd²通过的1534.249kg/h的32.59倍"},
       {"known rate far below the pipe's",
        {{"relief-rate", "500"}},
        kMediumAir,

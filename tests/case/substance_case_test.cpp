@@ -219,7 +219,7 @@ TEST(SubstanceCase, TheStatementNamesThePickedMediumAndItsSources) {
   const std::vector<std::string> with = StatementParagraphs(picked, vars);
   ASSERT_EQ(with.size(), without.size() + 1);
   EXPECT_EQ(without[4].rfind("介质：用户自己输入        气体特征系数：C=", 0), 0u) << without[4];
-  EXPECT_EQ(with[4].rfind("介质：甲烷（CH₄）        气体特征系数：C=", 0), 0u) << with[4];
+  EXPECT_EQ(with[4].rfind("介质：甲烷（CH4）        气体特征系数：C=", 0), 0u) << with[4];
   EXPECT_EQ(with[18], SourceLine(*FindSubstance("methane"), false));
   for (std::size_t n = 0; n < without.size(); ++n) {
     if (n != 4 && n < 18) {

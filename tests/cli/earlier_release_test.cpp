@@ -231,6 +231,10 @@ struct ChangedParagraph {
   const char* text;
 };
 constexpr ChangedParagraph kChangedParagraphs[] = {
+    // A picked medium's formula in ASCII digits, which every face a statement names has.
+    {"gas-pick-carbon-dioxide.docx", 4, "介质：二氧化碳（CO2）        气体特征系数：C=345.844"},
+    {"liquefied-pick-typed-over-stated-conditions.docx", 4,
+     "介质：氨（NH3）         气体特征系数：C=347.352"},
     {"gas-other.docx", 10, "气体密度：ρ=[273ρ'(10×Pd)]÷(273+t)÷Z=14.485Kg/m3"},
     {"gas-other.docx", 12, "安全泄放量:Ws=2.83×10-3ρvd2=11067.989Kg/h"},
     {"gas-other.docx", 14, "最小排放面积：A=Ws/[7.6×10-2CKPd（M/ZT）1/2]=1107.219mm2"},
@@ -280,6 +284,8 @@ struct ChangedPdfText {
   const char* after;
 };
 constexpr ChangedPdfText kChangedPdfTexts[] = {
+    {"gas-pick-typed-over-volume-flow.pdf", "介质：甲烷（CH₄）", "介质：甲烷（CH4）"},
+    {"liquefied-pick-propane.pdf", "介质：丙烷（C₃H₈）", "介质：丙烷（C3H8）"},
     {"gas-steam-blank-density.pdf", "在1.6MPa下饱和蒸汽的密度：ρ=Kg/m3(查《化工原理》)",
      "在Pd=1.860MPa下饱和蒸汽的密度：ρ=9.355Kg/m3(按IAPWS-IF97计算)"},
     {"gas-steam-blank-density.pdf",
