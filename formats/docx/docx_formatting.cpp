@@ -43,6 +43,11 @@ std::optional<ReadFinding> Fonts(const XmlPull& xml) {
     const std::string_view face = xml.AttributeValue(attribute);
     if (!face.empty() && !IsTextFace(face)) return ReadFinding::UnknownFont;
   }
+  // A theme's face stands in for the face named beside it: judged by the theme's faces
+  // (ThemeFacesAreTextFaces), once the theme part is read.
+  for (const char* attribute : {"asciiTheme", "hAnsiTheme", "eastAsiaTheme", "cstheme"}) {
+    if (!xml.AttributeValue(attribute).empty()) return ReadFinding::ThemeFont;
+  }
   return std::nullopt;
 }
 
@@ -398,6 +403,33 @@ bool SqueezesLines(const XmlPull& xml) {
 
 bool IsTextFace(std::string_view name) {
   return std::find(std::begin(kTextFaces), std::end(kTextFaces), name) != std::end(kTextFaces);
+}
+
+bool ThemeFacesAreTextFaces(std::string_view themeXml) {
+  constexpr std::string_view kDrawing = "http://schemas.openxmlformats.org/drawingml/2006/main";
+  constexpr std::string_view kStrictDrawing = "http://purl.oclc.org/ooxml/drawingml/main";
+  XmlPull xml(themeXml);
+  int inScheme = 0;  // depth inside a:majorFont or a:minorFont
+  bool sawScheme = false;
+  for (XmlPull::Token token = xml.Next(); token != XmlPull::Token::EndDocument;
+       token = xml.Next()) {
+    const bool drawing = xml.namespaceUri() == kDrawing || xml.namespaceUri() == kStrictDrawing;
+    if (token == XmlPull::Token::StartElement) {
+      if (inScheme > 0) ++inScheme;
+      if (drawing && (xml.name() == "majorFont" || xml.name() == "minorFont")) {
+        inScheme = 1;
+        sawScheme = true;
+      } else if (inScheme == 2 && drawing) {
+        // a:latin, a:ea, a:cs: the script-neutral faces; a:font: one script's face (the Han
+        // faces those of Chinese text, every other one for text in that script).
+        const std::string_view face = xml.AttributeValue("typeface");
+        if (!face.empty() && !IsTextFace(face)) return false;
+      }
+    } else if (token == XmlPull::Token::EndElement && inScheme > 0) {
+      --inScheme;
+    }
+  }
+  return sawScheme;
 }
 
 }  // namespace valdoria

@@ -42,4 +42,10 @@ bool SqueezesLines(const XmlPull& xml);
 // a word processor puts in when it re-saves.
 bool IsTextFace(std::string_view name);
 
+// Whether every face a theme part's font scheme names (the major and minor fonts' Latin, East
+// Asian and complex-script faces and each script's face) is empty or a text face: then a run
+// that takes its face from the theme draws text as text. false for a theme without a font
+// scheme. XmlPullError when the XML is refused.
+bool ThemeFacesAreTextFaces(std::string_view themeXml);
+
 }  // namespace valdoria

@@ -1295,6 +1295,20 @@ StatementFileContents ReadStatementBytes(std::string_view bytes,
     break;
   }
   contents.findings = findings.Take();
+  // Faces taken from the theme: allowed when the document's theme names text faces only.
+  if (std::find(contents.findings.begin(), contents.findings.end(), ReadFinding::ThemeFont) !=
+      contents.findings.end()) {
+    bool textFaces = false;
+    for (const Relationship& rel : documentRels) {
+      if (!IsRelationshipType(rel.type, "theme") || rel.target.empty()) continue;
+      if (const std::optional<std::string> xml = zip.Read(rel.target, limits.partBytes)) {
+        checkShape(*xml, rel.target);
+        ReadXml(*xml, rel.target, [&](XmlPull&) { textFaces = ThemeFacesAreTextFaces(*xml); });
+      }
+      break;
+    }
+    if (textFaces) std::erase(contents.findings, ReadFinding::ThemeFont);
+  }
 
   // The case: the custom XML parts the document relates to, then any other custom XML item
   // (a word processor that re-saves may renumber them).

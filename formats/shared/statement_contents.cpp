@@ -60,6 +60,8 @@ const char* ReadFindingText(ReadFinding finding) {
       return "页面大小或页边距与计算书的不同";
     case ReadFinding::OtherFormatting:
       return "含有计算书不用的格式";
+    case ReadFinding::ThemeFont:
+      return "使用了文档主题中的字体，而主题中的字体不是文字字体";
   }
   return "";
 }
@@ -122,6 +124,8 @@ const char* ReadFindingCode(ReadFinding finding) {
       return "page-layout";
     case ReadFinding::OtherFormatting:
       return "other-formatting";
+    case ReadFinding::ThemeFont:
+      return "theme-font";
   }
   return "";
 }

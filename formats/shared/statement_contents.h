@@ -77,6 +77,7 @@ enum class ReadFinding {
   Indent,           // an indent beyond the page
   PageLayout,       // a page size or margins far from the statements' A4
   OtherFormatting,  // a property the statements do not use
+  ThemeFont,        // a face taken from the document's theme that is not a text face
 };
 
 // The cause in the program's language: "含有隐藏文字", "含有修订", …

@@ -115,6 +115,22 @@ def theme_part(p):
     p.relate("rIdTh", "theme", "theme/theme1.xml", CT + "theme+xml")
 
 
+def theme_fonts(latin, east_asian, related=True):
+    """The value's first digit drawn in the theme's minor fonts, the theme naming these faces."""
+    def edit(p):
+        if related:
+            p.set("word/theme/theme1.xml", '<a:theme xmlns:a="http://schemas.openxmlformats.org/'
+                  'drawingml/2006/main" name="Office"><a:themeElements><a:fontScheme name="x">'
+                  '<a:majorFont><a:latin typeface="%s"/><a:ea typeface=""/><a:cs typeface=""/>'
+                  '</a:majorFont><a:minorFont><a:latin typeface="%s"/><a:ea typeface=""/>'
+                  '<a:cs typeface=""/><a:font script="Hans" typeface="%s"/></a:minorFont>'
+                  '</a:fontScheme></a:themeElements></a:theme>' % (latin, latin, east_asian))
+            p.relate("rIdTh", "theme", "theme/theme1.xml", CT + "theme+xml")
+        p.value(run("1", '<w:rFonts w:asciiTheme="minorHAnsi" w:hAnsiTheme="minorHAnsi" '
+                         'w:eastAsiaTheme="minorEastAsia"/>') + run("534.249"))
+    return edit
+
+
 def resave_run_properties(p):
     # What a re-save adds to the runs' properties without changing what is drawn.
     doc = p.get("word/document.xml")
@@ -277,6 +293,14 @@ KINDS = {
     "resave-run-properties": ("重存添加的 bCs、iCs、kern、lang、noProof、snapToGrid、w14:ligatures", resave_run_properties, 0, []),
     "resave-paragraph-style": ("重存添加的默认段落样式（widowControl、spacing、color auto、kern、lang）", resave_paragraph_style, 0, []),
     "theme-part": ("重存添加的主题部件", theme_part, 0, []),
+    "theme-font-symbol": ("数字取主题字体，主题的西文字体为Wingdings", theme_fonts("Wingdings", "等线"), 1,
+                          ["theme-font"]),
+    "theme-font-east-asian-symbol": ("数字取主题字体，主题的中文字体为Webdings",
+                                     theme_fonts("Calibri", "Webdings"), 1, ["theme-font"]),
+    "theme-font-without-theme": ("数字取主题字体，文档没有主题", theme_fonts("", "", False), 1,
+                                 ["theme-font"]),
+    "theme-font-text-faces": ("数字取主题字体，主题的字体为Calibri和等线（重存所写）",
+                              theme_fonts("Calibri", "等线"), 0, []),
     "strict-relationships": ("主文档关系用 Strict 的类型名", strict_relationships, 0, []),
 }
 
