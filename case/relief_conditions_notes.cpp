@@ -41,7 +41,12 @@ void AddChangedConditionNotes(const ReliefConditions& then, const ReliefConditio
   }
   Changed("dischargeCoefficient", "typed", then.dischargeCoefficient, now.dischargeCoefficient,
           notes);
+  if (then.rateSource != ReliefRateSource::Calculated ||
+      now.rateSource != ReliefRateSource::Calculated) {
+    Changed("reliefRateUnit", "typed", then.rateUnit, now.rateUnit, notes);
+  }
   Changed("outletPressure", "typed", then.outletPressure, now.outletPressure, notes);
+  Changed("outletPressureBasis", "typed", then.outletPressureBasis, now.outletPressureBasis, notes);
   Changed("setPressure", "typed", then.setPressure, now.setPressure, notes);
 }
 

@@ -49,9 +49,13 @@ constexpr std::string_view kUsageEnglish =
 Every TEXT is taken exactly as if typed into the window's box; an omitted option is an empty box.
 Relief conditions (gas and liquefied; an omitted one is the method's value):
       [--relief-rate KG/H | --volume-flow NM3/H (gas only)] [--discharge-coefficient K]
-      [--outlet-pressure MPA (absolute)] [--set-pressure MPA]
+      [--relief-rate-unit kg/h|t/h|kg/s|Nm3/h|Nm3/min|m3/h]
+      [--outlet-pressure MPA] [--outlet-pressure-basis absolute|gauge] [--set-pressure MPA]
   The relief rate then is the one given instead of the inlet pipe's or the fire exposure's; K is
-  0.65, P0 0.12 and ps the design pressure P unless given (Pd = 1.1ps + 0.1).
+  0.65, P0 0.12 and ps the design pressure P unless given (Pd = 1.1ps + 0.1). The rate is in
+  kg/h (a volume flow in Nm3/h) unless --relief-rate-unit says otherwise; m3/h is the volume at
+  the relief state, times the gas's density there. P0 is absolute unless the basis is gauge
+  (then P0 + 0.1 is taken).
 --report writes the statement as PDF when FILE ends in .pdf (any case), as .docx otherwise, and
 never replaces a file. When the statement cannot be written, --json's object carries
 "reportFailures": ["<message>", …], as a batch line does, and the status is 1.
@@ -98,9 +102,12 @@ constexpr std::string_view kUsageChinese =
 每个“文本”都与在窗口的输入框中键入的完全一样；省略的选项即为空的输入框。
 泄放条件（gas 和 liquefied；省略的取计算方法自身的值）：
       [--relief-rate kg/h | --volume-flow Nm³/h（仅气体）] [--discharge-coefficient K]
-      [--outlet-pressure MPa（绝压）] [--set-pressure MPa]
+      [--relief-rate-unit kg/h|t/h|kg/s|Nm3/h|Nm3/min|m3/h]
+      [--outlet-pressure MPa] [--outlet-pressure-basis absolute|gauge] [--set-pressure MPa]
   给出的安全泄放量即取代按进口管道或火灾工况算得的泄放量；未给出时 K 为 0.65，P0 为 0.12，
-  ps 为设计压力P（Pd = 1.1ps + 0.1）。
+  ps 为设计压力P（Pd = 1.1ps + 0.1）。泄放量的单位为 kg/h（体积流量为 Nm³/h），另有
+  --relief-rate-unit 时按其单位；m3/h 为泄放状态下的体积流量，乘以该状态下的气体密度。P0 为绝压，
+  基准为 gauge（表压）时按 P0 + 0.1 计算。
 --report 在文件名以 .pdf 结尾（不分大小写）时写出 PDF 计算书，否则写出 .docx，且从不替换已有的文件。
 计算书无法写出时，--json 输出的对象带有 "reportFailures": ["<消息>", …]（与批量计算的一行相同），
 退出状态为 1。

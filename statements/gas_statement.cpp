@@ -78,6 +78,14 @@ constexpr const char* kReliefRate = "安全泄放量:Ws=2.83×10^{-3}ρvd^{2}=";
 // The formulas with the stated relief conditions' values in place of the method's.
 std::string OutletPressure(const ReliefConditions& conditions) {
   if (IsAtDefault(conditions, ReliefCondition::OutletPressure)) return "0.12";
+  // A gauge P0 is given with its absolute value, which the formulas take.
+  if (OutletPressureIsGauge(conditions)) {
+    const std::optional<double> value = StrictNumber(conditions.outletPressure);
+    if (value && std::isfinite(*value)) {
+      return ConditionValue(conditions.outletPressure) +
+             "MPa（表压）=" + NumberTextForm(*value + kAtmosphericPressure);
+    }
+  }
   return ConditionValue(conditions.outletPressure);
 }
 
@@ -88,15 +96,31 @@ const char* ReliefPressure(const ReliefConditions& conditions) {
 
 // The relief rate from the inlet pipe, or the rate stated: a known mass flow as it is, a known
 // volume flow times the standard density ρ'.
-Sentence ReliefRateLine(const GasStatementSources& src, const std::string& standardDensity) {
+// A stated volume flow at standard conditions in Nm³/h, as the calculation takes it.
+std::string StandardVolume(const ReliefConditions& conditions) {
+  const RateUnitLine* unit = RateUnitOf(conditions);
+  const std::optional<double> value = StrictNumber(conditions.reliefRate);
+  if (unit == nullptr || !value || !std::isfinite(*value))
+    return ConditionValue(conditions.reliefRate);
+  return NumberTextForm(*value * unit->factor);
+}
+
+Sentence ReliefRateLine(const GasStatementSources& src, const std::string& standardDensity,
+                        const std::string& density = {}) {
   switch (src.conditions.rateSource) {
     case ReliefRateSource::Calculated:
       break;
     case ReliefRateSource::MassFlow:
       return Sentence("安全泄放量:Ws=") + Value(src.reliefRate) + "Kg/h（已知）";
-    case ReliefRateSource::VolumeFlow:
-      return Sentence("安全泄放量:Ws=Qvρ'=") + Value(ConditionValue(src.conditions.reliefRate)) +
-             "×" + Value(standardDensity) + "=" + Value(src.reliefRate) + "Kg/h";
+    case ReliefRateSource::VolumeFlow: {
+      const RateUnitLine* unit = RateUnitOf(src.conditions);
+      if (unit != nullptr && unit->atRelief) {
+        return Sentence("安全泄放量:Ws=Qvρ=") + Value(ConditionValue(src.conditions.reliefRate)) +
+               "×" + Value(density) + "=" + Value(src.reliefRate) + "Kg/h";
+      }
+      return Sentence("安全泄放量:Ws=Qvρ'=") + Value(StandardVolume(src.conditions)) + "×" +
+             Value(standardDensity) + "=" + Value(src.reliefRate) + "Kg/h";
+    }
   }
   return Sentence(kReliefRate) + Value(src.reliefRate) + "Kg/h";
 }
@@ -142,7 +166,7 @@ void GasLayout(const GasStatementSources& src, const GasVariables& vars, int med
           Value(vars.ρ.TextForm()) + "Kg/m^{3}";
   p[12] = Sentence("（标准大气压下") + Blanks{2} +
           "ρ'=" + Value(Given(g.standardDensity, vars.ρ1)) + "Kg/m^{3}）";
-  p[13] = ReliefRateLine(src, Given(g.standardDensity, vars.ρ1));
+  p[13] = ReliefRateLine(src, Given(g.standardDensity, vars.ρ1), vars.ρ.TextForm());
   p[14] = RatioLine(critical, vars.i.TextForm(), vars.fs.TextForm());
   p[15] = AreaLine(critical, src.dischargeArea);
   p[16] = ThroatLine(src.throatDiameter);
@@ -181,10 +205,16 @@ void SteamLayout(const GasStatementSources& src, const GasVariables& vars, bool 
 
 // The paragraphs of the inlet pipe's relief rate (d and v, the density at the relief state),
 // which a stated relief rate leaves unused: a stated volume flow still reads ρ'.
-std::vector<int> UnusedRateLines(bool gasLayout, ReliefRateSource source) {
+// A stated volume at the relief state reads the density there, ρ and ρ'.
+std::vector<int> UnusedRateLines(bool gasLayout, const ReliefConditions& conditions) {
+  const ReliefRateSource source = conditions.rateSource;
   if (source == ReliefRateSource::Calculated) return {};
   if (!gasLayout) return {6, 7, 10};
-  if (source == ReliefRateSource::VolumeFlow) return {6, 11};
+  if (source == ReliefRateSource::VolumeFlow) {
+    const RateUnitLine* unit = RateUnitOf(conditions);
+    if (unit != nullptr && unit->atRelief) return {6};
+    return {6, 11};
+  }
   return {6, 11, 12};
 }
 
@@ -246,9 +276,8 @@ void WriteGasStatement(const GasStatementSources& sources, GasVariables& vars, R
   std::vector<Sentence> kept;
   const int conditionsAfter = gasLayout ? kGasConditionsAfter : kSteamConditionsAfter;
   int after = conditionsAfter;
-  const std::vector<int> unused = written && current
-                                      ? UnusedRateLines(gasLayout, sources.conditions.rateSource)
-                                      : std::vector<int>();
+  const std::vector<int> unused =
+      written && current ? UnusedRateLines(gasLayout, sources.conditions) : std::vector<int>();
   for (int n = 0; n <= (gasLayout ? kGasLast : kSteamLast); ++n) {
     if (std::find(unused.begin(), unused.end(), n) == unused.end()) {
       kept.push_back(p[static_cast<std::size_t>(n)]);

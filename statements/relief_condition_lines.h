@@ -15,6 +15,12 @@ namespace valdoria {
 // text that is not a number prints as typed (such a case does not calculate). No superscripts.
 // outletPressureShown: the layout prints P0 in a line of its own, so a stated P0 gets no
 // second line.
+// A stated rate as the lines print it before their unit of the calculation: "5000", or in a unit
+// of its own "60t/h=60000" (kg/h follows), "1.5Nm³/min=90" (Nm³/h follows).
+std::string StatedRate(const ReliefConditions& conditions);
+// A stated P0 with its basis: "0.25MPa（绝压）", or "0.15MPa（表压）=0.25MPa（绝压）".
+std::string StatedOutletPressure(const ReliefConditions& conditions);
+
 std::vector<std::string> ReliefConditionLines(const ReliefConditions& conditions,
                                               bool outletPressureShown = false);
 

@@ -1,7 +1,8 @@
 // The windows' group 泄放条件: the relief conditions an engineer may state in place of the
-// method's fixed values — where the relief rate comes from (and the known rate), the certified
-// discharge coefficient K, the absolute outlet pressure P0 and the set pressure ps. A blank
-// box is the condition at its default, which the box shows as grey placeholder text.
+// method's fixed values — where the relief rate comes from (and the known rate in the unit
+// chosen), the certified discharge coefficient K, the outlet pressure P0 (absolute or gauge)
+// and the set pressure ps. A blank box is the condition at its default, which the box shows as
+// grey placeholder text; the lists' first entries are the defaults.
 //
 // The gas window has room for a frame of its own in the lower part of 计算数据; the
 // liquefied-gas window gets two compact rows between the result rows and the buttons of
@@ -50,10 +51,13 @@ struct ReliefLayout {
   // caption stands for it.
   std::optional<TwipsPlace> rateCaption;
   TwipsPlace rate, rateUnit;
+  // Where the rate in the unit the calculation takes ("=60000kg/h") is shown while the unit
+  // chosen is another; nullopt: the rate's caption says it ("Ws=60000kg/h").
+  std::optional<TwipsPlace> converted;
   PlacedCaption dischargeCaption;
   TwipsPlace discharge;
   PlacedCaption outletCaption;
-  TwipsPlace outlet, outletUnit;
+  TwipsPlace outlet, outletBasis, outletUnit;
   PlacedCaption setCaption;
   TwipsPlace set, setUnit;
 };
@@ -76,14 +80,17 @@ class ReliefConditionsGroup : public QObject {
 
  private:
   void ShowRateSource();
+  void ShowConvertedRate();
   void ShowSetPressureDefault();
 
   const ReliefLayout& layout_;
   QLineEdit& designPressure_;
   QComboBox* source_ = nullptr;  // ReliefRateSource
   QLabel* rateCaption_ = nullptr;
-  QLineEdit* rate_ = nullptr;  // ReliefRate
-  QLabel* rateUnit_ = nullptr;
+  QLineEdit* rate_ = nullptr;         // ReliefRate
+  QComboBox* rateUnit_ = nullptr;     // ReliefRateUnit: the units of the source
+  QLabel* converted_ = nullptr;       // the rate in kg/h (Nm³/h), where the layout has room
+  QComboBox* outletBasis_ = nullptr;  // OutletPressureBasis
   QLineEdit* dischargeCoefficient_ = nullptr;
   QLineEdit* outletPressure_ = nullptr;
   QLineEdit* setPressure_ = nullptr;

@@ -78,6 +78,9 @@ GasResults GasBranch(const MediumLine& medium, const GasBoxes& boxes, GasVariabl
   } else if (stated.read.volumeFlow) {
     out.reliefRate =
         Fixed3(VolumeFlowRate(*stated.read.volumeFlow, NumericOf(vars.ρ1, kStandardDensity)));
+  } else if (stated.read.reliefVolume) {
+    // A volume at the relief state times the density there, as it is held.
+    out.reliefRate = Fixed3(*stated.read.reliefVolume * Reread(vars.ρ, kPressure));
   } else {
     out.reliefRate =
         Fixed3(PipeReliefRate(ReadBox(boxes.pipeInnerDiameter, kDiameter),

@@ -39,14 +39,44 @@ bool IsAtDefault(const ReliefConditions& conditions, ReliefCondition condition) 
       return IsBlankText(conditions.outletPressure);
     case ReliefCondition::SetPressure:
       return IsBlankText(conditions.setPressure);
+    case ReliefCondition::RateUnit:
+      return IsBlankText(conditions.rateUnit);
+    case ReliefCondition::OutletPressureBasis:
+      return IsBlankText(conditions.outletPressureBasis);
   }
   return true;
+}
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\n\r");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\n\r");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+const RateUnitLine* RateUnitOf(const ReliefConditions& conditions) {
+  const std::string_view unit = Trimmed(conditions.rateUnit);
+  for (const RateUnitLine& line : kRateUnits) {
+    if (line.source != conditions.rateSource) continue;
+    if (unit.empty() || unit == line.key || unit == line.shown) return &line;
+  }
+  return nullptr;
+}
+
+bool OutletPressureIsGauge(const ReliefConditions& conditions) {
+  const std::string_view basis = Trimmed(conditions.outletPressureBasis);
+  return basis == kGaugeBasis || basis == "表压";
 }
 
 bool AllAtDefault(const ReliefConditions& conditions) {
   for (const ReliefCondition condition :
        {ReliefCondition::ReliefRate, ReliefCondition::DischargeCoefficient,
-        ReliefCondition::OutletPressure, ReliefCondition::SetPressure}) {
+        ReliefCondition::OutletPressure, ReliefCondition::SetPressure, ReliefCondition::RateUnit,
+        ReliefCondition::OutletPressureBasis}) {
     if (!IsAtDefault(conditions, condition)) return false;
   }
   return true;
@@ -63,6 +93,10 @@ bool SetReliefCondition(ReliefConditions& conditions, std::string_view key, std:
     conditions.outletPressure = std::move(text);
   } else if (key == "set-pressure") {
     conditions.setPressure = std::move(text);
+  } else if (key == "relief-rate-unit") {
+    conditions.rateUnit = std::move(text);
+  } else if (key == "outlet-pressure-basis") {
+    conditions.outletPressureBasis = std::move(text);
   } else {
     return false;
   }
@@ -70,7 +104,7 @@ bool SetReliefCondition(ReliefConditions& conditions, std::string_view key, std:
 }
 
 ReadConditions ReadReliefConditions(const ReliefConditions& conditions, ReliefWindow window) {
-  ReadConditions read{kDefaultDischargeCoefficient, kDefaultOutletPressure, {}, {}, {}};
+  ReadConditions read{kDefaultDischargeCoefficient, kDefaultOutletPressure, {}, {}, {}, {}};
   if (!IsAtDefault(conditions, ReliefCondition::ReliefRate)) {
     const bool mass = conditions.rateSource == ReliefRateSource::MassFlow;
     if (!mass && window == ReliefWindow::Liquefied) {
@@ -82,9 +116,12 @@ ReadConditions ReadReliefConditions(const ReliefConditions& conditions, ReliefWi
     if (IsBlankText(conditions.reliefRate)) {
       FailCalculation(CalcErrorKind::TypeMismatch, mass ? kMassFlowBlank : kVolumeFlowBlank);
     }
+    const RateUnitLine* unit = RateUnitOf(conditions);
+    if (unit == nullptr) FailCalculation(CalcErrorKind::OutOfRange, kRateUnit);
     const Checked rate = Stated(conditions.reliefRate, mass ? kMassFlow : kVolumeFlow);
     RequireAbove(rate, 0, mass ? kMassFlowPositive : kVolumeFlowPositive);
-    (mass ? read.massFlow : read.volumeFlow) = rate;
+    const Checked converted(rate.value() * unit->factor, mass ? kMassFlow : kVolumeFlow);
+    (mass ? read.massFlow : unit->atRelief ? read.reliefVolume : read.volumeFlow) = converted;
   }
   if (!IsAtDefault(conditions, ReliefCondition::DischargeCoefficient)) {
     read.K = Stated(conditions.dischargeCoefficient, kK);
@@ -92,7 +129,16 @@ ReadConditions ReadReliefConditions(const ReliefConditions& conditions, ReliefWi
     if (read.K.value() > 1) FailCalculation(CalcErrorKind::OutOfRange, kKAboveOne);
   }
   if (!IsAtDefault(conditions, ReliefCondition::OutletPressure)) {
+    const std::string_view basis = Trimmed(conditions.outletPressureBasis);
+    const bool gauge = OutletPressureIsGauge(conditions);
+    if (!gauge && !basis.empty() && basis != kAbsoluteBasis && basis != "绝压") {
+      FailCalculation(CalcErrorKind::OutOfRange, kP0Basis);
+    }
     read.P0 = Stated(conditions.outletPressure, kP0);
+    if (gauge) {
+      read.P0 = Checked(read.P0.value() + kAtmosphericPressure, kP0);
+      if (read.P0.value() < 0) FailCalculation(CalcErrorKind::OutOfRange, kP0BelowVacuum);
+    }
     if (read.P0.value() < 0) FailCalculation(CalcErrorKind::OutOfRange, kP0Negative);
   }
   if (!IsAtDefault(conditions, ReliefCondition::SetPressure)) {

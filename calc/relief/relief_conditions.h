@@ -7,6 +7,10 @@
 // conditions. A stated text must be a number as a whole (blanks around it allowed); one that
 // is not, or one outside what the method allows, stops the calculation with a message naming
 // the condition.
+//
+// A known rate is given in the unit the engineer chooses (kg/h, t/h or kg/s; a volume flow in
+// Nm³/h, Nm³/min or m³/h at the relief state), and P0 as an absolute or a gauge pressure: the
+// calculation always works in kg/h and in MPa absolute, and a statement shows both.
 #pragma once
 
 #include <optional>
@@ -30,6 +34,11 @@ struct ReliefConditions {
   std::string dischargeCoefficient;  // K; blank: 0.65
   std::string outletPressure;        // P0, MPa absolute; blank: 0.12
   std::string setPressure;           // ps, MPa; blank: the design pressure P
+  // The unit of reliefRate, a key of kRateUnits; blank: kg/h, or Nm³/h for a volume flow.
+  std::string rateUnit;
+  // How a stated P0 is read: "absolute" or "gauge" (P0 + 0.1 MPa); blank: absolute. The
+  // default P0, 0.12 MPa, is absolute whatever is chosen.
+  std::string outletPressureBasis;
   // Gas window, saturated steam with the steam-density box blank and the relief rate from the
   // inlet pipe: true takes ρ″(Pd) from IAPWS-IF97 (three decimals) and reports it, false reads
   // the blank box as 0, as statements of earlier versions did. A typed density is always used
@@ -39,7 +48,44 @@ struct ReliefConditions {
   bool operator==(const ReliefConditions&) const = default;
 };
 
-enum class ReliefCondition { ReliefRate, DischargeCoefficient, OutletPressure, SetPressure };
+enum class ReliefCondition {
+  ReliefRate,
+  DischargeCoefficient,
+  OutletPressure,
+  SetPressure,
+  RateUnit,
+  OutletPressureBasis,
+};
+
+// The units a known rate may be given in. A mass flow converts to kg/h by its factor; a volume
+// flow at standard conditions to Nm³/h by its factor; a volume flow at the relief state (m³/h)
+// to kg/h by the gas's density there, ρ at Pd, T and Z, as the window computes it.
+struct RateUnitLine {
+  ReliefRateSource source;
+  std::string_view key;    // as the case file, valdoria-calc and the batch give it
+  std::string_view shown;  // as the window and the statement write it
+  double factor;           // to kg/h (mass) or Nm³/h (standard volume); 1 at the relief state
+  bool atRelief;           // a volume flow at the relief state
+};
+inline constexpr RateUnitLine kRateUnits[] = {
+    {ReliefRateSource::MassFlow, "kg/h", "kg/h", 1, false},
+    {ReliefRateSource::MassFlow, "t/h", "t/h", 1000, false},
+    {ReliefRateSource::MassFlow, "kg/s", "kg/s", 3600, false},
+    {ReliefRateSource::VolumeFlow, "Nm3/h", "Nm³/h", 1, false},
+    {ReliefRateSource::VolumeFlow, "Nm3/min", "Nm³/min", 60, false},
+    {ReliefRateSource::VolumeFlow, "m3/h", "m³/h", 1, true},
+};
+// The bases P0 may be read on, by their keys.
+inline constexpr std::string_view kAbsoluteBasis = "absolute";
+inline constexpr std::string_view kGaugeBasis = "gauge";
+inline constexpr double kAtmosphericPressure = 0.1;  // MPa, as Pd = 1.1ps + 0.1 takes it
+
+// The unit of a stated rate: the line whose key (or shown form) the text is, among the units
+// of the chosen source; a blank text is the source's first. nullptr for a text that is no unit
+// of the source (reading the conditions stops there).
+const RateUnitLine* RateUnitOf(const ReliefConditions& conditions);
+// Whether a stated P0 is a gauge pressure: the basis reads "gauge" or "表压".
+bool OutletPressureIsGauge(const ReliefConditions& conditions);
 
 inline constexpr double kDefaultDischargeCoefficient = 0.65;
 inline constexpr double kDefaultOutletPressure = 0.12;  // MPa absolute
@@ -55,13 +101,15 @@ bool SetReliefCondition(ReliefConditions& conditions, std::string_view key, std:
 
 // The conditions read for a calculation. A CalcError names the condition whose text is not a
 // number or whose value the method does not allow (K ≤ 0 or above 1, P0 negative, ps ≤ 0, a
-// known rate ≤ 0, a volume flow for saturated steam or in the liquefied-gas window).
+// known rate ≤ 0, a volume flow for saturated steam or in the liquefied-gas window, a unit not
+// of the rate's source, a basis of P0 that is neither).
 struct ReadConditions {
   Checked K;
-  Checked P0;
-  std::optional<Checked> ps;          // nullopt: Pd from the design pressure
-  std::optional<Checked> massFlow;    // kg/h
-  std::optional<Checked> volumeFlow;  // Nm³/h
+  Checked P0;                           // absolute
+  std::optional<Checked> ps;            // nullopt: Pd from the design pressure
+  std::optional<Checked> massFlow;      // kg/h
+  std::optional<Checked> volumeFlow;    // Nm³/h
+  std::optional<Checked> reliefVolume;  // m³/h at the relief state
 };
 enum class ReliefWindow { Gas, Steam, Liquefied };  // the gas window's steam branch: Steam
 ReadConditions ReadReliefConditions(const ReliefConditions& conditions, ReliefWindow window);

@@ -69,6 +69,9 @@ inline constexpr Blame kKAboveOne{"dischargeCoefficient", "not-above-one"};
 inline constexpr Blame kP0{"outletPressure", ""};
 inline constexpr Blame kP0Negative{"outletPressure", "absolute-not-negative"};
 inline constexpr Blame kP0NotBelowPd{"outletPressure", "not-below-pd"};
+inline constexpr Blame kP0BelowVacuum{"outletPressure", "gauge-below-vacuum"};
+inline constexpr Blame kP0Basis{"outletPressureBasis", "unknown-basis"};
+inline constexpr Blame kRateUnit{"reliefRateUnit", "unit-not-of-source"};
 inline constexpr Blame kPs{"setPressure", ""};
 inline constexpr Blame kPsPositive{"setPressure", "must-be-positive"};
 // The gas window's only: a volume flow converted with the standard density.
@@ -150,6 +153,9 @@ inline constexpr const Blame* kBothGasWindows[] = {
     &conditions::kP0,
     &conditions::kP0Negative,
     &conditions::kP0NotBelowPd,
+    &conditions::kP0BelowVacuum,
+    &conditions::kP0Basis,
+    &conditions::kRateUnit,
     &conditions::kPs,
     &conditions::kPsPositive,
 };

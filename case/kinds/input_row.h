@@ -31,6 +31,13 @@ struct TextField {
   bool (*chosen)(const Part&) = nullptr;  // whether the text is this row's; nullptr: always
 };
 
+// One entry of a choice an input makes from a list: its key, as the case file and the options
+// hold it, and what the window shows for it.
+struct InputChoice {
+  std::string_view key;
+  std::string_view shown;
+};
+
 template <class Part>
 struct InputRow {
   std::string_view control;  // the control's name in the window: "Text1", "ReliefRate"
@@ -45,6 +52,8 @@ struct InputRow {
   std::optional<Plausible> plausible;  // the range a value of it is reviewed against
   ReadMask readBy;                     // the media or choices that read it
   TextField<Part> field;               // the text it fills
+  // The keys it is chosen from, in the window a list; empty: a box typed into.
+  std::span<const InputChoice> choices = {};
 };
 
 // A result box: what 计算 writes, in the case as it shows.

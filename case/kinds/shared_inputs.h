@@ -21,6 +21,17 @@ inline constexpr ReadMask kBothWindows =
     WindowBit(CaseWindow::Gas) | WindowBit(CaseWindow::Liquefied);
 inline constexpr ReadMask kEveryWindow = kBothWindows | WindowBit(CaseWindow::Liquid);
 
+// The units a known rate is chosen in, as kRateUnits lists them, and the bases of P0.
+inline constexpr auto kRateUnitChoices = [] {
+  std::array<InputChoice, std::size(kRateUnits)> choices{};
+  for (std::size_t n = 0; n < choices.size(); ++n) {
+    choices[n] = {kRateUnits[n].key, kRateUnits[n].shown};
+  }
+  return choices;
+}();
+inline constexpr InputChoice kOutletPressureBases[] = {{kAbsoluteBasis, "绝压"},
+                                                       {kGaugeBasis, "表压"}};
+
 // The relief conditions, in the order messages, the case file and --json list them. A known
 // relief rate is a mass flow or (gas only) a volume flow: one text, the source chosen with it.
 inline constexpr InputRow<ReliefConditions> kReliefInputs[] = {
@@ -50,6 +61,19 @@ inline constexpr InputRow<ReliefConditions> kReliefInputs[] = {
      {&ReliefConditions::reliefRate,
       [](ReliefConditions& c) { c.rateSource = ReliefRateSource::VolumeFlow; },
       [](const ReliefConditions& c) { return c.rateSource == ReliefRateSource::VolumeFlow; }}},
+    {"ReliefRateUnit",
+     "relief-rate-unit",
+     "relief-rate-unit",
+     "reliefRateUnit",
+     "泄放量单位",
+     "",
+     "",
+     "已知泄放量的单位：质量流量kg/h（默认）、t/h或kg/s；体积流量Nm³/h（默认）、Nm³/min或"
+     "泄放状态下的m³/h（按泄放压力Pd、温度t与Z下的密度ρ换算）；计算一律换算为kg/h",
+     std::nullopt,
+     kBothWindows,
+     {&ReliefConditions::rateUnit},
+     kRateUnitChoices},
     {"DischargeCoefficient",
      "discharge-coefficient",
      "discharge-coefficient",
@@ -68,10 +92,22 @@ inline constexpr InputRow<ReliefConditions> kReliefInputs[] = {
      "排放侧压力P0",
      "MPa",
      "0.12",
-     "安全阀排放侧（出口侧）的绝对压力；空白为0.12MPa",
+     "安全阀排放侧（出口侧）的压力，按所选基准（绝压或表压）；空白为0.12MPa（绝压）",
      std::nullopt,
      kBothWindows,
      {&ReliefConditions::outletPressure}},
+    {"OutletPressureBasis",
+     "outlet-pressure-basis",
+     "outlet-pressure-basis",
+     "outletPressureBasis",
+     "排放侧压力P0的基准",
+     "",
+     "",
+     "排放侧压力P0是绝压（默认）还是表压；表压按P0+0.1MPa计算",
+     std::nullopt,
+     kBothWindows,
+     {&ReliefConditions::outletPressureBasis},
+     kOutletPressureBases},
     {"SetPressure",
      "set-pressure",
      "set-pressure",

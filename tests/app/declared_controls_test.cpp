@@ -2,6 +2,7 @@
 // edit in the window's .ui and each line edit of the .ui named as a box is a declared row (an
 // input or a result), each 泄放条件 row the window reads has its box with the declared default
 // and tool tip, and a case's text of each row comes back out of the window after SetCase.
+#include <QComboBox>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <map>
@@ -79,6 +80,10 @@ class DeclaredControlsTest : public AppTest {
       if ((row.readBy & WindowBit(kind)) == 0) continue;
       ++rows;
       SCOPED_TRACE(std::string(row.id));
+      if (!row.choices.empty()) {
+        ExpectChoiceRowWired(window, kind, row);
+        continue;
+      }
       auto* box = window.template findChild<QLineEdit*>(Utf8(row.control));
       ASSERT_NE(box, nullptr) << "no box " << row.control;
       auto c = window.CaseOf();
@@ -97,7 +102,49 @@ class DeclaredControlsTest : public AppTest {
         EXPECT_EQ(box->placeholderText(), Utf8(row.typical));
       }
     }
-    EXPECT_GE(rows, 4);
+    EXPECT_GE(rows, 6);
+  }
+
+  // A row chosen from a list: each of its keys the window offers (a rate's unit, under the
+  // source it belongs to) comes back as chosen, the first as the default's blank; a key the list
+  // lacks still comes back, as typed into a box.
+  template <class Window>
+  void ExpectChoiceRowWired(Window& window, CaseWindow kind,
+                            const InputRow<ReliefConditions>& row) {
+    auto* list = window.template findChild<QComboBox*>(Utf8(row.control));
+    ASSERT_NE(list, nullptr) << "no list " << row.control;
+    EXPECT_EQ(list->toolTip().toStdString(), InputTip(row));
+    std::map<int, int> offered;  // per source, how many of its keys came through
+    for (const InputChoice& choice : row.choices) {
+      SCOPED_TRACE(std::string(choice.key));
+      auto c = window.CaseOf();
+      c.conditions.rateSource = ReliefRateSource::MassFlow;
+      for (const RateUnitLine& unit : kRateUnits) {
+        if (unit.key == choice.key) c.conditions.rateSource = unit.source;
+      }
+      if (c.conditions.rateSource == ReliefRateSource::VolumeFlow && kind != CaseWindow::Gas) {
+        continue;
+      }
+      SetText(row, c.conditions, std::string(choice.key));
+      window.SetCase(c);
+      EXPECT_EQ(list->currentText(), Utf8(choice.shown));
+      const ReliefConditions read = window.CaseOf().conditions;
+      const std::string* back = TextOf(row, read);
+      ASSERT_NE(back, nullptr);
+      const int n = offered[static_cast<int>(c.conditions.rateSource)]++;
+      const std::string expected = n == 0 ? std::string() : std::string(choice.key);
+      EXPECT_EQ(*back, expected);
+    }
+    EXPECT_GE(offered.size(), 1u);
+    auto c = window.CaseOf();
+    c.conditions.rateSource = ReliefRateSource::MassFlow;
+    const std::string marker = "«" + std::string(row.id) + "» 2,5";
+    SetText(row, c.conditions, marker);
+    window.SetCase(c);
+    const ReliefConditions read = window.CaseOf().conditions;
+    const std::string* back = TextOf(row, read);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(*back, marker);
   }
 };
 

@@ -63,16 +63,17 @@ TEST_F(Form1Test, PickingLiquefiedGasShowsAFreshForm1AndHidesForm2) {
 TEST_F(Form1Test, TabVisitsTheInputsInTheOrderTheyStandSkippingHiddenOnesAndTheResults) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form1_));
   // Rows 10–12 are hidden; each option group is one stop, at its selected button. Then the
-  // group 泄放条件 in Frame4 (the source, K, P0 and ps) and the buttons; the results are passed.
-  EXPECT_EQ(TabOrder(19),
+  // group 泄放条件 in Frame4 (the source, K, P0, its basis and ps) and the buttons; the results
+  // are passed.
+  EXPECT_EQ(TabOrder(20),
             "Text1 Text2 Text3 Text4 Text5 Text6 Text7 Text8 Text9 Option2 Option5 Frame4 Frame4 "
-            "Frame4 Frame4 Command1 Command2 Command3 Text1");
+            "Frame4 Frame4 Frame4 Command1 Command2 Command3 Text1");
   Click(Option(3));
   Click(Option(6));
   Box(1)->setFocus();
-  EXPECT_EQ(TabOrder(21),
+  EXPECT_EQ(TabOrder(22),
             "Text1 Text2 Text3 Text4 Text5 Text6 Text7 Text8 Text10 Text11 Text12 Option3 Option6 "
-            "Frame4 Frame4 Frame4 Frame4 Command1 Command2 Command3 Text1");
+            "Frame4 Frame4 Frame4 Frame4 Frame4 Command1 Command2 Command3 Text1");
 }
 
 struct OptionCase {

@@ -57,17 +57,18 @@ TEST_F(Form2Test, TabVisitsTheInputsInTheOrderTheyStandSkippingHiddenOnesAndTheR
   form2_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form2_.get()));
   // The left-hand frame top to bottom (the steam density and the standard density share a row),
-  // then the group 泄放条件 in Frame1 (the source, K, P0 and ps: the known rate's box is disabled
-  // while the rate comes from the pipe) and the buttons; the result boxes are passed over.
-  EXPECT_EQ(TabOrder(18),
+  // then the group 泄放条件 in Frame1 (the source, K, P0, its basis and ps: the known rate's box
+  // and its unit are disabled while the rate comes from the pipe) and the buttons; the result
+  // boxes are passed over.
+  EXPECT_EQ(TabOrder(19),
             "Combo1 Text1 Text2 Text3 Text4 Text5 Text12 Text9 Text10 Text11 Frame1 Frame1 Frame1 "
-            "Frame1 Command1 Command2 Command3 Combo1");
+            "Frame1 Frame1 Command1 Command2 Command3 Combo1");
 
   PickMedium(kAir);
   Combo1()->setFocus();
-  EXPECT_EQ(TabOrder(13),
-            "Combo1 Text1 Text2 Text3 Text4 Frame1 Frame1 Frame1 Frame1 Command1 Command2 Command3 "
-            "Combo1");
+  EXPECT_EQ(TabOrder(14),
+            "Combo1 Text1 Text2 Text3 Text4 Frame1 Frame1 Frame1 Frame1 Frame1 Command1 Command2 "
+            "Command3 Combo1");
 }
 
 struct MediumRows {

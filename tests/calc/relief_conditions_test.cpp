@@ -558,3 +558,162 @@ TEST(ReliefConditions, EveryOptionKeySetsItsCondition) {
 
 }  // namespace
 }  // namespace valdoria
+
+namespace valdoria {
+namespace {
+
+// A known rate in each unit the engineer may choose is the same relief rate as the rate typed in
+// the unit the calculation takes, and so the same area and throat; a gauge P0 is P0 + 0.1
+// absolute. Each case against its hand conversion.
+TEST(RateUnits, EachUnitIsTheSameRateInTheUnitTheCalculationTakes) {
+  using Stated = std::vector<std::pair<std::string, std::string>>;
+  const GasBoxes co2 = Other("2", "0.95", "44.01", "1.3", "1.977");
+  const struct {
+    const char* name;
+    bool liquefied;
+    Stated given, same;
+  } cases[] = {
+      {"t/h",
+       false,
+       {{"relief-rate", "6"}, {"relief-rate-unit", "t/h"}},
+       {{"relief-rate", "6000"}}},
+      {"kg/s",
+       false,
+       {{"relief-rate", "2.5"}, {"relief-rate-unit", "kg/s"}},
+       {{"relief-rate", "9000"}}},
+      {"kg/h said",
+       false,
+       {{"relief-rate", "4000"}, {"relief-rate-unit", "kg/h"}},
+       {{"relief-rate", "4000"}}},
+      {"Nm3/min",
+       false,
+       {{"volume-flow", "25"}, {"relief-rate-unit", "Nm3/min"}},
+       {{"volume-flow", "1500"}}},
+      {"Nm³/h as the window shows it",
+       false,
+       {{"volume-flow", "1500"}, {"relief-rate-unit", "Nm³/h"}},
+       {{"volume-flow", "1500"}}},
+      // ρ = 273·1.977·(10·2.3)/293/0.95 = 44.597 kg/m³ at the relief state: 100 m³/h is 4459.7
+      // kg/h.
+      {"m3/h at the relief state",
+       false,
+       {{"volume-flow", "100"}, {"relief-rate-unit", "m3/h"}},
+       {{"relief-rate", "4459.7"}}},
+      {"gauge P0",
+       false,
+       {{"outlet-pressure", "0.15"}, {"outlet-pressure-basis", "gauge"}},
+       {{"outlet-pressure", "0.25"}}},
+      {"表压 P0",
+       false,
+       {{"outlet-pressure", "1.0"}, {"outlet-pressure-basis", "表压"}},
+       {{"outlet-pressure", "1.1"}}},
+      {"absolute said",
+       false,
+       {{"outlet-pressure", "0.3"}, {"outlet-pressure-basis", "absolute"}},
+       {{"outlet-pressure", "0.3"}}},
+      {"liquefied t/h",
+       true,
+       {{"relief-rate", "5"}, {"relief-rate-unit", "t/h"}},
+       {{"relief-rate", "5000"}}},
+      {"liquefied kg/s",
+       true,
+       {{"relief-rate", "0.5"}, {"relief-rate-unit", "kg/s"}},
+       {{"relief-rate", "1800"}}},
+      {"liquefied gauge P0",
+       true,
+       {{"outlet-pressure", "0.9"}, {"outlet-pressure-basis", "gauge"}},
+       {{"outlet-pressure", "1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReliefConditions given = Conditions(c.given);
+    const ReliefConditions same = Conditions(c.same);
+    if (c.liquefied) {
+      const LiquefiedChoices choices{VesselType::Spherical, Insulation::None};
+      const std::string outcome = LiquefiedOutcome(Typical(), choices, &given);
+      EXPECT_EQ(outcome, LiquefiedOutcome(Typical(), choices, &same));
+      EXPECT_EQ(outcome.find("计算失败"), std::string::npos) << outcome;
+    } else {
+      const std::string outcome = GasOutcome(kMediumOtherGas, co2, &given);
+      EXPECT_EQ(outcome, GasOutcome(kMediumOtherGas, co2, &same));
+      EXPECT_EQ(outcome.find("计算失败"), std::string::npos) << outcome;
+    }
+  }
+}
+
+// A unit that is not of the rate's source, a basis that is neither, or a gauge P0 below vacuum
+// stops the calculation naming the choice.
+TEST(RateUnits, AUnitOrBasisThatDoesNotFitStops) {
+  using Stated = std::vector<std::pair<std::string, std::string>>;
+  const GasBoxes co2 = Other("2", "0.95", "44.01", "1.3", "1.977");
+  const struct {
+    const char* name;
+    Stated given;
+    const char* message;
+  } cases[] = {
+      {"a mass unit for a volume flow",
+       {{"volume-flow", "100"}, {"relief-rate-unit", "t/h"}},
+       "计算失败：泄放量单位不是所选泄放量来源的单位（质量流量：kg/h、t/h、kg/s；体积流量：Nm3/h、"
+       "Nm3/min、m3/h）（超出允许的范围）。"},
+      {"a volume unit for a mass flow",
+       {{"relief-rate", "100"}, {"relief-rate-unit", "Nm3/h"}},
+       "计算失败：泄放量单位不是所选泄放量来源的单位（质量流量：kg/h、t/h、kg/s；体积流量：Nm3/h、"
+       "Nm3/min、m3/h）（超出允许的范围）。"},
+      {"no unit at all",
+       {{"relief-rate", "100"}, {"relief-rate-unit", "lb/h"}},
+       "计算失败：泄放量单位不是所选泄放量来源的单位（质量流量：kg/h、t/h、kg/s；体积流量：Nm3/h、"
+       "Nm3/min、m3/h）（超出允许的范围）。"},
+      {"a basis that is neither",
+       {{"outlet-pressure", "0.2"}, {"outlet-pressure-basis", "bar"}},
+       "计算失败：排放侧压力P0的基准只能为绝压（absolute）或表压（gauge）（超出允许的范围）。"},
+      {"gauge below vacuum",
+       {{"outlet-pressure", "-0.2"}, {"outlet-pressure-basis", "gauge"}},
+       "计算失败：排放侧压力P0为表压，不能低于-0.1MPa（绝对真空）（超出允许的范围）。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReliefConditions given = Conditions(c.given);
+    const std::string outcome = GasOutcome(kMediumOtherGas, co2, &given);
+    EXPECT_NE(outcome.find(c.message), std::string::npos) << outcome;
+  }
+}
+
+// The statement shows a rate in the unit chosen and in the unit taken, a gauge P0 with its
+// absolute value; the default units print as before.
+TEST(RateUnits, StatementLinesShowBothUnits) {
+  using Stated = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    const char* name;
+    Stated given;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"t/h",
+       {{"relief-rate", "60"}, {"relief-rate-unit", "t/h"}},
+       {"已知安全泄放量：Ws=60t/h=60000kg/h"}},
+      {"kg/s",
+       {{"relief-rate", "16.67"}, {"relief-rate-unit", "kg/s"}},
+       {"已知安全泄放量：Ws=16.67kg/s=60012kg/h"}},
+      {"kg/h said",
+       {{"relief-rate", "5000"}, {"relief-rate-unit", "kg/h"}},
+       {"已知安全泄放量：Ws=5000kg/h"}},
+      {"Nm3/min",
+       {{"volume-flow", "1.5"}, {"relief-rate-unit", "Nm3/min"}},
+       {"已知体积流量：Qv=1.5Nm³/min=90Nm³/h（0℃、101.325kPa）"}},
+      {"m3/h",
+       {{"volume-flow", "100"}, {"relief-rate-unit", "m3/h"}},
+       {"已知体积流量：Qv=100m³/h（泄放状态）"}},
+      {"gauge P0",
+       {{"outlet-pressure", "0.15"}, {"outlet-pressure-basis", "gauge"}},
+       {"排放侧压力：P0=0.15MPa（表压）=0.25MPa（绝压）"}},
+      {"absolute P0",
+       {{"outlet-pressure", "0.15"}, {"outlet-pressure-basis", "absolute"}},
+       {"排放侧压力：P0=0.15MPa（绝压）"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReliefConditionLines(Conditions(c.given)), c.lines);
+  }
+}
+
+}  // namespace
+}  // namespace valdoria
