@@ -5,6 +5,7 @@
 #include "app/widgets/help.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -205,8 +206,14 @@ void ExpectDeclaredTips(QWidget& window, CaseWindow kind) {
   for (const InputRow<ReliefConditions>& row : kReliefInputs) {
     if ((row.readBy & WindowBit(kind)) == 0 || row.id == "knownVolumeFlow") continue;
     SCOPED_TRACE(std::string(row.id));
-    auto* box = window.findChild<QLineEdit*>(
-        QString::fromUtf8(row.control.data(), qsizetype(row.control.size())));
+    // A row chosen from a list shows its tip on the list.
+    QWidget* box = nullptr;
+    const QString name = QString::fromUtf8(row.control.data(), qsizetype(row.control.size()));
+    if (row.choices.empty()) {
+      box = window.template findChild<QLineEdit*>(name);
+    } else {
+      box = window.template findChild<QComboBox*>(name);
+    }
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->toolTip().toStdString(), InputTip(row));
   }
