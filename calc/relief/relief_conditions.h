@@ -32,18 +32,18 @@ struct ReliefConditions {
   ReliefRateSource rateSource = ReliefRateSource::Calculated;
   std::string reliefRate;            // kg/h (MassFlow) or Nm³/h (VolumeFlow); unused otherwise
   std::string dischargeCoefficient;  // K; blank: 0.65
-  std::string outletPressure;        // P0, MPa absolute; blank: 0.12
+  std::string outletPressure;        // P0, MPa on its basis below; blank: 0.12 absolute
   std::string setPressure;           // ps, MPa; blank: the design pressure P
-  // The unit of reliefRate, a key of kRateUnits; blank: kg/h, or Nm³/h for a volume flow.
-  std::string rateUnit;
-  // How a stated P0 is read: "absolute" or "gauge" (P0 + 0.1 MPa); blank: absolute. The
-  // default P0, 0.12 MPa, is absolute whatever is chosen.
-  std::string outletPressureBasis;
   // Gas window, saturated steam with the steam-density box blank and the relief rate from the
   // inlet pipe: true takes ρ″(Pd) from IAPWS-IF97 (three decimals) and reports it, false reads
   // the blank box as 0, as statements of earlier versions did. A typed density is always used
   // as typed. Not a condition: it adds no statement line.
   bool fillSteamDensity = false;
+  // The unit of reliefRate, a key of kRateUnits; blank: kg/h, or Nm³/h for a volume flow.
+  std::string rateUnit = {};
+  // How a stated P0 is read: "absolute" or "gauge" (P0 + 0.1 MPa); blank: absolute. The
+  // default P0, 0.12 MPa, is absolute whatever is chosen.
+  std::string outletPressureBasis = {};
 
   bool operator==(const ReliefConditions&) const = default;
 };
