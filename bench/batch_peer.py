@@ -1188,6 +1188,35 @@ def review_gas(medium, boxes, vars_, ws, a, dt):
 LIQUEFIED_BOXES = ["pressure", "temperature", "length", "outer-diameter", "molar-mass",
                    "adiabatic-exponent", "compressibility", "latent-heat", "environment-factor",
                    "liquid-level", "insulation-thickness", "conductivity"]
+def liquefied_box_notes(boxes, vessel):
+    """A liquefied gas lighter than methane; a horizontal vessel longer than 20 diameters or
+    shorter than one."""
+    notes = []
+    def read(key):
+        text = boxes.get(key, "")
+        return None if text.strip(" \t\n\r") == "" else strict_number(text)
+    m = read("molar-mass")
+    if m is not None and 2 <= m < 16:
+        notes.append(Note(
+            "liquefied-molar-mass-low", "气体摩尔质量M",
+            "气体摩尔质量M=" + shown(m) + "kg/kmol低于16kg/kmol，而常见液化气体中最轻的甲烷M=16.04kg/kmol"
+            "（液氢、液氦等深冷液体不按本方法计算）：请核对气体摩尔质量M及其单位（kg/kmol）。"))
+    length, d0 = read("length"), read("outer-diameter")
+    if vessel in (HEMISPHERICAL, ELLIPTICAL) and length and d0 and length > 0 and d0 > 0:
+        ratio = format_fixed(length / d0, 1)
+        if length < d0:
+            notes.append(Note(
+                "vessel-shorter-than-diameter", "容器外直径D0",
+                "容器总长L=" + shown(length) + "m小于外直径D0=" + shown(d0) + "m，而卧式容器的总长（含封头）"
+                "不小于其直径：请核对容器外直径D0与容器总长L（单位均为m，是否差了一位小数）。"))
+        elif length > 20 * d0:
+            notes.append(Note(
+                "vessel-slender", "容器外直径D0",
+                "容器总长L=" + shown(length) + "m是外直径D0=" + shown(d0) + "m的" + ratio +
+                "倍，卧式容器的长径比不超过约20：请核对容器外直径D0与容器总长L（单位均为m，是否差了一位小数）。"))
+    return notes
+
+
 LIQUEFIED_CAPTIONS = ["设计压力P", "设计温度t", "容器总长L", "容器外直径D0", "气体摩尔质量M",
                       "气体绝热系数k", "气体压缩系数Z", "气体汽化潜热q", "系数F", "容器最高液位h1",
                       "保温层厚度δ", "绝热材料导热系数λ"]
@@ -1625,6 +1654,7 @@ def run_liquefied_case(options):
     v = new_variables(LIQUEFIED_VARIABLES)
     ws, a, dt = calculate_fire_exposure(boxes, vessel, insulated, v)
     notes = review_fire_exposure(boxes, vessel, insulated, v, ws, a, dt)
+    notes += liquefied_box_notes(boxes, vessel)
     variables = [(name, v[name]) for name in LIQUEFIED_VARIABLES]
     valve, count = valve_for_text(v["dt"].text_form())
     return Outcome(ws, a, dt, variables, valve, count, notes)

@@ -68,8 +68,8 @@ GasComputation ComputeGasCase(const GasCase& c, GasVariables& vars) {
   const GasBoxes& reviewed = boxes;
   std::vector<ReviewNote> found =
       ReviewGasCalculation(c.mediumIndex, reviewed, vars, out.results, c.gasRules, c.conditions);
-  for (ReviewNote& note :
-       ReviewGasReliefConditions(c.mediumIndex, reviewed, c.conditions, vars, out.results)) {
+  for (ReviewNote& note : ReviewGasReliefConditions(c.mediumIndex, reviewed, c.conditions, vars,
+                                                    out.results, c.gasRules)) {
     found.push_back(std::move(note));
   }
   for (ReviewNote& note : GasSubstanceNotes(c)) found.push_back(std::move(note));

@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "calc/properties/media_library.h"
+#include "calc/relief/stops.h"
 #include "calc/review/relief_review.h"
 #include "case/notes/note_messages.h"
 #include "case/relief_conditions_notes.h"
@@ -60,6 +62,15 @@ LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVaria
   const LiquefiedBoxes boxes = LiquefiedBoxesOf(c);
   const LiquefiedChoices choices = LiquefiedChoicesOf(c);
   try {
+    // A picked medium above its critical temperature is no liquefied gas: no valve is sized
+    // (a statement of an earlier release, which only noted it, is recomputed as it was).
+    if (const Substance* s = PickedSubstance(c.substance);
+        s != nullptr && c.wording == StatementWording::Current) {
+      const std::optional<double> t = StrictNumber(c.designTemperature);
+      if (t && *t + 273.15 >= s->tc) {
+        throw CalcError(CalcErrorKind::NoFormula, stops::formulas::kAboveCriticalTemperature);
+      }
+    }
     out.results = CalculateFireExposure(boxes, choices, vars, c.conditions);
   } catch (const CalcError& error) {
     out.stopped = error;
@@ -70,7 +81,9 @@ LiquefiedComputation ComputeLiquefiedCase(const LiquefiedCase& c, LiquefiedVaria
   out.shown.throatDiameter = out.results->throatDiameter;
   std::vector<ReviewNote> found =
       ReviewFireExposure(boxes, choices, vars, *out.results, c.conditions);
-  for (ReviewNote& note : ReviewFireExposureConditions(boxes, c.conditions)) {
+  for (ReviewNote& note : ReviewFireExposureConditions(boxes, choices, c.conditions, *out.results,
+                                                       PickedSubstance(c.substance) != nullptr,
+                                                       c.wording == StatementWording::Current)) {
     found.push_back(std::move(note));
   }
   for (ReviewNote& note : LiquefiedSubstanceNotes(c)) found.push_back(std::move(note));

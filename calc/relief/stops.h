@@ -36,6 +36,9 @@ inline constexpr Blame kSteamSubcriticalP0{"outletPressure", "steam-subcritical"
 inline constexpr Blame kQZero{"latentHeat", "not-zero"};
 inline constexpr Blame kδZero{"insulationThickness", "not-zero"};
 inline constexpr Blame kInsulatedTooHot{"designTemperature", "insulated-above-650"};
+// A picked medium at or above its critical temperature is no liquid in the vessel: it has no
+// latent heat to size the fire exposure by.
+inline constexpr Blame kAboveCriticalTemperature{"designTemperature", "above-critical-temperature"};
 }  // namespace formulas
 
 // The gas window's boxes as read.
@@ -181,6 +184,7 @@ inline constexpr const Blame* kLiquefiedWindowOnly[] = {
     &formulas::kQZero,
     &formulas::kδZero,
     &formulas::kInsulatedTooHot,
+    &formulas::kAboveCriticalTemperature,
     &conditions::kVolumeFlowLiquefied,
 };
 inline constexpr const Blame* kLiquidCalculation[] = {

@@ -240,6 +240,42 @@ constexpr NoteMessage kChinese[] = {
     {"set-pressure-above-design",
      "整定压力ps={ps}MPa高于设计压力P={p}MPa，GB150不允许安全阀的整定压力超过容器的设计压力：请核对"
      "整定压力ps与设计压力P。"},
+    {"set-pressure-absolute",
+     "整定压力ps={ps}MPa恰为设计压力P={p}MPa加0.1MPa，而ps与P一样是表压：若输入的是绝压，请减去0."
+     "1MPa"
+     "（按绝压输入使泄放压力Pd偏高，最小排放面积A偏小）。"},
+    {"set-pressure-relief",
+     "整定压力ps={ps}MPa恰为按设计压力P={p}MPa算得的泄放压力1.1P+0.1={pd}"
+     "MPa：ps应填安全阀的整定压力"
+     "（表压，不超过P），泄放压力Pd由程序按1.1ps+0.1计算（按Pd输入使A偏小）：请核对整定压力ps。"},
+    {"outlet-pressure-basis",
+     "排放侧压力P0={p0}MPa按绝压计，已达泄放压力Pd={pd}MPa的一半以上，此时P0的基准对结果影响很大："
+     "{other:row}：请在“P0的基准”中确认P0是绝压还是表压。"},
+    {"outlet-pressure-basis.other.area",
+     "若{p0}MPa是表压（绝压{gauge}MPa），最小排放面积A={area}mm²，相差{change}"},
+    {"outlet-pressure-basis.other.no-flow",
+     "若{p0}MPa是表压（绝压{gauge}MPa），P0不低于Pd，安全阀不能排放"},
+    {"relief-rate-small-throat",
+     "按已知泄放量Ws={ws}kg/"
+     "h算得喉径dt={dt}mm，小于最小的标准喉径{smallest}mm，只能选用最小的安全阀："
+     "请核对已知泄放量及其单位（kg/h、t/h或kg/s，体积流量Nm³/h、Nm³/min或m³/h）。"},
+    {"relief-rate-fire",
+     "已知安全泄放量Ws={ws}kg/h是同一容器按火灾工况算得的{fire}kg/h的{ratio}倍{advice:row}"},
+    {"relief-rate-fire.advice.above",
+     "：请核对已知泄放量及其单位（kg/h、t/h或kg/s），或确认确有大于火灾工况的泄放工况。"},
+    {"relief-rate-fire.advice.below",
+     "，小于火灾工况的泄放量，安全阀可能偏小：请核对已知泄放量及其单位（kg/h、t/h或kg/s）。"},
+    {"liquefied-molar-mass-low",
+     "气体摩尔质量M={m}kg/kmol低于{lightest}kg/kmol，而常见液化气体中最轻的甲烷M=16.04kg/"
+     "kmol（液氢、"
+     "液氦等深冷液体不按本方法计算）：请核对气体摩尔质量M及其单位（kg/kmol）。"},
+    {"vessel-slender",
+     "容器总长L={l}m是外直径D0={d0}m的{ratio}倍，卧式容器的长径比不超过约{limit}"
+     "：请核对容器外直径D0"
+     "与容器总长L（单位均为m，是否差了一位小数）。"},
+    {"vessel-shorter-than-diameter",
+     "容器总长L={l}m小于外直径D0={d0}m，而卧式容器的总长（含封头）不小于其直径：请核对容器外直径D0"
+     "与容器总长L（单位均为m，是否差了一位小数）。"},
     {"relief-rate-pipe",
      "{stated:row}是进口管（d={d}mm，v={v}m/s，ρ={density}kg/m³）按2.83×10^-3ρvd²通过的{pipe}kg/h"
      "的{ratio}倍{advice:row}"},
@@ -301,6 +337,10 @@ constexpr NoteMessage kChinese[] = {
     {"stop.problem.steam-subcritical",
      "使P0/Pd高于饱和水蒸气的临界压力比0.577，蒸汽流经安全阀已不是临界流动，A=Ws/(5.25KPd)"
      "不适用：请改按其他气体计算（水蒸气M=18.015，k=1.135，Z取泄放状态下的值）"},
+    {"stop.problem.above-critical-temperature",
+     "不低于所选介质的临界温度，该介质在容器内不能以液体存在，液化气体的计算方法（汽化潜热）不适用"
+     "：请核对"
+     "设计温度t或所选介质"},
     {"stop.problem.insulated-above-650", "高于650℃，有完善绝热保温层时泄放量公式中的(650-t)为负"},
     {"stop.problem.gas-only", "只用于气体：液化气体请给出已知安全泄放量Ws"},
     {"stop.problem.not-for-steam",

@@ -97,8 +97,8 @@ inline Found FoundNotes(const Subject& subject) {
       Found found{ReviewGasCalculation(s.c.mediumIndex, boxes, vars, done.results, s.c.gasRules,
                                        s.c.conditions),
                   CaseWindow::Gas};
-      for (ReviewNote& note :
-           ReviewGasReliefConditions(s.c.mediumIndex, boxes, s.c.conditions, vars, done.results)) {
+      for (ReviewNote& note : ReviewGasReliefConditions(s.c.mediumIndex, boxes, s.c.conditions,
+                                                        vars, done.results, s.c.gasRules)) {
         found.notes.push_back(std::move(note));
       }
       for (ReviewNote& note : GasSubstanceNotes(s.c)) found.notes.push_back(std::move(note));
@@ -112,7 +112,10 @@ inline Found FoundNotes(const Subject& subject) {
       Found found{
           ReviewFireExposure(boxes, LiquefiedChoicesOf(s.c), vars, *done.results, s.c.conditions),
           CaseWindow::Liquefied};
-      for (ReviewNote& note : ReviewFireExposureConditions(boxes, s.c.conditions)) {
+      for (ReviewNote& note :
+           ReviewFireExposureConditions(boxes, LiquefiedChoicesOf(s.c), s.c.conditions,
+                                        *done.results, PickedSubstance(s.c.substance) != nullptr,
+                                        s.c.wording == StatementWording::Current)) {
         found.notes.push_back(std::move(note));
       }
       for (ReviewNote& note : LiquefiedSubstanceNotes(s.c)) found.notes.push_back(std::move(note));
@@ -376,7 +379,7 @@ inline std::vector<NamedCase> Cases() {
        Computed(Gas(Air(), [](G& c) { c.conditions.dischargeCoefficient = "0.4"; }))},
       {"P0 as gauge",
        Computed(Liquefied(Typical(), [](L& c) { c.conditions.outletPressure = "0.05"; }))},
-      {"ps above P", Computed(Gas(Air(), [](G& c) { c.conditions.setPressure = "1.2"; }))},
+      {"ps above P", Computed(Gas(Air(), [](G& c) { c.conditions.setPressure = "1.3"; }))},
       {"known rate far above the pipe", Computed(Gas(Air(),
                                                      [](G& c) {
                                                        c.conditions.rateSource =
@@ -389,6 +392,29 @@ inline std::vector<NamedCase> Cases() {
                                                             ReliefRateSource::VolumeFlow;
                                                         c.conditions.reliefRate = "10";
                                                       }))},
+      {"ps typed absolute", Computed(Gas(Air(), [](G& c) { c.conditions.setPressure = "1.1"; }))},
+      {"ps typed as Pd", Computed(Gas(Air(), [](G& c) { c.conditions.setPressure = "1.2"; }))},
+      {"gauge P0 read as absolute",
+       Computed(Gas(Air(), [](G& c) { c.conditions.outletPressure = "0.95"; }))},
+      {"known rate below the smallest throat", Computed(Gas(Air(),
+                                                            [](G& c) {
+                                                              c.conditions.rateSource =
+                                                                  ReliefRateSource::MassFlow;
+                                                              c.conditions.reliefRate = "1200";
+                                                              c.pipeInnerDiameter = "";
+                                                              c.inletVelocity = "";
+                                                            }))},
+      {"known rate far above the fire exposure",
+       Computed(Liquefied(Typical(),
+                          [](L& c) {
+                            c.conditions.rateSource = ReliefRateSource::MassFlow;
+                            c.conditions.reliefRate = "500000";
+                          }))},
+      {"liquefied gas lighter than methane",
+       Computed(Liquefied(Typical(), [](L& c) { c.molarMass = "4.4"; }))},
+      {"vessel diameter a tenth",
+       Computed(Liquefied(Typical(), [](L& c) { c.outerDiameter = "0.2"; }))},
+      {"vessel length a tenth", Computed(Liquefied(Typical(), [](L& c) { c.vesselLength = "1"; }))},
       // A medium picked from the library.
       {"propane liquid at the relief state",
        Computed(Gas(Other("1.0", "0.9", "44.1", "1.13", "1.97"),
@@ -401,13 +427,15 @@ inline std::vector<NamedCase> Cases() {
                                                                  c.molarMass = "44.1";
                                                                  c.substance = Picked("propane");
                                                                }))},
-      {"propane above its critical temperature", Computed(Liquefied(Typical(),
-                                                                    [](L& c) {
-                                                                      c.designPressure = "1.8";
-                                                                      c.designTemperature = "100";
-                                                                      c.substance =
-                                                                          Picked("propane");
-                                                                    }))},
+      // This version stops there; a case of 2.0.0 is recomputed with its note.
+      {"propane above its critical temperature",
+       Computed(Liquefied(Typical(),
+                          [](L& c) {
+                            c.wording = StatementWording::Release2_0;
+                            c.designPressure = "1.8";
+                            c.designTemperature = "100";
+                            c.substance = Picked("propane");
+                          }))},
       {"propane above its critical pressure", Computed(Liquefied(Typical(),
                                                                  [](L& c) {
                                                                    c.designPressure = "4.0";

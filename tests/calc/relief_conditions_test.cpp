@@ -422,12 +422,17 @@ TEST(ReliefConditions, ReviewNotes) {
        "排放侧压力P0=0.05MPa低于大气压力0.1MPa"},
       {"ps below P", {{"set-pressure", "0.95"}}, kMediumAir, nullptr, ""},
       {"ps above P",
-       {{"set-pressure", "1.1"}},
+       {{"set-pressure", "1.3"}},
        kMediumAir,
        "set-pressure-above-design",
-       "整定压力ps=1.1MPa高于设计压力P=1MPa，GB150不允许"},
+       "整定压力ps=1.3MPa高于设计压力P=1MPa，GB150不允许"},
+      {"ps typed absolute",
+       {{"set-pressure", "1.1"}},
+       kMediumAir,
+       "set-pressure-absolute",
+       "整定压力ps=1.1MPa恰为设计压力P=1MPa加0.1MPa"},
       {"ps above P, liquefied",
-       {{"set-pressure", "1.7"}},
+       {{"set-pressure", "1.9"}},
        kMediumLiquefied,
        "set-pressure-above-design",
        "设计压力P=1.6MPa"},
@@ -455,9 +460,10 @@ TEST(ReliefConditions, ReviewNotes) {
     std::vector<CaseNote> notes;
     if (c.medium == kMediumLiquefied) {
       LiquefiedVariables vars;
-      CalculateFireExposure(Typical(), {VesselType::Spherical, Insulation::None}, vars, conditions);
-      notes =
-          RenderNotes(ReviewFireExposureConditions(Typical(), conditions), CaseWindow::Liquefied);
+      const LiquefiedChoices sphere{VesselType::Spherical, Insulation::None};
+      const LiquefiedResults results = CalculateFireExposure(Typical(), sphere, vars, conditions);
+      notes = RenderNotes(ReviewFireExposureConditions(Typical(), sphere, conditions, results),
+                          CaseWindow::Liquefied);
     } else {
       // The other gas is typed without pipe data.
       const GasBoxes boxes = c.medium == kMediumOtherGas
