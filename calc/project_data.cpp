@@ -44,8 +44,10 @@ std::string_view TrimmedField(std::string_view text) {
 }
 
 bool AnyProjectField(const ProjectData& data) {
-  for (const ProjectField& field : kProjectFields) {
-    if (!TrimmedField(data.*field.member).empty()) return true;
+  for (const std::string* text :
+       {&data.project, &data.equipment, &data.tag, &data.number, &data.revision, &data.designer,
+        &data.checker, &data.approver, &data.date}) {
+    if (!TrimmedField(*text).empty()) return true;
   }
   return false;
 }

@@ -3,7 +3,6 @@
 // text as typed; all of them may be empty, and a case without any is a case as before.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -22,27 +21,6 @@ struct ProjectData {
 
   bool operator==(const ProjectData&) const = default;
 };
-
-// One field: its caption in the statement and the dialog, and its key (the command-line option
-// without "--", the batch key, the settings key).
-struct ProjectField {
-  const char* caption;
-  const char* key;
-  std::string ProjectData::*member;
-};
-
-// In the dialog's order; 日期 comes last.
-inline constexpr std::array<ProjectField, 9> kProjectFields{{
-    {"工程名称", "project", &ProjectData::project},
-    {"设备名称", "equipment", &ProjectData::equipment},
-    {"设备位号", "tag", &ProjectData::tag},
-    {"计算书编号", "statement-number", &ProjectData::number},
-    {"版次", "revision", &ProjectData::revision},
-    {"设计", "designer", &ProjectData::designer},
-    {"校核", "checker", &ProjectData::checker},
-    {"审核", "approver", &ProjectData::approver},
-    {"日期", "date", &ProjectData::date},
-}};
 
 // The text without its leading and trailing blanks (ASCII blanks, tabs, line ends and the
 // ideographic space U+3000 a Chinese input method types).

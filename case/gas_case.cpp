@@ -32,7 +32,7 @@ std::vector<std::string_view> VariableNames() {
 
 std::string GasMediumItemText(int mediumIndex) {
   const std::optional<Medium> medium = MediumOfIndex(mediumIndex);
-  return medium ? std::string(LineOf(*medium).entry) : std::string();
+  return medium ? std::string(kGasMediumEntries[static_cast<int>(*medium)]) : std::string();
 }
 
 GasBoxes GasBoxesOf(const GasCase& c) {

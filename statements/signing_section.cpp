@@ -8,17 +8,20 @@ std::string Trimmed(const std::string& text) {
   return std::string(TrimmedField(text));
 }
 
-// The fields release 2.0.0 had, in its order.
-constexpr std::array<std::string ProjectData::*, 7> kFields2_0 = {
-    &ProjectData::project, &ProjectData::equipment, &ProjectData::tag, &ProjectData::designer,
-    &ProjectData::checker, &ProjectData::approver,  &ProjectData::date};
-
-const char* CaptionOf(std::string ProjectData::*member) {
-  for (const ProjectField& field : kProjectFields) {
-    if (field.member == member) return field.caption;
-  }
-  return "";
-}
+// The fields release 2.0.0 had, in its order, as its table captioned them.
+struct Field2_0 {
+  const char* caption;
+  std::string ProjectData::*member;
+};
+constexpr std::array<Field2_0, 7> kFields2_0{{
+    {"工程名称", &ProjectData::project},
+    {"设备名称", &ProjectData::equipment},
+    {"设备位号", &ProjectData::tag},
+    {"设计", &ProjectData::designer},
+    {"校核", &ProjectData::checker},
+    {"审核", &ProjectData::approver},
+    {"日期", &ProjectData::date},
+}};
 
 }  // namespace
 
@@ -26,8 +29,8 @@ SigningTable SigningTableOf(const ProjectData& data, StatementWording wording) {
   SigningTable table;
   if (!AnyProjectField(data)) return table;
   if (wording == StatementWording::Release2_0) {
-    for (std::string ProjectData::*member : kFields2_0) {
-      table.rows.push_back({CaptionOf(member), Trimmed(data.*member)});
+    for (const Field2_0& field : kFields2_0) {
+      table.rows.push_back({field.caption, Trimmed(data.*field.member)});
       table.rowTwips.push_back(kSigningRowTwips2_0);
     }
     table.columnTwips.assign(kSigningColumns2_0.begin(), kSigningColumns2_0.end());

@@ -1,4 +1,5 @@
-// The media of the gas window's list, in the list's order: its index is the MediumIndex.
+// The media of the gas window's list, in the list's order: its index is the MediumIndex. (The
+// list's texts are the window's declaration's, case/kinds/gas_inputs.h.)
 #pragma once
 
 #include <iterator>
@@ -20,17 +21,16 @@ struct KnownGas {
 
 struct MediumLine {
   Medium medium;
-  std::string_view entry;       // the list's text
   std::optional<KnownGas> gas;  // none: the user types the properties, or not a gas branch
 };
 
 inline constexpr MediumLine kMedia[] = {
-    // medium, entry, then M, Z, k, ρ' of a known gas
-    {Medium::Air, "空气", KnownGas{28.96, 1, 1.4, 1.293, true}},
-    {Medium::Nitrogen, "氮气", KnownGas{28.013, 1.01, 1.4, 1.251}},  // diatomic, k as air's
-    {Medium::OtherGas, "其他气体", std::nullopt},
-    {Medium::Steam, "饱和水蒸气", std::nullopt},
-    {Medium::Liquefied, "液化气体", std::nullopt},
+    // medium, then M, Z, k, ρ' of a known gas
+    {Medium::Air, KnownGas{28.96, 1, 1.4, 1.293, true}},
+    {Medium::Nitrogen, KnownGas{28.013, 1.01, 1.4, 1.251}},  // diatomic, k as air's
+    {Medium::OtherGas, std::nullopt},
+    {Medium::Steam, std::nullopt},
+    {Medium::Liquefied, std::nullopt},
 };
 
 // MediumIndex: the zero-based entry of the medium list, −1 when none is selected.

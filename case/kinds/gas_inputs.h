@@ -5,13 +5,16 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "calc/relief/gas_relief.h"
 #include "calc/relief/media.h"
 #include "calc/relief/relief_conditions.h"
 #include "case/box_field.h"
 #include "case/kinds/input_row.h"
+#include "case/kinds/shared_rows.h"
 #include "case/project_data.h"
 #include "case/substance_pick.h"
 #include "statements/wording_history.h"
@@ -69,28 +72,10 @@ inline constexpr ReadMask kSizedMedia = MediumBit(Medium::Air) | MediumBit(Mediu
 
 // The input boxes in the order the case file lists them, after Combo1.
 inline constexpr InputRow<GasCase> kGasInputs[] = {
-    {"Text1",
-     "Text1",
-     "pressure",
-     "designPressure",
-     "设计压力P",
-     "MPa",
-     "1",
-     "容器的设计压力（表压），取自容器的设计条件或图样",
-     Plausible::GasPressure,
-     kSizedMedia,
-     {&GasCase::designPressure}},
-    {"Text2",
-     "Text2",
-     "temperature",
-     "designTemperature",
-     "设计温度t",
-     "℃",
-     "20",
-     "容器的设计温度，取自容器的设计条件或图样",
-     Plausible::GasTemperature,
-     kSizedMedia,
-     {&GasCase::designTemperature}},
+    SharedRow<GasCase>("Text1", kDesignPressureInput, "1", Plausible::GasPressure, kSizedMedia,
+                       {&GasCase::designPressure}),
+    SharedRow<GasCase>("Text2", kDesignTemperatureInput, "20", Plausible::GasTemperature,
+                       kSizedMedia, {&GasCase::designTemperature}),
     {"Text3",
      "Text3",
      "pipe-diameter",
@@ -124,39 +109,15 @@ inline constexpr InputRow<GasCase> kGasInputs[] = {
      std::nullopt,
      MediumBit(Medium::Steam),
      {&GasCase::steamDensity}},
-    {"Text9",
-     "Text9",
-     "compressibility",
-     "compressibility",
-     "气体压缩系数Z",
-     "",
-     "1",
-     "气体在泄放压力和温度下的压缩系数，查压缩系数图；理想气体为1",
-     Plausible::Compressibility,
-     MediumBit(Medium::OtherGas),
-     {&GasCase::compressibility}},
-    {"Text10",
-     "Text10",
-     "molar-mass",
-     "molarMass",
-     "气体摩尔质量M",
-     "kg/kmol",
-     "29",
-     "查物性手册；混合气体按各组分的摩尔分数加权",
-     Plausible::MolarMass,
-     MediumBit(Medium::OtherGas),
-     {&GasCase::molarMass}},
-    {"Text11",
-     "Text11",
-     "adiabatic-exponent",
-     "adiabaticExponent",
-     "气体绝热系数k",
-     "",
-     "1.4",
-     "气体的绝热指数k=cp/cv，查物性手册；双原子气体约1.4",
-     Plausible::Exponent,
-     MediumBit(Medium::OtherGas),
-     {&GasCase::adiabaticExponent}},
+    SharedRow<GasCase>("Text9", kCompressibilityInput, "1", Plausible::Compressibility,
+                       MediumBit(Medium::OtherGas), {&GasCase::compressibility},
+                       "气体在泄放压力和温度下的压缩系数，查压缩系数图；理想气体为1"),
+    SharedRow<GasCase>("Text10", kMolarMassInput, "29", Plausible::MolarMass,
+                       MediumBit(Medium::OtherGas), {&GasCase::molarMass},
+                       "查物性手册；混合气体按各组分的摩尔分数加权"),
+    SharedRow<GasCase>("Text11", kAdiabaticExponentInput, "1.4", Plausible::Exponent,
+                       MediumBit(Medium::OtherGas), {&GasCase::adiabaticExponent},
+                       "气体的绝热指数k=cp/cv，查物性手册；双原子气体约1.4"),
     {"Text12",
      "Text12",
      "standard-density",
@@ -172,13 +133,17 @@ inline constexpr InputRow<GasCase> kGasInputs[] = {
 
 // The result boxes, in the order the case file lists them.
 inline constexpr ResultRow<GasCase> kGasResults[] = {
-    {"Text6", "reliefRate", "安全泄放量Ws", "kg/h", &GasCase::reliefRate},
-    {"Text7", "dischargeArea", "最小排放面积A", "mm²", &GasCase::dischargeArea},
-    {"Text8", "throatDiameter", "安全喉径dt", "mm", &GasCase::throatDiameter},
+    SharedResultRow("Text6", kReliefRateWsResult, &GasCase::reliefRate),
+    SharedResultRow("Text7", kDischargeAreaResult, &GasCase::dischargeArea),
+    SharedResultRow("Text8", kThroatDiameterResult, &GasCase::throatDiameter),
 };
 
 // The list's control; its text is GasCase::mediumText.
 inline constexpr char kGasMediumControl[] = "Combo1";
+// The list's texts, in its order (kMedia's): what the list shows and the case file keeps.
+inline constexpr std::string_view kGasMediumEntries[] = {"空气", "氮气", "其他气体", "饱和水蒸气",
+                                                         "液化气体"};
+static_assert(std::size(kGasMediumEntries) == std::size(kMedia));
 
 // The box tables: control name ↔ field, made from the rows.
 inline constexpr auto kGasInputBoxes = BoxFieldsOf(kGasInputs);

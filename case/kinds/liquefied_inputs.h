@@ -9,6 +9,7 @@
 #include "calc/relief/vessels.h"
 #include "case/box_field.h"
 #include "case/kinds/input_row.h"
+#include "case/kinds/shared_rows.h"
 #include "case/project_data.h"
 #include "case/substance_pick.h"
 #include "statements/wording_history.h"
@@ -71,28 +72,11 @@ inline constexpr ReadMask kEveryVesselAndInsulation = kEveryVessel | kEveryInsul
 
 // The input boxes Text1–Text12 in the order the case file lists them.
 inline constexpr InputRow<LiquefiedCase> kLiquefiedInputs[] = {
-    {"Text1",
-     "Text1",
-     "pressure",
-     "designPressure",
-     "设计压力P",
-     "MPa",
-     "1.6",
-     "容器的设计压力（表压），取自容器的设计条件或图样",
-     Plausible::LiquefiedPressure,
-     kEveryVesselAndInsulation,
-     {&LiquefiedCase::designPressure}},
-    {"Text2",
-     "Text2",
-     "temperature",
-     "designTemperature",
-     "设计温度t",
-     "℃",
-     "50",
-     "容器的设计温度，取自容器的设计条件或图样",
-     Plausible::LiquefiedTemperature,
-     kEveryVesselAndInsulation,
-     {&LiquefiedCase::designTemperature}},
+    SharedRow<LiquefiedCase>("Text1", kDesignPressureInput, "1.6", Plausible::LiquefiedPressure,
+                             kEveryVesselAndInsulation, {&LiquefiedCase::designPressure}),
+    SharedRow<LiquefiedCase>("Text2", kDesignTemperatureInput, "50",
+                             Plausible::LiquefiedTemperature, kEveryVesselAndInsulation,
+                             {&LiquefiedCase::designTemperature}),
     {"Text3",
      "Text3",
      "length",
@@ -115,39 +99,15 @@ inline constexpr InputRow<LiquefiedCase> kLiquefiedInputs[] = {
      Plausible::OuterDiameter,
      kEveryVesselAndInsulation,
      {&LiquefiedCase::outerDiameter}},
-    {"Text5",
-     "Text5",
-     "molar-mass",
-     "molarMass",
-     "气体摩尔质量M",
-     "kg/kmol",
-     "44",
-     "液化气体蒸气的摩尔质量，查物性手册",
-     Plausible::MolarMass,
-     kEveryVesselAndInsulation,
-     {&LiquefiedCase::molarMass}},
-    {"Text6",
-     "Text6",
-     "adiabatic-exponent",
-     "adiabaticExponent",
-     "气体绝热系数k",
-     "",
-     "1.13",
-     "液化气体蒸气的绝热指数k=cp/cv，查物性手册",
-     Plausible::Exponent,
-     kEveryVesselAndInsulation,
-     {&LiquefiedCase::adiabaticExponent}},
-    {"Text7",
-     "Text7",
-     "compressibility",
-     "compressibility",
-     "气体压缩系数Z",
-     "",
-     "0.9",
-     "液化气体蒸气在泄放状态下的压缩系数，查压缩系数图",
-     Plausible::Compressibility,
-     kEveryVesselAndInsulation,
-     {&LiquefiedCase::compressibility}},
+    SharedRow<LiquefiedCase>("Text5", kMolarMassInput, "44", Plausible::MolarMass,
+                             kEveryVesselAndInsulation, {&LiquefiedCase::molarMass},
+                             "液化气体蒸气的摩尔质量，查物性手册"),
+    SharedRow<LiquefiedCase>("Text6", kAdiabaticExponentInput, "1.13", Plausible::Exponent,
+                             kEveryVesselAndInsulation, {&LiquefiedCase::adiabaticExponent},
+                             "液化气体蒸气的绝热指数k=cp/cv，查物性手册"),
+    SharedRow<LiquefiedCase>("Text7", kCompressibilityInput, "0.9", Plausible::Compressibility,
+                             kEveryVesselAndInsulation, {&LiquefiedCase::compressibility},
+                             "液化气体蒸气在泄放状态下的压缩系数，查压缩系数图"),
     {"Text8",
      "Text8",
      "latent-heat",
@@ -208,9 +168,9 @@ inline constexpr InputRow<LiquefiedCase> kLiquefiedInputs[] = {
 
 // The result boxes, in the order the case file lists them.
 inline constexpr ResultRow<LiquefiedCase> kLiquefiedResults[] = {
-    {"Text13", "reliefRate", "安全泄放量Ws", "kg/h", &LiquefiedCase::reliefRate},
-    {"Text14", "dischargeArea", "最小排放面积A", "mm²", &LiquefiedCase::dischargeArea},
-    {"Text15", "throatDiameter", "安全喉径dt", "mm", &LiquefiedCase::throatDiameter},
+    SharedResultRow("Text13", kReliefRateWsResult, &LiquefiedCase::reliefRate),
+    SharedResultRow("Text14", kDischargeAreaResult, &LiquefiedCase::dischargeArea),
+    SharedResultRow("Text15", kThroatDiameterResult, &LiquefiedCase::throatDiameter),
 };
 
 // The box tables: control name ↔ field, made from the rows.

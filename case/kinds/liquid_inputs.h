@@ -25,6 +25,7 @@
 #include "calc/relief/liquid_relief.h"
 #include "case/box_field.h"
 #include "case/kinds/input_row.h"
+#include "case/kinds/shared_rows.h"
 #include "case/project_data.h"
 #include "case/substance_pick.h"
 
@@ -82,17 +83,8 @@ inline constexpr LiquidReliefSource kLiquidSources[] = {LiquidReliefSource::Volu
 
 // The input boxes Text1–Text13 in the order the case file lists them.
 inline constexpr InputRow<LiquidCase> kLiquidInputs[] = {
-    {"Text1",
-     "Text1",
-     "pressure",
-     "designPressure",
-     "设计压力P",
-     "MPa",
-     "1.6",
-     "容器的设计压力（表压），取自容器的设计条件或图样",
-     Plausible::LiquidPressure,
-     kEverySource,
-     {&LiquidCase::designPressure}},
+    SharedRow<LiquidCase>("Text1", kDesignPressureInput, "1.6", Plausible::LiquidPressure,
+                          kEverySource, {&LiquidCase::designPressure}),
     {"Text2",
      "Text2",
      "set-pressure",
@@ -230,8 +222,8 @@ inline constexpr InputRow<LiquidCase> kLiquidInputs[] = {
 // The result boxes, in the order the case file lists them.
 inline constexpr ResultRow<LiquidCase> kLiquidResults[] = {
     {"Text14", "reliefRate", "安全泄放量W", "kg/h", &LiquidCase::reliefRate},
-    {"Text15", "dischargeArea", "最小排放面积A", "mm²", &LiquidCase::dischargeArea},
-    {"Text16", "throatDiameter", "安全喉径dt", "mm", &LiquidCase::throatDiameter},
+    SharedResultRow("Text15", kDischargeAreaResult, &LiquidCase::dischargeArea),
+    SharedResultRow("Text16", kThroatDiameterResult, &LiquidCase::throatDiameter),
 };
 
 // The box tables: control name ↔ field, made from the rows.

@@ -1,5 +1,7 @@
 #include "case/gas_case.h"
 
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "cli/cases/case_support.h"
@@ -21,8 +23,8 @@ int MediumIndexOf(const std::string& medium) {
   for (const auto& [name, known] : kNames) {
     if (medium == name) return static_cast<int>(known);
   }
-  for (const MediumLine& line : kMedia) {
-    if (medium == line.entry) return static_cast<int>(line.medium);
+  for (std::size_t n = 0; n < std::size(kGasMediumEntries); ++n) {
+    if (medium == kGasMediumEntries[n]) return static_cast<int>(n);
   }
   const std::string shown = EscapeControls(medium);
   throw UsageError(

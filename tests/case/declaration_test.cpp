@@ -14,6 +14,7 @@
 #include "case/kinds/shared_inputs.h"
 #include "case/kinds/window_traits.h"
 #include "case/notes/note_messages.h"
+#include "case/project_data.h"
 #include "case/statement_case.h"
 #include "cli/batch/case_reader.h"
 #include "cli/cases/cases.h"
@@ -265,6 +266,20 @@ TEST(Declarations, TheUsageNamesEveryOption) {
       EXPECT_NE(help.out.find("[--" + std::string(row.option) + " "), std::string::npos)
           << locale << ": " << row.option;
     }
+  }
+}
+
+// Every project field counts for whether a case has project data at all (the statement then
+// gets its signing table): a field set alone is some, blanks in it (an ideographic space
+// included) are none.
+TEST(Declarations, EachProjectFieldAloneIsProjectData) {
+  EXPECT_FALSE(AnyProjectField(ProjectData{}));
+  for (const ProjectField& field : kProjectFields) {
+    ProjectData data;
+    data.*field.member = "\xE3\x80\x80 ";
+    EXPECT_FALSE(AnyProjectField(data)) << field.key;
+    data.*field.member = "x";
+    EXPECT_TRUE(AnyProjectField(data)) << field.key;
   }
 }
 
