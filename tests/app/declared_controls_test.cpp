@@ -146,6 +146,27 @@ class DeclaredControlsTest : public AppTest {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*back, marker);
   }
+
+  // Each declared box of the window, typed into, reaches its row's field of the window's case,
+  // and a case's text for the row comes back into the box.
+  template <class Window, class Case>
+  void ExpectOwnRowsWired(Window& window, std::span<const InputRow<Case>> rows) {
+    int n = 0;
+    for (const InputRow<Case>& row : rows) {
+      SCOPED_TRACE(std::string(row.id));
+      auto* box = window.template findChild<QLineEdit*>(Utf8(row.control));
+      ASSERT_NE(box, nullptr) << "no box " << row.control;
+      const std::string typed = std::to_string(++n) + ".25";
+      box->setText(Utf8(typed));
+      const Case read = window.CaseOf();
+      ASSERT_NE(TextOf(row, read), nullptr);
+      EXPECT_EQ(*TextOf(row, read), typed);
+      Case c = read;
+      SetText(row, c, typed + "5");
+      window.SetCase(c);
+      EXPECT_EQ(box->text().toStdString(), typed + "5");
+    }
+  }
 };
 
 TEST_F(DeclaredControlsTest, EachDeclaredBoxIsALineEditOfItsWindowsUi) {
@@ -163,6 +184,26 @@ TEST_F(DeclaredControlsTest, EachDeclaredBoxIsALineEditOfItsWindowsUi) {
     SCOPED_TRACE("liquid window");
     ExpectUiHoldsTheDeclaredBoxes<LiquidCase>(QStringLiteral(":/forms/form3.ui"), kLiquidInputs,
                                               kLiquidResults);
+  }
+}
+
+TEST_F(DeclaredControlsTest, EachDeclaredBoxReachesItsFieldInItsWindow) {
+  PickMedium(kAir);
+  {
+    SCOPED_TRACE("gas window");
+    ExpectOwnRowsWired<Form2, GasCase>(*form2_, kGasInputs);
+  }
+  Form1* form1 = OpenForm1();
+  ASSERT_NE(form1, nullptr);
+  {
+    SCOPED_TRACE("liquefied-gas window");
+    ExpectOwnRowsWired<Form1, LiquefiedCase>(*form1, kLiquefiedInputs);
+  }
+  Form3* form3 = OpenForm3();
+  ASSERT_NE(form3, nullptr);
+  {
+    SCOPED_TRACE("liquid window");
+    ExpectOwnRowsWired<Form3, LiquidCase>(*form3, kLiquidInputs);
   }
 }
 
