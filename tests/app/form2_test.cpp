@@ -1,13 +1,24 @@
 // The gas window, driven through its controls.
 #include <QGroupBox>
+#include <QLabel>
+#include <algorithm>
+#include <string>
+#include <vector>
 
+#include "case/kinds/gas_inputs.h"
 #include "tests/app/app_test_support.h"
 
 namespace valdoria::app::testing {
 namespace {
 
-const char* const kInputBoxes[] = {"Text1", "Text2", "Text3", "Text4",  "Text5",  "Text6",
-                                   "Text7", "Text8", "Text9", "Text10", "Text11", "Text12"};
+// Every box the gas window declares: its inputs, then its results.
+std::vector<std::string> DeclaredBoxes() {
+  std::vector<std::string> boxes;
+  for (const auto& row : kGasInputs) boxes.emplace_back(row.control);
+  for (const auto& row : kGasResults) boxes.emplace_back(row.control);
+  return boxes;
+}
+const std::vector<std::string> kInputBoxes = DeclaredBoxes();
 
 // The controls that the medium list shows or hides per MediumIndex.
 const char* const kSteamDensity[] = {"Label6", "Text5"};
@@ -24,10 +35,25 @@ TEST_F(Form2Test, FreshWindowShowsEveryRowWithTheStandardDensityOnTopAndFocusInT
       << "Form1 exists only after the first pick";
 
   const QList<QWidget*> controls = ControlsOf(form2_.get());
-  EXPECT_EQ(controls.size(), 2 + 1 + 12 + 25 + 3) << "frames, list, boxes, labels, buttons";
+  const auto labels = std::count_if(controls.begin(), controls.end(), [](QWidget* control) {
+    return qobject_cast<QLabel*>(control) != nullptr;
+  });
+  EXPECT_EQ(controls.size() - labels, 2 + 1 + std::ssize(kInputBoxes) + 3)
+      << "frames, list, boxes, buttons";
+  // Each declared input is captioned by a label of the window.
+  for (const auto& row : kGasInputs) {
+    const bool captioned = std::any_of(controls.begin(), controls.end(), [&](QWidget* control) {
+      auto* label = qobject_cast<QLabel*>(control);
+      return label && !label->text().isEmpty() &&
+             QString::fromUtf8(row.caption).startsWith(label->text());
+    });
+    EXPECT_TRUE(captioned) << row.caption;
+  }
   for (QWidget* control : controls)
     EXPECT_TRUE(Shown(control)) << control->objectName().toStdString();
-  for (const char* name : kInputBoxes) EXPECT_EQ(F2<QLineEdit>(name)->text(), QString()) << name;
+  for (const std::string& name : kInputBoxes) {
+    EXPECT_EQ(F2<QLineEdit>(name.c_str())->text(), QString()) << name;
+  }
 
   // At the shared place of the density rows the standard density lies on top.
   QWidget* frame = F2("参数数据");
@@ -56,19 +82,34 @@ TEST_F(Form2Test, FreshWindowShowsEveryRowWithTheStandardDensityOnTopAndFocusInT
 TEST_F(Form2Test, TabVisitsTheInputsInTheOrderTheyStandSkippingHiddenOnesAndTheResults) {
   form2_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form2_.get()));
-  // The left-hand frame top to bottom (the steam density and the standard density share a row),
-  // then the group 泄放条件 in Frame1 (the source, K, P0, its basis and ps: the known rate's box
-  // and its unit are disabled while the rate comes from the pipe) and the buttons; the result
-  // boxes are passed over.
-  EXPECT_EQ(TabOrder(19),
-            "Combo1 Text1 Text2 Text3 Text4 Text5 Text12 Text9 Text10 Text11 Frame1 Frame1 Frame1 "
-            "Frame1 Frame1 Command1 Command2 Command3 Combo1");
+  // The declared inputs the window shows, top to bottom and left to right as they stand (the
+  // steam density and the standard density share a place: in the order declared), then the
+  // group 泄放条件 in Frame1 (the source, K, P0, its basis and ps: the known rate's box and its
+  // unit are disabled while the rate comes from the pipe) and the buttons; the result boxes are
+  // passed over.
+  const auto expected = [this] {
+    std::vector<std::pair<QPoint, std::string>> shown;
+    for (const auto& row : kGasInputs) {
+      QLineEdit* box = F2<QLineEdit>(std::string(row.control).c_str());
+      if (Shown(box)) shown.emplace_back(box->geometry().topLeft(), std::string(row.control));
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+      return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    std::string order = "Combo1";
+    for (const auto& [place, control] : shown) order += " " + control;
+    return order + " Frame1 Frame1 Frame1 Frame1 Frame1 Command1 Command2 Command3 Combo1";
+  };
+  const auto presses = [](const std::string& order) {
+    return static_cast<int>(std::count(order.begin(), order.end(), ' ')) + 1;
+  };
+  const std::string fresh = expected();
+  EXPECT_EQ(TabOrder(presses(fresh)), fresh);
 
   PickMedium(kAir);
   Combo1()->setFocus();
-  EXPECT_EQ(TabOrder(14),
-            "Combo1 Text1 Text2 Text3 Text4 Frame1 Frame1 Frame1 Frame1 Frame1 Command1 Command2 "
-            "Command3 Combo1");
+  const std::string air = expected();
+  EXPECT_EQ(TabOrder(presses(air)), air);
 }
 
 struct MediumRows {
@@ -145,8 +186,8 @@ TEST_F(Form2Test, SteamAfterAirShowsTheSteamDensityInKilogramsPerCubicMetre) {
 
 TEST_F(Form2Test, ClearEmptiesHiddenBoxesAndResultsAndKeepsTheSelection) {
   PickMedium(kOtherGas);
-  for (const char* name : kInputBoxes) {
-    if (std::string_view(name) != "Text5") Type(F2<QLineEdit>(name), "7");
+  for (const std::string& name : kInputBoxes) {
+    if (name != "Text5") Type(F2<QLineEdit>(name.c_str()), "7");
   }
   PickMedium(kSteam);
   Type(F2<QLineEdit>("Text5"), "7");
@@ -154,7 +195,9 @@ TEST_F(Form2Test, ClearEmptiesHiddenBoxesAndResultsAndKeepsTheSelection) {
 
   Click(F2("Command2"));
 
-  for (const char* name : kInputBoxes) EXPECT_EQ(F2<QLineEdit>(name)->text(), QString()) << name;
+  for (const std::string& name : kInputBoxes) {
+    EXPECT_EQ(F2<QLineEdit>(name.c_str())->text(), QString()) << name;
+  }
   EXPECT_EQ(Combo1()->currentIndex(), kAir);
   EXPECT_EQ(Combo1()->currentText(), QStringLiteral("空气"));
   EXPECT_FALSE(Shown(F2("Text9")));

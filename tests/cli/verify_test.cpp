@@ -31,6 +31,8 @@ extern char** environ;
 #include "calc/relief/gas_relief.h"
 #include "calc/review/review.h"
 #include "case/gas_case.h"
+#include "case/kinds/gas_inputs.h"
+#include "case/kinds/liquefied_inputs.h"
 #include "case/liquefied_case.h"
 #include "case/statement_case.h"
 #include "cli/verify/verify.h"
@@ -362,14 +364,36 @@ TEST(Verify, FilesThatAreNotStatementsAreUnreadable) {
   EXPECT_NE(report.reason.find("第7版格式"), std::string::npos) << report.reason;
 }
 
+// A box of the liquefied-gas window that the gas window does not declare.
+std::string LiquefiedOnlyBox() {
+  const auto gasHas = [](std::string_view control) {
+    for (const auto& row : kGasInputs) {
+      if (row.control == control) return true;
+    }
+    for (const auto& row : kGasResults) {
+      if (row.control == control) return true;
+    }
+    return false;
+  };
+  for (const auto& row : kLiquefiedInputs) {
+    if (!gasHas(row.control)) return std::string(row.control);
+  }
+  for (const auto& row : kLiquefiedResults) {
+    if (!gasHas(row.control)) return std::string(row.control);
+  }
+  return {};
+}
+
 TEST(Verify, ACaseThatIsNotOneOfAWindowIsRefusedWhole) {
   // One edit of the case part each; every one is refused with one message, nothing compared.
   struct Row {
     const char* name;
     bool liquefied;
     std::string old, replacement;
-    const char* reason;
+    std::string reason;
   };
+  const std::string liquefiedBox = LiquefiedOnlyBox();
+  ASSERT_FALSE(liquefiedBox.empty());
   const std::vector<Row> rows = {
       {"a box named twice", false, "name=\"Text2\"", "name=\"Text1\"", "输入框“Text1”出现了两次"},
       {"a result named like a box", false, "name=\"Text6\"", "name=\"Text3\"",
@@ -377,8 +401,8 @@ TEST(Verify, ACaseThatIsNotOneOfAWindowIsRefusedWhole) {
       {"a box without a name", false, "name=\"Text4\"", "name=\"\"", "有一个输入框没有名称"},
       {"a box the window has not", false, "name=\"Text4\"", "name=\"Text44\"",
        "输入框“Text44”不是这个窗口的"},
-      {"a liquefied box in a gas case", false, "name=\"Text4\"", "name=\"Text13\"",
-       "输入框“Text13”不是这个窗口的"},
+      {"a liquefied box in a gas case", false, "name=\"Text4\"", "name=\"" + liquefiedBox + "\"",
+       "输入框“" + liquefiedBox + "”不是这个窗口的"},
       {"an unknown variable", false, "name=\"pd\"", "name=\"pd2\"", "变量“pd2”不是这个窗口的"},
       {"a variable named twice", false, "name=\"ke\"", "name=\"c\"", "变量“c”出现了两次"},
       {"an infinite number", false, ">0.65<", ">inf<", "变量“ke”的数值不是有限数"},
