@@ -158,6 +158,8 @@ GasCase GasCaseOf(const StatementCase& record) {
     c.gasRules = GasRules::Release2_0;
     c.substance.reliefFromDesignPressure = true;
     c.wording = StatementWording::Release2_0;
+  } else if (VersionBefore(record.programVersion, 2, 2)) {
+    c.wording = StatementWording::Release2_1;
   }
   return c;
 }

@@ -173,6 +173,8 @@ LiquefiedCase LiquefiedCaseOf(const StatementCase& record) {
   if (VersionBefore(record.programVersion, 2, 1)) {
     c.substance.reliefFromDesignPressure = true;
     c.wording = StatementWording::Release2_0;
+  } else if (VersionBefore(record.programVersion, 2, 2)) {
+    c.wording = StatementWording::Release2_1;
   }
   return c;
 }

@@ -195,7 +195,7 @@ void WriteLiquidCaseStatement(const LiquidCase& c, LiquidVariables& vars,
       c.substance.filled.size() == std::size(kLiquidFilledBoxes)) {
     water = LiquidWaterSource{c.reliefTemperature};
   }
-  WriteLiquidStatement(LiquidInputsOf(c), result, w, takeFocus, notes, c.project, water);
+  WriteLiquidStatement(LiquidInputsOf(c), result, w, takeFocus, notes, c.project, water, c.wording);
 }
 
 LiquidCase LiquidCaseOf(const StatementCase& record) {
@@ -236,6 +236,8 @@ LiquidCase LiquidCaseOf(const StatementCase& record) {
     c.substance = record.substance;
   }
   c.project = record.project;  // project data
+  // A statement of 2.1 is written again in that release's wording (the liquid window came in 2.1).
+  if (VersionBefore(record.programVersion, 2, 2)) c.wording = StatementWording::Release2_1;
   return c;
 }
 

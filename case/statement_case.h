@@ -60,7 +60,7 @@ inline constexpr int kCaseFormat = 1;
 // The newest format this version writes and reads (RecordFormat picks the one a case needs).
 inline constexpr int kNewestCaseFormat = 2;
 
-// The program's version, as the case records it ("2.1.0").
+// The program's version, as the case records it ("2.2.0").
 std::string ProgramVersion();
 
 // Whether `version` ("2.0.0", as a case records it) is a release before major.minor; a text

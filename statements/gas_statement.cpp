@@ -178,7 +178,7 @@ void SteamLayout(const GasStatementSources& src, const GasVariables& vars, bool 
   // A density the calculation took from IAPWS-IF97 is ρ″ at Pd, and its line says so; a
   // typed density is named at the design pressure as typed.
   const bool atReliefPressure =
-      src.steamDensityFromIf97 && src.wording == StatementWording::Current;
+      src.steamDensityFromIf97 && src.wording != StatementWording::Release2_0;
   const auto density = [&](const char* before, const char* unit) {
     return Sentence(before) +
            Value(atReliefPressure ? "Pd=" + vars.pd.TextForm() : src.designPressure) +
@@ -267,7 +267,7 @@ void WriteGasStatement(const GasStatementSources& sources, GasVariables& vars, R
   // The stated relief conditions' lines close section 一 of a medium's layout.
   // The gas layout prints P0 in paragraph 8, so a stated P0 gets no line of its own there.
   const bool written = medium >= kMediumAir && medium <= kMediumSteam;
-  const bool current = sources.wording == StatementWording::Current;
+  const bool current = sources.wording != StatementWording::Release2_0;
   const std::vector<std::string> lines =
       written ? ReliefConditionLines(sources.conditions, gasLayout && current)
               : std::vector<std::string>();

@@ -140,8 +140,8 @@ std::vector<Sentence> LiquidStatementBody(const LiquidInputs& in, const LiquidRe
 
 void WriteLiquidStatement(const LiquidInputs& inputs, const LiquidResult& result, ReportWriter& w,
                           const std::function<void()>& takeFocus, std::span<const CaseNote> notes,
-                          const ProjectData& project,
-                          const std::optional<LiquidWaterSource>& water) {
+                          const ProjectData& project, const std::optional<LiquidWaterSource>& water,
+                          StatementWording wording) {
   OpenStatement(w, takeFocus);
   const std::vector<Sentence> body = LiquidStatementBody(inputs, result, water);
   TypeStatementBody(w, body);
@@ -152,8 +152,8 @@ void WriteLiquidStatement(const LiquidInputs& inputs, const LiquidResult& result
   RaiseMarked(w, layout, kFirstBody, last);
   if (result.valve.count != 1) w.Range(last - 1).ColorAll();
   WriteReviewSection(w, notes);
-  WriteSigningSection(w, project);
-  CloseStatement(w);
+  WriteSigningSection(w, project, wording);
+  CloseStatement(w, wording);
 }
 
 }  // namespace valdoria

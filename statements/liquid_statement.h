@@ -24,6 +24,7 @@
 #include "report/report_procedure.h"
 #include "statements/case_note.h"
 #include "statements/statement_frame.h"
+#include "statements/wording_history.h"
 
 namespace valdoria {
 
@@ -45,6 +46,7 @@ std::vector<Sentence> LiquidStatementBody(const LiquidInputs& inputs, const Liqu
 void WriteLiquidStatement(const LiquidInputs& inputs, const LiquidResult& result, ReportWriter& w,
                           const std::function<void()>& takeFocus = {},
                           std::span<const CaseNote> notes = {}, const ProjectData& project = {},
-                          const std::optional<LiquidWaterSource>& water = {});
+                          const std::optional<LiquidWaterSource>& water = {},
+                          StatementWording wording = StatementWording::Current);
 
 }  // namespace valdoria

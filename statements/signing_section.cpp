@@ -28,7 +28,7 @@ constexpr std::array<Field2_0, 7> kFields2_0{{
 SigningTable SigningTableOf(const ProjectData& data, StatementWording wording) {
   SigningTable table;
   if (!AnyProjectField(data)) return table;
-  if (wording == StatementWording::Release2_0) {
+  if (wording != StatementWording::Current) {
     for (const Field2_0& field : kFields2_0) {
       table.rows.push_back({field.caption, Trimmed(data.*field.member)});
       table.rowTwips.push_back(kSigningRowTwips2_0);

@@ -10,8 +10,8 @@ std::string MediumLineText(const Substance& substance, StatementWording wording)
   std::string line = "介质：" + std::string(substance.nameZh);
   if (!substance.formula.empty()) {
     line += "（" +
-            (wording == StatementWording::Release2_0 ? DisplayFormula(substance)
-                                                     : std::string(substance.formula)) +
+            (wording != StatementWording::Current ? DisplayFormula(substance)
+                                                  : std::string(substance.formula)) +
             "）";
   }
   return line;

@@ -34,7 +34,7 @@ std::string ValveCountLine(const ValveCount& count, StatementWording wording) {
 ValveSizeLines SelectValveSize(const CalcValue& dt, ReportProcedure& procedure,
                                StatementWording wording) {
   // Nothing to relieve, no valve: release 2.0.0 recommended the smallest for dt 0.
-  if (wording == StatementWording::Current && !dt.IsEmpty() && dt.TryNumeric() == 0.0) {
+  if (wording != StatementWording::Release2_0 && !dt.IsEmpty() && dt.TryNumeric() == 0.0) {
     return {"泄放量为0，不选用安全阀", "", false};
   }
   const ValveChoice choice = ChooseValveSize(

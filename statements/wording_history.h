@@ -7,12 +7,13 @@
 
 namespace valdoria {
 
-// The wording a statement is printed in. A case read from a statement of release 2.0.0 or
-// before is printed as that release printed it, so that its statement reads the same again:
-// the steam density at the design pressure's text, the insulated formula without δ in metres,
-// P0 in both of its lines, the inlet pipe's lines beside a
-// stated relief rate and the count of valves without the remedy's words.
-enum class StatementWording { Current, Release2_0 };
+// The wording a statement is printed in. A case read from a statement of an earlier release is
+// printed as that release printed it, so that its statement reads the same again. Release 2.0.0
+// or before: the steam density at the design pressure's text, the insulated formula without δ in
+// metres, P0 in both of its lines, the inlet pipe's lines beside a stated relief rate and the
+// count of valves without the remedy's words, and what 2.1 printed as 2.0 did. Release 2.1: the
+// project data in two columns, no page numbers and a picked medium's formula with subscripts.
+enum class StatementWording { Current, Release2_1, Release2_0 };
 
 struct WordingChange {
   std::string_view now;     // the fragment as this version prints it

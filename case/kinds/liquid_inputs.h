@@ -28,6 +28,7 @@
 #include "case/kinds/shared_rows.h"
 #include "case/project_data.h"
 #include "case/substance_pick.h"
+#include "statements/wording_history.h"
 
 namespace valdoria {
 
@@ -57,6 +58,9 @@ struct LiquidCase {
 
   // Project data, as typed: the signing table of the statement, the tag in its file name.
   ProjectData project;
+  // The wording its statement is written in: an earlier release's for a case read from its
+  // statement.
+  StatementWording wording = StatementWording::Current;
 
   // 水 picked from the media library, the boxes it filled (ρ, μ) and those typed over since.
   SubstancePick substance;

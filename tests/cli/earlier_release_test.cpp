@@ -414,5 +414,41 @@ TEST(EarlierReleaseCases, AnswerAndWriteAsThatReleaseDid) {
   }
 }
 
+// Statements written by release 2.1.0 (data/release-2.1.0, its valdoria-calc's statements of
+// an air case with and without project data, a propane pick, a liquefied and a liquid case with
+// project data): this build writes the project data, the page numbers and a formula otherwise,
+// and verifies each consistent by writing it again in that release's form.
+struct Release21Statement {
+  const char* file;
+  const char* window;
+};
+
+const Release21Statement kRelease21[] = {
+    {"gas-air.docx", "gas"},
+    {"gas-air.pdf", "gas"},
+    {"gas-air-project.docx", "gas"},
+    {"gas-air-project.pdf", "gas"},
+    {"gas-pick-propane.docx", "gas"},
+    {"gas-pick-propane.pdf", "gas"},
+    {"liquefied-zero-rate-project.docx", "liquefied"},
+    {"liquefied-zero-rate-project.pdf", "liquefied"},
+    {"liquid-project.docx", "liquid"},
+    {"liquid-project.pdf", "liquid"},
+};
+
+TEST(Release21, EveryStatementVerifiesConsistent) {
+  for (const Release21Statement& row : kRelease21) {
+    const QString file =
+        QStringLiteral(VALDORIA_RELEASE_2_1_DATA "/") + QString::fromUtf8(row.file);
+    const CalcRun run = RunCalc({"verify", file, "--json"});
+    EXPECT_EQ(run.status, 0) << row.file << run.out << run.err;
+    const nlohmann::json verdict = nlohmann::json::parse(run.out);
+    EXPECT_EQ(verdict.at("verdict"), "consistent") << row.file << run.out;
+    EXPECT_EQ(verdict.at("window"), row.window) << row.file;
+    EXPECT_EQ(verdict.at("version"), "2.1.0") << row.file;
+    EXPECT_TRUE(verdict.at("differences").empty()) << row.file << run.out;
+  }
+}
+
 }  // namespace
 }  // namespace valdoria
