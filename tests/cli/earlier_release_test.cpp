@@ -100,6 +100,17 @@ void EditCase(const QString& in, const QString& out, const std::string& old,
   ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
+// The PDF fixtures were drawn on Linux with its faces; Windows draws a statement with its own
+// (SimSun, KaiTi), so there the pages cannot be compared and the verdict is 无法校核, never 一致.
+bool DrawnWithOtherFaces(const char* file) {
+#ifdef Q_OS_WIN
+  return IsPdf(file);
+#else
+  (void)file;
+  return false;
+#endif
+}
+
 void PrintTo(const ReleaseStatement& row, std::ostream* out) {
   *out << row.file;
 }
@@ -109,6 +120,11 @@ class EarlierRelease : public ::testing::TestWithParam<ReleaseStatement> {};
 TEST_P(EarlierRelease, VerifiesConsistentInTheWindowItsCaseNames) {
   const ReleaseStatement& row = GetParam();
   const CalcRun run = RunCalc({"verify", Fixture(row.file), "--json"});
+  if (DrawnWithOtherFaces(row.file)) {
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out).at("verdict"), "unreadable") << run.out;
+    return;
+  }
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   const nlohmann::json verdict = nlohmann::json::parse(run.out);
   EXPECT_EQ(verdict.at("verdict"), "consistent") << run.out;
@@ -441,6 +457,11 @@ TEST(Release21, EveryStatementVerifiesConsistent) {
     const QString file =
         QStringLiteral(VALDORIA_RELEASE_2_1_DATA "/") + QString::fromUtf8(row.file);
     const CalcRun run = RunCalc({"verify", file, "--json"});
+    if (DrawnWithOtherFaces(row.file)) {
+      EXPECT_EQ(run.status, 2) << row.file << run.out << run.err;
+      EXPECT_EQ(nlohmann::json::parse(run.out).at("verdict"), "unreadable") << row.file;
+      continue;
+    }
     EXPECT_EQ(run.status, 0) << row.file << run.out << run.err;
     const nlohmann::json verdict = nlohmann::json::parse(run.out);
     EXPECT_EQ(verdict.at("verdict"), "consistent") << row.file << run.out;
