@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 #include "formats/docx/zip_reason.h"
@@ -651,6 +652,14 @@ class MemoryZip {
     ZipFailure(what, detail.c_str());
   }
 
+  // libzip's writing of archives in memory was seen to fail now and then (ZIP_ER_RDONLY from
+  // zip_open_from_source) while several of the batch's jobs wrote statements at once: one
+  // archive is made at a time. Held from before the source is made until it is freed.
+  static std::mutex& OneAtATime() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  std::lock_guard<std::mutex> lock_{OneAtATime()};
   zip_source_t* source_ = nullptr;
   zip_t* archive_ = nullptr;
 };
