@@ -135,8 +135,8 @@ class Pdf:
         return int(re.search(rb"/Contents (\d+) 0 R", self.head(self.page())).group(1))
 
     def case(self):
-        spec = self.find(rb"/EF")[0]
-        return int(re.search(rb"/EF\s*<<\s*/F (\d+) 0 R", self.head(spec)).group(1))
+        filespec = self.find(rb"/EF")[0]
+        return int(re.search(rb"/EF\s*<<\s*/F (\d+) 0 R", self.head(filespec)).group(1))
 
     def write(self, order=None):
         """The whole file written again: one body, one cross-reference table."""
@@ -580,12 +580,12 @@ def second_filespec(s, pdf, listed):
     other = Pdf(s.other)
     data = other.stream(other.case())
     stream = pdf.add_stream(b"<<>>", data)
-    spec = pdf.add(b"<</Type /Filespec /F (valdoria-case.xml) /UF (valdoria-case.xml) "
+    filespec = pdf.add(b"<</Type /Filespec /F (valdoria-case.xml) /UF (valdoria-case.xml) "
                    b"/EF <</F %d 0 R>>>>" % stream)
     if listed:
         tree = [n for n in pdf.find(rb"/Names\s*\[")][0]
         pdf.set(tree, pdf.head(tree).replace(b"/Names [", b"/Names [(valdoria-case.xml) %d 0 R "
-                                             % spec, 1))
+                                             % filespec, 1))
     return pdf.write()
 
 
